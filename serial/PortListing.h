@@ -1,0 +1,15 @@
+// The system's serial devices as the port lists show them.
+#pragma once
+
+#include "serial/SystemLayout.h"
+
+#include <string>
+#include <vector>
+
+namespace serial {
+
+// Devices under layout.devDir named by the sysfs entries that are real serial ports, without
+// the console and those that do not open now; in natural order.
+std::vector<std::string> listSerialDevicesIn(const SystemLayout& layout);
+
+} // namespace serial
