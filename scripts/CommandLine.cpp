@@ -1,0 +1,30 @@
+#include "scripts/CommandLine.h"
+
+#include "scripts/Texts.h"
+
+namespace scripts {
+namespace {
+
+bool writeOrReport(Console& console, const std::string& bytes) {
+    const bool ok = console.writePort(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!ok) console.showMessage({MessageKind::Information, {}, std::string(texts::WritePortFailed)});
+    return ok;
+}
+
+} // namespace
+
+std::string commandBytes(std::string_view text) {
+    std::string bytes(text);
+    bytes.push_back('\r');
+    return bytes;
+}
+
+bool sendEchoedCommand(Console& console, std::string_view text, TextColour colour) {
+    const std::string bytes = commandBytes(text);
+    console.terminalPrint(bytes, colour);
+    return writeOrReport(console, bytes);
+}
+
+bool sendAtCommand(Console& console, std::string_view text) { return writeOrReport(console, commandBytes(text)); }
+
+} // namespace scripts

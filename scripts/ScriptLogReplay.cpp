@@ -1,0 +1,32 @@
+#include "scripts/ScriptLogReplay.h"
+
+#include "scripts/ByteFiles.h"
+#include "scripts/ScriptLogFile.h"
+
+namespace scripts {
+
+bool lastScriptLogPieces(const std::filesystem::path& startDirectory, std::vector<PrintPiece>& pieces,
+                         std::string& reason) {
+    std::string bytes;
+    if (!readFileBytes(startDirectory / ScriptLogPath, bytes, reason)) return false;
+    pieces = {
+        {"***PROTOCOL OF LAST SCRIPT BEGIN***", TextColour::Green},
+        {"\r", TextColour::Green},
+        {std::move(bytes), TextColour::Black},
+        {"***PROTOCOL OF LAST SCRIPT END***", TextColour::Green},
+        {"\r", TextColour::Green},
+    };
+    return true;
+}
+
+void ShowLastScriptLog(const std::filesystem::path& startDirectory, Console& console) {
+    std::vector<PrintPiece> pieces;
+    std::string reason;
+    if (!lastScriptLogPieces(startDirectory, pieces, reason)) {
+        console.showMessage({MessageKind::Error, {}, reason});
+        return;
+    }
+    for (const PrintPiece& piece : pieces) console.terminalPrint(piece.bytes, piece.colour);
+}
+
+} // namespace scripts

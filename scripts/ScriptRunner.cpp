@@ -1,0 +1,127 @@
+#include "scripts/ScriptRunner.h"
+
+#include "scripts/ByteFiles.h"
+#include "scripts/CommandLine.h"
+#include "scripts/TextLines.h"
+#include "scripts/Texts.h"
+
+#include <climits>
+
+namespace scripts {
+namespace {
+
+constexpr std::string_view BeginMarker = "***SCRIPT BEGIN***";
+constexpr std::string_view EndMarker = "***SCRIPT END***";
+
+int gaugeValue(std::size_t n) { return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
+
+class StepGuard {
+public:
+    explicit StepGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~StepGuard() { flag_ = false; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+ScriptRunner::ScriptRunner(ScriptRunnerHost& host, std::atomic<bool>& replyReceived,
+                           std::filesystem::path startDirectory)
+    : host_(host), ReplyReceived(replyReceived), base_(std::move(startDirectory)) {}
+
+void ScriptRunner::StartScriptRun(const ScriptName& name) {
+    ScriptLineIndex = 0;
+    ReplyReceived.store(true);
+    host_.setReceiveModeScriptLog();
+    host_.terminalNewLine();
+    host_.terminalPrint(BeginMarker, TextColour::Red);
+    host_.terminalNewLine();
+    // Dropped before anything can fail, so that an abandoned run ends at its next tick.
+    ScriptLines.clear();
+    if (!beginProtocol(name) || !readScript(name)) return;
+    host_.showProgress(gaugeValue(ScriptLines.size()));
+    setStepTimer(true);
+}
+
+bool ScriptRunner::beginProtocol(const ScriptName& name) {
+    std::string reason;
+    if (log_.create(base_ / ScriptLogPath, name.text, reason)) return true;
+    reportError(reason);
+    return false;
+}
+
+bool ScriptRunner::readScript(const ScriptName& name) {
+    std::string bytes;
+    std::string reason;
+    if (!readFileBytes(resolveIn(base_, name.file), bytes, reason)) {
+        reportError(reason);
+        return false;
+    }
+    ScriptLines = readTextLines(bytes);
+    return true;
+}
+
+void ScriptRunner::runChosenScript(const ScriptName& name) {
+    LastScriptName = name;
+    StartScriptRun(name);
+}
+
+void ScriptRunner::runSelectedScript() {
+    if (!LastScriptName) {
+        host_.showMessage({MessageKind::Information, {}, std::string(texts::NoScriptChosenYet)});
+        return;
+    }
+    const ScriptName name = *LastScriptName;
+    StartScriptRun(name);
+}
+
+void ScriptRunner::RunScriptStep() {
+    if (!timerEnabled_ || inStep_) return;
+    StepGuard guard(inStep_);
+    if (ScriptLineIndex < ScriptLines.size() && ReplyReceived.load()) takeStep();
+    if (ScriptLineIndex >= ScriptLines.size() && ReplyReceived.load()) endRun();
+}
+
+void ScriptRunner::takeStep() {
+    const std::string line = ScriptLines[ScriptLineIndex];
+    SendScriptLine(line);
+    log_.appendStep(line);
+    ++ScriptLineIndex;
+    host_.setProgress(gaugeValue(ScriptLineIndex));
+    ReplyReceived.store(false);
+}
+
+void ScriptRunner::endRun() {
+    host_.terminalNewLine();
+    host_.terminalPrint(EndMarker, TextColour::Red);
+    host_.terminalNewLine();
+    if (host_.receiveModeIsScriptLog()) host_.setReceiveModeTerminal();
+    log_.close();
+    setStepTimer(false);
+    host_.hideProgress();
+    ScriptLines.clear();
+    host_.clearActiveControl();
+}
+
+void ScriptRunner::SendScriptLine(const std::string& line) {
+    if (line.empty()) return;
+    sendEchoedCommand(host_, line, TextColour::Red);
+}
+
+void ScriptRunner::logReceived(const std::uint8_t* data, std::size_t count) {
+    if (log_.isOpen()) log_.appendReceived(data, count);
+}
+
+void ScriptRunner::reportError(const std::string& reason) {
+    host_.showMessage({MessageKind::Error, {}, reason});
+}
+
+void ScriptRunner::setStepTimer(bool enabled) {
+    timerEnabled_ = enabled;
+    host_.setStepTimer(enabled);
+}
+
+} // namespace scripts

@@ -1,0 +1,75 @@
+// The script runner: sends the lines of an AT script one per Timer2 tick, each only after the
+// modem has sent something since the previous step, and records the run in Logs/ScriptLog.atl.
+//
+// Threading: every call is made on the main thread. ReplyReceived is the one value shared with
+// the reader thread, which sets it after each hand-over; the runner reads and clears it.
+#pragma once
+
+#include "scripts/ScriptLogFile.h"
+#include "scripts/ScriptRunnerHost.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scripts {
+
+// A script as the operator named it.
+struct ScriptName {
+    std::string text;           // bytes as given (dialog path or slot field); goes into the header
+    std::filesystem::path file; // the same name for opening; relative to the start directory
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(ScriptRunnerHost& host, std::atomic<bool>& replyReceived, std::filesystem::path startDirectory);
+
+    // StartScriptRun: begins a run of `name`, abandoning one in progress. On a missing script or
+    // an uncreatable protocol the system's reason is shown and Timer2 is not started; the begin
+    // marker and ScriptLog mode stay, and an abandoned run ends at its next tick.
+    void StartScriptRun(const ScriptName& name);
+    // "Выполнить скрипт" after its dialog: remembers the script as LastScriptName and runs it.
+    void runChosenScript(const ScriptName& name);
+    // "Выполнить выбранный скрипт": runs LastScriptName, or asks for a first run when there is none.
+    void runSelectedScript();
+
+    // RunScriptStep, the Timer2 tick. Does nothing while Timer2 is off or while an earlier tick
+    // is still being handled (for example while its "Oшибка записи в порт" box is open).
+    void RunScriptStep();
+    // SendScriptLine: an empty line sends nothing; otherwise line + CR, echoed in red.
+    void SendScriptLine(const std::string& line);
+
+    // The receive dispatcher in ScriptLog mode: appends the bytes to the open protocol.
+    void logReceived(const std::uint8_t* data, std::size_t count);
+
+    bool running() const { return timerEnabled_; } // Timer2's state
+    bool stepInProgress() const { return inStep_; }
+    bool protocolOpen() const { return log_.isOpen(); }
+    const std::vector<std::string>& scriptLines() const { return ScriptLines; }
+    std::size_t scriptLineIndex() const { return ScriptLineIndex; }
+    const std::optional<ScriptName>& lastScriptName() const { return LastScriptName; }
+
+private:
+    bool beginProtocol(const ScriptName& name);
+    bool readScript(const ScriptName& name);
+    void takeStep();
+    void endRun();
+    void reportError(const std::string& reason);
+    void setStepTimer(bool enabled);
+
+    ScriptRunnerHost& host_;
+    std::atomic<bool>& ReplyReceived;
+    std::filesystem::path base_;
+    ScriptLogFile log_;
+    std::vector<std::string> ScriptLines;
+    std::size_t ScriptLineIndex = 0;
+    std::optional<ScriptName> LastScriptName;
+    bool timerEnabled_ = false;
+    bool inStep_ = false;
+};
+
+} // namespace scripts
