@@ -1,0 +1,90 @@
+// The receiving side of a file transfer: the offer shown in the receive window, acceptance or
+// refusal, storing each taken packet as it arrives, acknowledgements and the incomplete-frame
+// report. A packet is taken when its length is right and its number is the next expected; a
+// repeat of the packet stored last (its acknowledgement was lost) is acknowledged again.
+#pragma once
+
+#include "transfer/ByteFile.h"
+#include "transfer/ElapsedTime.h"
+#include "transfer/FrameAssembler.h"
+#include "transfer/Host.h"
+#include "transfer/Settings.h"
+#include "transfer/Timer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace transfer {
+
+// The receive window "Прием файла" (UTF-8 texts).
+struct ReceiveWindow {
+    bool shown = false;
+    std::string name;    // "Файл:" (Edit1), editable: the name used when accepting
+    std::string size;    // "Размер:" (Edit2), editable: the size used when accepting
+    std::string packets; // "Количество пакетов:"
+    std::string packet;  // "Пакет №:", the digits as read from the last packet
+    std::string elapsed; // "Время приема:" hh:mm:ss
+    std::int32_t gaugeMax = 0;
+    std::int32_t gaugePosition = 0;
+};
+
+class FileReceiver {
+public:
+    FileReceiver(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
+                 FrameAssembler& assembler, std::filesystem::path baseDir);
+
+    static std::filesystem::path directory() { return "ReseiveFile"; }
+
+    // The user edited a box of the receive window.
+    void setNameText(std::string text) { window_.name = std::move(text); }
+    void setSizeText(std::string text) { window_.size = std::move(text); }
+    // "Принять".
+    void acceptFile();
+    // "Отмена": refuses the offer; during a reception it also ends it, keeping what arrived.
+    void refuseFile();
+
+    // Complete frames and assembler events addressed to the receiver.
+    void announcementReceived(std::span<const std::uint8_t> bytes);
+    void packetReceived(std::span<const std::uint8_t> bytes);
+    void frameBegun();
+    void frameDropped();
+
+    bool receiving() const { return receiving_; }
+    std::uint32_t receivedPackets() const { return receivedPacketNumber_; }
+    std::int32_t expectedPackets() const { return expectedPackets_; }
+    const ReceiveWindow& window() const { return window_; }
+
+private:
+    bool fits(std::uint32_t number, std::size_t frameLength) const;
+    void takePacket(std::span<const std::uint8_t> bytes);
+    bool endPrevious();
+    void endReception();
+    void sendAnswer(std::string_view word);
+    void sendPacketAck(std::uint32_t number);
+    void sendErrorReports();
+    void sendReport(std::string_view subject);
+    void frameTimedOut();
+    void elapsedTick();
+
+    const Host& host_;
+    const Settings& settings_;
+    FrameAssembler& assembler_;
+    std::filesystem::path baseDir_;
+    Stopwatch stopwatch_;
+    OutputFile file_;
+    ReceiveWindow window_;
+
+    std::uint32_t receivedPacketNumber_ = 0;
+    std::int32_t expectedPackets_ = 0;
+    std::uint32_t lastPacketLength_ = 0;
+    bool receiving_ = false; // from "Принять" to the last packet or "Отмена"
+    bool complete_ = false;  // every packet stored: a repeat of the last one is acknowledged again
+
+    std::unique_ptr<Timer> timerReceiveAll_;
+    std::unique_ptr<Timer> timerReseiveFile_;
+};
+
+} // namespace transfer

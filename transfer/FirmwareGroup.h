@@ -1,0 +1,40 @@
+// Uploads the ticked files of the group list one after another: a 100 ms tick starts the next
+// file once the previous one completed and a one-second pause has passed.
+#pragma once
+
+#include "transfer/FirmwareLoader.h"
+#include "transfer/GroupList.h"
+#include "transfer/Host.h"
+#include "transfer/Timer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace transfer {
+
+class FirmwareGroup {
+public:
+    // Timers from `timers`: TimerProgrammingSeveralFiles, TimerRunNext.
+    FirmwareGroup(FirmwareLoader& loader, Host host, TimerFactory& timers);
+    FirmwareGroup(const FirmwareGroup&) = delete;
+    FirmwareGroup& operator=(const FirmwareGroup&) = delete;
+
+    // "Прошить группу файлов" with the list as it is now.
+    void startGroup(const GroupList& list);
+    bool running() const { return !files_.empty(); }
+
+private:
+    void tick();
+    void stop();
+
+    FirmwareLoader& loader_;
+    Host host_;
+    std::vector<std::string> files_;
+    std::size_t groupIndex_ = 0;
+    bool groupReady_ = false;
+    std::unique_ptr<Timer> timerProgramming_;
+    std::unique_ptr<Timer> timerRunNext_;
+};
+
+} // namespace transfer

@@ -1,0 +1,116 @@
+// The receiver's data phase: taking, storing and acknowledging packets, the end of the
+// reception and the report of a frame that began and did not complete in time.
+#include "transfer/FileReceiver.h"
+
+#include "transfer/Cp1251Text.h"
+#include "transfer/FrameFormat.h"
+#include "transfer/Texts.h"
+#include "transfer/WholeNumber.h"
+
+namespace transfer {
+
+// Whether a frame of `frameLength` bytes has the length packet `number` must have.
+bool FileReceiver::fits(std::uint32_t number, std::size_t frameLength) const
+{
+    const auto expected = static_cast<std::uint32_t>(expectedPackets_);
+    if (number == 0 || number > expected)
+        return false;
+    if (frameLength == frame::MaxFrameSize)
+        return true;
+    return number == expected && frameLength == lastPacketLength_ + frame::PacketOverhead;
+}
+
+void FileReceiver::packetReceived(std::span<const std::uint8_t> bytes)
+{
+    timerReceiveAll_->stop();
+    const std::uint32_t next = receivedPacketNumber_ + 1;
+    const bool fitsNext = receiving_ && fits(next, bytes.size());
+    const bool fitsStored = (receiving_ || complete_) && fits(receivedPacketNumber_, bytes.size());
+    if (!fitsNext && !fitsStored)
+        return;
+    const std::string_view digits = frame::fieldText(bytes, frame::PacketNumberOffset, frame::PacketNumberWidth);
+    const auto number = parseDigits(digits);
+    if (receiving_) {
+        window_.packet = fromCp1251(digits);
+        if (number)
+            window_.gaugePosition = *number;
+        hostChanged(host_);
+    }
+    if (!number)
+        return;
+    if (fitsNext && static_cast<std::uint32_t>(*number) == next)
+        takePacket(bytes);
+    else if (fitsStored && static_cast<std::uint32_t>(*number) == receivedPacketNumber_)
+        sendPacketAck(receivedPacketNumber_); // its acknowledgement was lost
+}
+
+void FileReceiver::takePacket(std::span<const std::uint8_t> bytes)
+{
+    const std::size_t size = bytes.size() - frame::PacketOverhead;
+    std::string error;
+    if (!file_.append(bytes.data() + frame::PacketDataOffset, size, error)) {
+        // Not acknowledged: the sender repeats it.
+        hostMessage(host_, error);
+        return;
+    }
+    ++receivedPacketNumber_;
+    sendPacketAck(receivedPacketNumber_);
+    if (receivedPacketNumber_ == static_cast<std::uint32_t>(expectedPackets_))
+        endReception();
+}
+
+void FileReceiver::endReception()
+{
+    file_.close();
+    timerReseiveFile_->stop();
+    receiving_ = false;
+    complete_ = true;
+    window_.shown = false;
+    hostChanged(host_);
+}
+
+void FileReceiver::sendPacketAck(std::uint32_t number)
+{
+    const frame::Bytes bytes = frame::packetAck(number);
+    if (!hostWrite(host_, bytes.data(), bytes.size()))
+        hostMessage(host_, std::string(text::WriteFailed));
+}
+
+void FileReceiver::frameBegun()
+{
+    arm(*timerReceiveAll_, settings_.frameTimeout);
+}
+
+void FileReceiver::frameDropped()
+{
+    timerReceiveAll_->stop();
+}
+
+void FileReceiver::frameTimedOut()
+{
+    timerReceiveAll_->stop();
+    assembler_.clear();
+    sendErrorReports();
+}
+
+void FileReceiver::sendErrorReports()
+{
+    if (assembler_.isOpen(frame::Type::Announcement)) {
+        assembler_.setOpen(frame::Type::Announcement, false);
+        sendReport(frame::SubjectName);
+    }
+    if (assembler_.isOpen(frame::Type::DataPacket)) {
+        assembler_.setOpen(frame::Type::DataPacket, false);
+        sendReport(frame::SubjectData);
+    }
+}
+
+void FileReceiver::sendReport(std::string_view subject)
+{
+    const frame::Bytes bytes = frame::errorReport(subject);
+    hostPrint(host_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, colour::Green);
+    if (!hostWrite(host_, bytes.data(), bytes.size()))
+        hostMessage(host_, std::string(text::WriteFailed));
+}
+
+} // namespace transfer
