@@ -1,0 +1,17 @@
+#include "terminal/OKVHyperTerminal.h"
+#include "terminal/VantelApplication.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantel"));
+    serial::SystemPortProvider ports;
+    platform::QtMessageBoxes boxes;
+    terminal::VantelServices services;
+    services.ports = &ports;
+    services.boxes = &boxes;
+    terminal::VantelApplication vantel(std::move(services));
+    vantel.mainWindow().show();
+    return QApplication::exec();
+}

@@ -1,0 +1,241 @@
+// TForm1: Vantel's main window. Its behaviour is split by concern over several source files:
+// layout, start-up and shut-down, port settings, receive path, screen, transmit path.
+#pragma once
+
+#include "terminal/AsciiViewModel.h"
+#include "terminal/ReceiveMode.h"
+#include "terminal/TerminalScreen.h"
+#include "terminal/VantelServices.h"
+#include "terminal/WorkCharLog.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+
+namespace terminal {
+
+class TReadTheart;
+class TerminalSurface;
+
+struct VantelWindows; // the other seven windows, attached after they exist
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(VantelServices services, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The start-up sequence; runs before the other windows exist.
+    void FormCreate();
+    void attachWindows(VantelWindows* windows) { windows_ = windows; }
+
+    // Shared routines used by every part of the program.
+    void TerminalPrint(const std::uint8_t* text, std::size_t length, QColor colour);
+    void TerminalPrint(const QByteArray& text, QColor colour);
+    void ClearScreen();
+    bool WritePort(const std::uint8_t* buffer, std::size_t count); // any thread
+    void Send_AT_Command(const QByteArray& text);
+    void showMessage(const QString& text);
+    void clearActiveControl();
+
+    // Program-wide state.
+    ReceiveMode receiveMode() const { return ReceiveMode_; }
+    void setReceiveMode(ReceiveMode mode) { ReceiveMode_ = mode; }
+    bool ctsOn() const { return CtsOn; }
+    bool dcdOn() const { return DcdOn; }
+    bool portTaken() const { return PortTaken; }
+    bool portOpen() const;
+    std::shared_ptr<serial::Port> currentPort() const; // any thread
+    bool readerRunning() const { return ReaderRunning; }
+    std::atomic<bool>& replyReceived() { return ReplyReceived; }
+    TerminalScreen& screen() { return screen_; }
+    AsciiViewModel& asciiLines() { return asciiLines_; }
+    const platform::StartDirectory& startDirectory() const { return services_.startDirectory; }
+    const QString& workCharLogPath() const { return workCharLogPath_; }
+    void flushWorkCharLog();
+    platform::MessageBoxes& boxes() { return *services_.boxes; }
+
+    // The receive dispatcher: routes one chunk by ReceiveMode.
+    void dispatchReceived(const std::uint8_t* bytes, std::size_t count);
+    // Extra receivers for the modes whose logic lives in other windows.
+    std::function<void(const std::uint8_t*, std::size_t)> fileTransferReceiver;
+    std::function<void(const std::uint8_t*, std::size_t)> programmingReceiver;
+    std::function<void(const std::uint8_t*, std::size_t)> scriptLogAppender;
+    std::function<void()> onFileTransferTabSelected; // ClearFrame and friends
+    std::function<void()> onProgrammingTabSelected;  // empties the tab's boxes
+    std::function<void()> onTestTabSelected;         // stops the tests, zeroes the counters
+    std::function<void()> hideQuickPanel;
+    std::function<void()> onStartupCommandList; // LoadStartupCommandList
+
+    // Named components (objectName is the same string).
+    QGroupBox* GroupBox1 = nullptr; // "ПОРТ:"
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* SpeedButton26 = nullptr;
+    QPushButton* SpeedButton25 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QComboBox* ComboBox4 = nullptr;
+    QComboBox* ComboBox5 = nullptr;
+    QComboBox* ComboBox7 = nullptr; // AnswerTimeout, on the file-transfer tab
+    QComboBox* ComboBox8 = nullptr; // FrameTimeout, on the file-transfer tab
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit13 = nullptr; // received-bytes counter (test tab)
+    QLineEdit* Edit14 = nullptr; // sent-bytes counter (test tab)
+    QLabel* Image3 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TerminalSurface* Image1 = nullptr;
+    QPushButton* SpeedButton10 = nullptr;
+    QPushButton* SpeedButton_Start = nullptr;
+    QPushButton* SpeedButton_Reset = nullptr;
+    QPushButton* SpeedButton_Stop = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    std::vector<QLabel*> StatusPanels; // StatusBar1's five panels
+    QMenu* PopupMenu1 = nullptr;
+    QAction* AltX1 = nullptr;
+    QAction* AltX2 = nullptr;
+    QAction* ASCII1 = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer_Cursor = nullptr;
+    QTimer* Timer_ChangeSpped115200_9600 = nullptr;
+    QTimer* TimerSendWord = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* FileNameSend = nullptr;
+    QTimer* FileDataSend = nullptr;
+    QTimer* TimerReceiveAll = nullptr;
+    QTimer* TimerSendSession = nullptr;
+    QTimer* TimerProgrammingSeveralFiles = nullptr;
+    QTimer* TimerRunNext = nullptr;
+    QTimer* Timer3 = nullptr;
+
+    // Port settings and opening.
+    void ScanPorts();
+    bool OpenSelectedPort();
+    bool ShowPortSettings();
+    void UpdatePortStatus();
+    void ComboBox1Change();
+    void SpeedButton26Click();
+    void SpeedButtonChangeSpped115200_9600();
+    void Timer_ChangeSpped115200_9600Timer();
+    void ChangeOurSpeed(const QString& speed);
+    void Controls_Enabled();
+    void Controls_Disabled();
+    void All_Modem_Signal_Indication_Dark();
+
+    // Receive path.
+    void PageControl1Change(int index);
+    void stopReader();
+
+    // Screen.
+    void Timer_CursorTimer();
+    void SpeedButton10Click() { ClearScreen(); }
+
+    // Transmit path and lines.
+    void Timer1Timer();
+    void CheckBox4Click();
+    void sendTypedByte(std::uint8_t byte);
+
+    void AltX1Click();
+    void ASCII1Click();
+    void showHelpPage(const QString& file, const QString& title);
+
+    // Values the file-transfer part shares with the window.
+    int AnswerTimeout = 90000;
+    int FrameTimeout = 60000;
+    std::vector<std::uint8_t> RetransmitCopy;
+    std::size_t RetransmitLength = 0;
+    bool SenderRunning = false;
+    std::atomic<bool> CtsHandshakeTicked{false}; // copy of CheckBox1 for other threads
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Layout.
+    void buildWindow();
+    QWidget* buildPortGroup(QWidget* parent);
+    void buildScreenArea(QWidget* parent);
+    void buildTabs(QWidget* parent);
+    void buildMenus();
+    void buildStatusBar();
+    void buildTimers();
+    void connectControls();
+    void connectPortControls();
+    QTimer* makeTimer(const char* name, int interval);
+
+    // Start-up and shut-down.
+    void FormDestroy();
+    QString captionPrefix() const;
+
+    // Port.
+    void releasePort();
+    void finishOpening();
+    void settingChanged(const std::function<void(serial::LineSettings&)>& change, bool updateStatus = true);
+    void showOpenFailure();
+    void showBaudSwitch(bool highSpeed);
+    void startReader();
+    void purgePort();
+
+    bool addToSentCounter(std::size_t count);
+    int writeTimeoutFor(std::size_t count);
+    void setIndicator(QLineEdit* box, QColor colour);
+    void syncScreenScroll();
+    void printReceived(const std::uint8_t* bytes, std::size_t count, QColor colour);
+
+    VantelServices services_;
+    VantelWindows* windows_ = nullptr;
+
+    std::shared_ptr<serial::Port> PortHandle;
+    mutable std::mutex portMutex_; // guards the pointer for the array sender thread
+    std::unique_ptr<TReadTheart> reader_;
+    bool PortTaken = false;
+    bool ReaderRunning = false;
+    bool AtHighSpeed = true;
+    ReceiveMode ReceiveMode_ = ReceiveMode::Terminal;
+    std::atomic<bool> CtsOn{false};
+    std::atomic<bool> DcdOn{false};
+    std::atomic<bool> ReplyReceived{false};
+    bool startedUp_ = false;
+    bool closing_ = false;
+
+    TerminalScreen screen_;
+    AsciiViewModel asciiLines_;
+    WorkCharLog workCharLog_;
+    QString workCharLogPath_;
+    QString lastOpenFailure_;
+    QTimer* logFlushTimer_ = nullptr;
+};
+
+} // namespace terminal

@@ -1,0 +1,172 @@
+// TForm1: construction, the start-up and shut-down sequences, the focus rule, closing.
+#include "terminal/OKVHyperTerminal.h"
+#include "terminal/TReadTheart.h"
+#include "terminal/TerminalSurface.h"
+#include "terminal/VantelWindows.h"
+
+#include "platform/TimeFormats.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <cstring>
+
+namespace terminal {
+
+namespace {
+const QColor InfoBackground(255, 255, 225); // clInfoBk
+}
+
+TForm1::TForm1(VantelServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)), screen_(InfoBackground) {
+    setObjectName(QStringLiteral("Form1"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildWindow();
+    setWindowTitle(captionPrefix() + services_.maker.name + QStringLiteral(" (") + services_.maker.webAddress +
+                   QStringLiteral(")   "));
+    connectControls();
+    screen_.setByteSink([this](const std::uint8_t* bytes, std::size_t count) {
+        asciiLines_.addBytes(bytes, count);
+        if (!workCharLog_.isOpen()) return true;
+        if (workCharLog_.append(bytes, count)) return true;
+        showMessage(QStringLiteral("Ошибка ввода/вывода %1: %2")
+                        .arg(workCharLog_.lastError())
+                        .arg(QString::fromLocal8Bit(std::strerror(workCharLog_.lastError()))));
+        return false;
+    });
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+QString TForm1::captionPrefix() const { return QStringLiteral("Vantel    "); }
+
+void TForm1::FormCreate() {
+    AtHighSpeed = true;
+    PortTaken = false;
+    setWindowTitle(windowTitle() + VersionText);
+
+    SenderRunning = false;
+    DcdOn = false;
+    CtsOn = false;
+    AnswerTimeout = 90000;
+    FrameTimeout = 60000;
+
+    // The start directory was recorded when the services were made, before anything changed it.
+    const QString stamp = platform::fileStamp(services_.now());
+    workCharLogPath_ = services_.startDirectory.resolve(QStringLiteral("Logs/WorkChar/WorkCharLog_") + stamp +
+                                                        QStringLiteral(".atl"));
+    if (int error = workCharLog_.create(workCharLogPath_); error != 0) {
+        showMessage(QStringLiteral("Ошибка ввода/вывода %1: %2\n%3")
+                        .arg(error)
+                        .arg(QString::fromLocal8Bit(std::strerror(error)), workCharLogPath_));
+        return;
+    }
+    logFlushTimer_->start();
+
+    ReceiveMode_ = ReceiveMode::Terminal;
+    ClearScreen();
+    ScanPorts();
+    // LoadStartupCommandList is run by the command list part once it is attached.
+    if (onStartupCommandList) onStartupCommandList();
+
+    screen_.resetBlink();
+    Timer_Cursor->setInterval(300);
+    Timer_Cursor->start();
+    Timer3->start();
+
+    RetransmitCopy.assign(32796, 0);
+    RetransmitLength = 0;
+    StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
+    startedUp_ = true;
+}
+
+void TForm1::FormDestroy() {
+    if (closing_) return;
+    closing_ = true;
+    workCharLog_.close();
+    if (PortHandle) {
+        if (ReaderRunning) stopReader();
+        std::lock_guard lock(portMutex_);
+        if (PortTaken) PortHandle->close();
+        PortHandle.reset();
+    }
+    RetransmitCopy.clear();
+    RetransmitCopy.shrink_to_fit();
+}
+
+void TForm1::flushWorkCharLog() { workCharLog_.flush(); }
+
+void TForm1::showMessage(const QString& text) {
+    services_.boxes->show(this, QStringLiteral("Vantel"), text);
+}
+
+void TForm1::clearActiveControl() {
+    // Keys reach the port only while the window itself, not a control, has the focus.
+    if (QWidget* focused = focusWidget(); focused && focused != this) focused->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+    QMainWindow::mousePressEvent(event);
+    clearActiveControl();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    clearActiveControl();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) clearActiveControl();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program: the others go with it.
+    if (windows_) {
+        for (auto* window : {windows_->Form2.get(), windows_->Form3.get(), windows_->Form5.get(),
+                             windows_->Form6.get(), windows_->Form7.get(), windows_->Form4.get(),
+                             windows_->Form8.get()})
+            if (window) window->hide();
+    }
+    FormDestroy();
+    event->accept();
+    QApplication::quit();
+}
+
+void TForm1::AltX1Click() { close(); }
+
+void TForm1::ASCII1Click() {
+    if (windows_ && windows_->Form4) {
+        windows_->Form4->show();
+        windows_->Form4->raise();
+    }
+}
+
+void TForm1::connectControls() {
+    connect(Timer_Cursor, &QTimer::timeout, this, &TForm1::Timer_CursorTimer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer_ChangeSpped115200_9600, &QTimer::timeout, this, &TForm1::Timer_ChangeSpped115200_9600Timer);
+    connect(logFlushTimer_, &QTimer::timeout, this, &TForm1::flushWorkCharLog);
+    connectPortControls();
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+    Image3->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
+        QDesktopServices::openUrl(QUrl(services_.maker.webAddress));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace terminal

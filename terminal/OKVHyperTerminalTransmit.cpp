@@ -1,0 +1,119 @@
+// TForm1: WritePort and the sent-bytes counter, typed keys, AT commands, the modem lines, BREAK.
+#include "terminal/OKVHyperTerminal.h"
+
+#include "platform/Cp1251.h"
+#include "platform/TimeFormats.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThread>
+
+#include <cerrno>
+
+namespace terminal {
+
+bool TForm1::addToSentCounter(std::size_t count) {
+    bool ok = false;
+    const qulonglong sent = Edit14->text().toULongLong(&ok);
+    if (!ok) {
+        showMessage(QStringLiteral("Ошибка при записи в СОM порт ") + QString::number(EINVAL));
+        return false;
+    }
+    Edit14->setText(QString::number(sent + count));
+    return true;
+}
+
+int TForm1::writeTimeoutFor(std::size_t count) {
+    std::shared_ptr<serial::Port> port = currentPort();
+    serial::LineSettings s;
+    const long long baud = (port && port->readSettings(s) && s.baudRate > 0) ? s.baudRate : 9600;
+    const long long lineMs = static_cast<long long>(count) * 10 * 1000 / baud;
+    return static_cast<int>(std::min<long long>(services_.writeTimeoutMs + 2 * lineMs, 24LL * 3600 * 1000));
+}
+
+bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count) {
+    bool counted = true;
+    if (QThread::currentThread() == thread()) {
+        counted = addToSentCounter(count);
+    } else {
+        // Never wait for the GUI thread here: it may be waiting for this thread to end.
+        QMetaObject::invokeMethod(this, [this, count] { addToSentCounter(count); }, Qt::QueuedConnection);
+    }
+    std::shared_ptr<serial::Port> port = currentPort();
+    if (!port) return false;
+    std::size_t written = 0;
+    const serial::Status status = port->write(buffer, count, written, writeTimeoutFor(count));
+    return counted && status;
+}
+
+void TForm1::Send_AT_Command(const QByteArray& text) {
+    QByteArray line = text;
+    line.append('\r');
+    if (!WritePort(reinterpret_cast<const std::uint8_t*>(line.constData()), static_cast<std::size_t>(line.size())))
+        showMessage(QStringLiteral("Oшибка записи в порт"));
+}
+
+void TForm1::sendTypedByte(std::uint8_t byte) {
+    if (!WritePort(&byte, 1)) showMessage(QStringLiteral("Oшибка записи в порт"));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((event->modifiers() & Qt::AltModifier) != 0) return QMainWindow::keyPressEvent(event);
+    if ((event->modifiers() & Qt::ControlModifier) != 0 && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return sendTypedByte(static_cast<std::uint8_t>(key - Qt::Key_A + 1));
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return sendTypedByte(13);
+    case Qt::Key_Backspace: return sendTypedByte(8);
+    case Qt::Key_Escape: return sendTypedByte(27);
+    case Qt::Key_Tab: return sendTypedByte(9);
+    default: break;
+    }
+    const std::string bytes = cp1251::encode(event->text());
+    if (bytes.empty()) return QMainWindow::keyPressEvent(event);
+    for (char byte : bytes) sendTypedByte(static_cast<std::uint8_t>(byte));
+}
+
+bool TForm1::event(QEvent* event) {
+    // Tab would move the focus between controls; with none focused it is a character for the modem.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && (!focusWidget() || focusWidget() == this)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void TForm1::setIndicator(QLineEdit* box, QColor colour) {
+    box->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
+    box->setProperty("indicatorColour", colour);
+}
+
+void TForm1::Timer1Timer() {
+    std::shared_ptr<serial::Port> port = currentPort();
+    serial::ModemLines lines;
+    if (port && port->modemLines(lines)) {
+        const QColor yellow(255, 255, 0), aqua(0, 255, 255), black(Qt::black);
+        setIndicator(Edit1, lines.cts ? yellow : black);
+        CtsOn = lines.cts;
+        setIndicator(Edit2, lines.dsr ? yellow : black);
+        setIndicator(Edit3, lines.ring ? yellow : black);
+        setIndicator(Edit4, lines.dcd ? aqua : black);
+        DcdOn = lines.dcd;
+    }
+    StatusPanels[4]->setText(QStringLiteral("Время: ") + platform::longTime(services_.now().time()));
+}
+
+void TForm1::CheckBox4Click() {
+    std::shared_ptr<serial::Port> port = currentPort();
+    const bool hold = CheckBox4->isChecked();
+    if (port && port->setBreak(hold)) return;
+    showMessage(hold ? QStringLiteral("Сигнал Break не выставлен") : QStringLiteral("Сигнал Break не сброшен"));
+}
+
+} // namespace terminal

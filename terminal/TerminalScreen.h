@@ -1,0 +1,86 @@
+// The character-cell terminal screen: 48 cells by 500 lines of 8 x 12 pixels, drawn like a glass
+// teletype. Printing only updates the cell grid; the picture is brought up to date by render(),
+// which redraws just the cells that changed, so a 64 KiB burst costs a few cell writes per byte
+// and at most one screenful of drawing.
+#pragma once
+
+#include "terminal/GlyphAtlas.h"
+
+#include <QColor>
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace terminal {
+
+struct ScreenGeometry {
+    static constexpr int Width = 384;
+    static constexpr int Height = 6000;
+    static constexpr int CharWidth = 8;
+    static constexpr int LineHeight = 12;
+    static constexpr int Columns = Width / CharWidth;    // 48
+    static constexpr int Lines = Height / LineHeight;    // 500
+    static constexpr int LastLine = Height - LineHeight; // 5988
+    static constexpr int ScrollStart = Height / 20;      // 300
+};
+
+class TerminalScreen {
+public:
+    explicit TerminalScreen(QColor background);
+
+    // Every byte passed to print() is first offered to this sink (ASCII view, WorkChar log).
+    // A false result ends the printing of the rest of that text.
+    using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+    void setByteSink(ByteSink sink) { sink_ = std::move(sink); }
+
+    // TerminalPrint: draws the bytes in order in the colour. Returns false when the sink failed.
+    bool print(const std::uint8_t* text, std::size_t length, QColor colour);
+    void clear(); // ClearScreen
+    void drawCursor(int x, int y, QColor colour);
+    void blinkCursor(); // one tick of the 300 ms blink
+
+    int cursorX() const { return cursorX_; }
+    int cursorY() const { return cursorY_; }
+    bool cursorPhase() const { return cursorPhase_; }
+    void resetBlink() { cursorPhase_ = false; }
+    int scrollPosition() const { return scroll_; }
+    void setScrollPosition(int position) { scroll_ = position; }
+    QColor background() const { return background_; }
+
+    // Brings the picture up to date and returns it (384 x 6000).
+    const QImage& render();
+    bool hasPendingDrawing() const { return fullClear_ || !dirty_.empty(); }
+    // Text of one line as bytes (blank cells as spaces); for tests and diagnostics.
+    std::vector<std::uint8_t> lineBytes(int line) const;
+
+private:
+    enum class Overlay : std::uint8_t { None, Green, Background };
+    struct Cell {
+        bool blank = true;
+        std::uint8_t byte = 0;
+        QRgb colour = 0;
+        Overlay overlay = Overlay::None;
+        QRgb overlayColour = 0;
+    };
+
+    void newLine();
+    void putChar(std::uint8_t byte, QRgb colour);
+    void touch(int index);
+    void drawCell(int index);
+
+    QColor background_;
+    QImage image_;
+    GlyphAtlas atlas_;
+    std::vector<Cell> cells_;
+    std::vector<int> dirty_;
+    std::vector<std::uint8_t> dirtyFlag_;
+    bool fullClear_ = true;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    bool cursorPhase_ = false;
+    int scroll_ = 0;
+    ByteSink sink_;
+};
+
+} // namespace terminal
