@@ -1,0 +1,38 @@
+// The far end of a simulator's pseudo-terminal as a test sees it: opens the slave in raw
+// mode, writes, and waits (with a time limit) for expected text.
+#pragma once
+
+#include "UniqueFd.h"
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace simtest {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+class TestTerminal {
+public:
+    bool open(const std::string& path);
+    void close() { fd_.reset(); }
+    int fd() const { return fd_.get(); }
+
+    void send(std::string_view bytes);
+    // Reads until `count` bytes have arrived in all (or the time is up) and returns them.
+    std::string receive(std::size_t count, Millis limit = 3000ms);
+    // Reads until the text received since the last call contains `marker`; returns that text
+    // up to and including the marker and keeps the rest. Empty on time-out.
+    std::string waitFor(std::string_view marker, Millis limit = 3000ms);
+    // Reads until the line has been quiet for `quiet`; returns everything (kept text too).
+    std::string drain(Millis quiet = 50ms);
+
+private:
+    bool readSome(Millis limit);
+
+    sim::UniqueFd fd_;
+    std::string kept_;
+};
+
+} // namespace simtest
