@@ -74,8 +74,7 @@ void ScriptRunner::runSelectedScript() {
         host_.showMessage({MessageKind::Information, {}, std::string(texts::NoScriptChosenYet)});
         return;
     }
-    const ScriptName name = *LastScriptName;
-    StartScriptRun(name);
+    StartScriptRun(*LastScriptName);
 }
 
 void ScriptRunner::RunScriptStep() {
