@@ -57,7 +57,9 @@ enum class WaitResult { Ready, Timeout, Closed, Failed };
 // One open port. Threading: one reader thread may sit in waitForInput/queuedInput/read while
 // the GUI thread (or a sender thread) writes, changes settings, reads the lines and closes.
 // close() from any thread wakes a waiter (it returns Closed) and blocks until no other
-// operation is still using the device, so nothing ever reads from a closed descriptor.
+// operation is still using the device, so nothing ever reads from a closed descriptor. Every
+// operation on a closed port fails with ECANCELED (also a write or drain that close() cut
+// short); waitForInput returns Closed.
 class Port {
 public:
     virtual ~Port() = default;
@@ -74,6 +76,8 @@ public:
     // Waits until input is queued, the timeout (ms, -1 = forever) passes, or the port is closed.
     virtual WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) = 0;
     // Ends a pending waitForInput with Closed without closing the port (for stopping a reader).
+    // With no wait running, the next waitForInput returns Closed at once: each interrupt ends
+    // exactly one wait, so a reader loop that checks its stop flag and then waits always stops.
     virtual void interruptWait() = 0;
     virtual Status queuedInput(std::size_t& count) = 0;
     // Reads what is queued, at most `capacity` bytes, without blocking; `got` may be 0.

@@ -38,7 +38,8 @@ TEST_P(RefusedBeforeOpening, GivesAClearReasonAndAnErrnoLikeCode)
     if (!exists(path) && code != ENOENT)
         GTEST_SKIP() << path << " does not exist here";
     const auto status = serial::checkBeforeOpen(path, serial::SystemLayout{});
-    EXPECT_EQ(status.code, code) << path << ": " << status.text;
+    // Only once the pre-open check refuses is the full open tried, so a fault never opens them.
+    ASSERT_EQ(status.code, code) << path << ": " << status.text;
     EXPECT_FALSE(status.text.empty());
 
     serial::Status opened;
