@@ -1,0 +1,399 @@
+#include "VantelFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+using namespace vantel_test;
+using serial::Operation;
+
+class StartUp : public VantelFixture {};
+
+TEST_F(StartUp, CreatesTheWorkCharLogListsPortsAndStartsTheBlink) {
+    EXPECT_TRUE(QFile::exists(dir.filePath("Logs/WorkChar/WorkCharLog_14-12-2026_10-55-03.atl")));
+    EXPECT_TRUE(form().windowTitle().startsWith("Vantel    "));
+    EXPECT_TRUE(form().windowTitle().endsWith(QString::fromUtf8("Версия 4.01")));
+    ASSERT_EQ(form().ComboBox1->count(), 1);
+    EXPECT_EQ(form().ComboBox1->itemText(0), "virtual0");
+    EXPECT_EQ(form().ComboBox1->currentText(), QString::fromUtf8("Выбирете порт"));
+    EXPECT_TRUE(form().Timer_Cursor->isActive());
+    EXPECT_FALSE(form().Timer1->isActive());
+    EXPECT_FALSE(form().SpeedButton26->isEnabled());
+    EXPECT_EQ(form().StatusPanels[3]->text(), QString::fromUtf8("Процесс: ВВОД КОМАНД"));
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    // The seven other windows exist, hidden, with their captions.
+    auto& w = app->windows();
+    EXPECT_EQ(w.Form5->windowTitle(), QString::fromUtf8("Прием файла"));
+    EXPECT_EQ(w.Form4->windowTitle(), QString::fromUtf8("Отображение вводимой информации в ASCII rjlf["));
+    EXPECT_FALSE(w.Form8->isVisible());
+}
+
+class StartUpWithoutLogDirectory : public VantelFixture {
+protected:
+    StartUpWithoutLogDirectory() { withWorkCharDirectory = false; }
+};
+
+TEST_F(StartUpWithoutLogDirectory, StopsAfterTheErrorMessage) {
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.contains("WorkCharLog_14-12-2026_10-55-03.atl"));
+    EXPECT_EQ(form().ComboBox1->count(), 0);
+    EXPECT_FALSE(form().Timer_Cursor->isActive());
+}
+
+class PortOpening : public VantelFixture {};
+
+TEST_F(PortOpening, OpensThePortAndFillsTheLists) {
+    openPort();
+    ASSERT_TRUE(form().portOpen());
+    EXPECT_TRUE(form().portTaken());
+    EXPECT_TRUE(form().readerRunning());
+    EXPECT_TRUE(form().windowTitle().startsWith("Vantel    virtual0   "));
+    EXPECT_EQ(form().StatusPanels[0]->text(), QString::fromUtf8("Порт: virtual0"));
+    EXPECT_EQ(form().StatusPanels[1]->text(), "9600 8 None 1");
+    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
+    EXPECT_TRUE(form().ComboBox2->isEnabled());
+    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text.toStdString();
+
+    // Opening again and again never duplicates list items.
+    form().SpeedButton26Click();
+    form().SpeedButton26Click();
+    form().ComboBox1Change();
+    EXPECT_EQ(form().ComboBox2->count(), 15);
+    EXPECT_EQ(form().ComboBox3->count(), 4);
+    EXPECT_EQ(form().ComboBox7->count(), 10);
+    EXPECT_EQ(form().ComboBox8->count(), 10);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(PortOpening, TypingANameTriesEveryPrefix) {
+    QTest::keyClicks(form().ComboBox1->lineEdit(), "vi");
+    // "Выбирете порт" + typed text is not a port: each keystroke fails
+    EXPECT_EQ(boxes.texts().size(), 2u);
+    form().ComboBox1->setEditText("virtual");
+    form().ComboBox1->setEditText("virtual0");
+    EXPECT_TRUE(form().portOpen());
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка открытия порта ")));
+}
+
+struct OpeningFailure {
+    Operation op;
+    const char* message;
+};
+class OpeningFailures : public PortOpening, public ::testing::WithParamInterface<OpeningFailure> {};
+
+TEST_P(OpeningFailures, AreReportedAndOpeningGoesOn) {
+    cable->setFailure(0, GetParam().op, EIO);
+    openPort();
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8(GetParam().message))) << boxes.boxes[0].text.toStdString();
+    if (GetParam().op != Operation::Open) {
+        EXPECT_TRUE(form().portOpen());
+        EXPECT_TRUE(form().portTaken());
+        EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
+    } else {
+        EXPECT_FALSE(form().portOpen());
+        EXPECT_FALSE(form().SpeedButton26->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, OpeningFailures,
+    ::testing::Values(OpeningFailure{Operation::Open, "Ошибка открытия порта "},
+                      OpeningFailure{Operation::ReadSettings, "Ошибка открытия текущих настроек"},
+                      OpeningFailure{Operation::SetQueueSizes, "Ошибка размера , буферов драйвера драйвера"},
+                      OpeningFailure{Operation::Purge, "Сброшен COM порт"}));
+
+TEST_F(PortOpening, ReleaseAndTakeAgain) {
+    openPort();
+    form().SpeedButton26Click();
+    EXPECT_FALSE(form().portOpen());
+    EXPECT_FALSE(form().readerRunning());
+    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Занять порт"));
+    EXPECT_FALSE(form().ComboBox2->isEnabled());
+    EXPECT_FALSE(cable->isOpen(0));
+    form().SpeedButton26Click();
+    EXPECT_TRUE(cable->isOpen(0));
+    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
+}
+
+TEST_F(PortOpening, AFailedOpenFromTheOpenStateLeavesTheOldPortReleased) {
+    openPort();
+    form().ComboBox1->setEditText("absent");
+    EXPECT_FALSE(cable->isOpen(0));
+    EXPECT_FALSE(form().portTaken());
+    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
+    EXPECT_TRUE(form().ComboBox2->isEnabled());
+}
+
+class Settings : public VantelFixture {
+protected:
+    void SetUp() override {
+        VantelFixture::SetUp();
+        openPort();
+        boxes.clear();
+    }
+};
+
+TEST_F(Settings, AChangeIsWrittenThroughTheRecordOneFieldAtATime) {
+    form().ComboBox2->setEditText("115200");
+    // typing runs the action per prefix: "1" and "11" are not listed speeds, "115" neither
+    EXPECT_EQ(cable->settings(0).baudRate, 115200u);
+    EXPECT_EQ(form().SpeedButton25->text(), QString::fromUtf8("Переход на 9600"));
+    form().ComboBox4->setEditText("Even");
+    EXPECT_EQ(cable->settings(0).parity, serial::Parity::Even);
+    EXPECT_EQ(cable->settings(0).baudRate, 115200u);
+    EXPECT_EQ(form().StatusPanels[1]->text(), "115200 8 Even 1");
+    form().CheckBox1->setChecked(true);
+    EXPECT_TRUE(cable->settings(0).ctsOutputFlow);
+    EXPECT_EQ(cable->settings(0).rtsControl, serial::RtsControl::Handshake);
+    EXPECT_EQ(form().StatusPanels[2]->text(), QString::fromUtf8("Управление потоком: ВКЛЮЧЕНО"));
+    form().CheckBox2->setChecked(false);
+    EXPECT_EQ(cable->settings(0).dtrControl, serial::DtrControl::Disable);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(Settings, TypingASpeedAppliesEachListedPrefix) {
+    QTest::keyClicks(form().ComboBox2->lineEdit(), "", Qt::NoModifier);
+    form().ComboBox2->lineEdit()->clear(); // "" is no number
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "'' is not a valid integer value");
+    QTest::keyClicks(form().ComboBox2->lineEdit(), "110");
+    EXPECT_EQ(cable->settings(0).baudRate, 110u);
+}
+
+TEST_F(Settings, FailuresOfReadAndWriteAreReported) {
+    cable->setFailure(0, Operation::WriteSettings, EINVAL);
+    form().ComboBox3->setEditText("7");
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка записи настроек ")));
+    cable->clearFailure(0, Operation::WriteSettings);
+    boxes.clear();
+    cable->setFailure(0, Operation::ReadSettings, EIO);
+    form().ComboBox3->setEditText("6");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8("Ошибка чтения настроек "));
+    EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8("Ошибка чтеня параметров порта"));
+}
+
+TEST_F(Settings, BaudSwitchDoesNothingWithoutCts) {
+    form().SpeedButton25->click();
+    EXPECT_TRUE(cable->takeWritten(0).empty());
+    EXPECT_FALSE(form().Timer_ChangeSpped115200_9600->isActive());
+}
+
+TEST_F(Settings, BaudSwitchSendsTheCommandAndFollowsHalfASecondLater) {
+    form().ComboBox2->setEditText("115200");
+    cable->setModemLines(0, {true, false, false, false});
+    form().Timer1Timer();
+    ASSERT_TRUE(form().ctsOn());
+    form().SpeedButton25->click();
+    EXPECT_EQ(sent(12), "AT+IPR=9600\r");
+    EXPECT_EQ(form().ComboBox2->currentText(), "9600");
+    EXPECT_EQ(form().SpeedButton25->text(), QString::fromUtf8("Переход на 115200"));
+    EXPECT_EQ(cable->settings(0).baudRate, 115200u) << "the port follows only on the timer";
+    EXPECT_TRUE(form().Timer_ChangeSpped115200_9600->isActive());
+    form().Timer_ChangeSpped115200_9600Timer();
+    EXPECT_EQ(cable->settings(0).baudRate, 9600u);
+    EXPECT_FALSE(form().Timer_ChangeSpped115200_9600->isActive());
+    form().SpeedButton25->click();
+    EXPECT_EQ(sent(14), "AT+IPR=115200\r");
+}
+
+class Receiving : public VantelFixture {
+protected:
+    void SetUp() override {
+        VantelFixture::SetUp();
+        openPort();
+    }
+};
+
+TEST_F(Receiving, ABurstIsShownInOrder) {
+    std::string burst;
+    for (int i = 0; i < 1000; ++i) burst.push_back(static_cast<char>('A' + i % 26));
+    cable->inject(0, bytes(burst));
+    ASSERT_TRUE(waitFor([&] { return form().asciiLines().lineCount() == 1000; }));
+    std::string shown;
+    for (int line = 0; line < 21; ++line) {
+        auto l = form().screen().lineBytes(line);
+        shown.append(l.begin(), l.end());
+    }
+    EXPECT_EQ(shown.substr(0, 1000), burst);
+    EXPECT_TRUE(form().replyReceived());
+}
+
+TEST_F(Receiving, TheTestTabCountsWhatArrivesAfterTheSwitch) {
+    cable->inject(0, bytes("before"));
+    ASSERT_TRUE(waitFor([&] { return form().asciiLines().lineCount() == 6; }));
+    form().PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(form().receiveMode(), terminal::ReceiveMode::Test);
+    EXPECT_EQ(form().StatusPanels[3]->text(), QString::fromUtf8("Процесс: ТЕСТ"));
+    EXPECT_EQ(form().screen().cursorX(), 0) << "the test tab clears the screen";
+    cable->inject(0, bytes("after!!"));
+    ASSERT_TRUE(waitFor([&] { return form().Edit13->text() == "7"; }));
+    // Blue text for the test tab.
+    const QImage& picture = form().screen().render();
+    bool blue = false;
+    for (int x = 0; x < 56; ++x)
+        for (int y = 0; y < 12; ++y) blue |= qBlue(picture.pixel(x, y)) > 200 && qRed(picture.pixel(x, y)) < 100;
+    EXPECT_TRUE(blue);
+}
+
+TEST_F(Receiving, SelectingTheFirstTabWithNoPortReportsThePurge) {
+    form().SpeedButton26Click();
+    form().PageControl1->setCurrentIndex(1);
+    boxes.clear();
+    form().PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8("Сброшен COM порт")});
+}
+
+TEST_F(Receiving, ReleasingWhileDataPourInEndsTheReader) {
+    std::atomic<bool> pouring{true};
+    std::thread modem([&] {
+        std::vector<std::uint8_t> chunk(512, 'r');
+        while (pouring) {
+            cable->inject(0, chunk);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    waitFor([&] { return form().asciiLines().lineCount() > 2000; });
+    form().SpeedButton26Click();
+    EXPECT_FALSE(form().readerRunning());
+    QCoreApplication::processEvents();
+    const auto shown = form().asciiLines().lineCount();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    EXPECT_EQ(form().asciiLines().lineCount(), shown) << "nothing is read after the release";
+    pouring = false;
+    modem.join();
+}
+
+class Transmit : public VantelFixture {
+protected:
+    void SetUp() override {
+        VantelFixture::SetUp();
+        openPort();
+        form().show();
+        form().activateWindow();
+        form().clearActiveControl();
+    }
+};
+
+TEST_F(Transmit, TypedKeysGoOutOneByteAtATime) {
+    QTest::keyClicks(&form(), "AT");
+    QTest::keyClick(&form(), Qt::Key_Return);
+    QTest::keyClick(&form(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&form(), Qt::Key_Escape);
+    QTest::keyClick(&form(), Qt::Key_Backspace);
+    EXPECT_EQ(sent(6), std::string("AT\r\x1A\x1B\b"));
+    EXPECT_EQ(form().Edit14->text(), "6");
+    EXPECT_EQ(form().asciiLines().lineCount(), 0u) << "nothing is echoed locally";
+}
+
+TEST_F(Transmit, KeysStayInAFocusedControl) {
+    form().ComboBox3->setFocus();
+    QTest::keyClick(form().ComboBox3, Qt::Key_X);
+    EXPECT_TRUE(cable->takeWritten(0).empty());
+}
+
+TEST_F(Transmit, AWriteHeldByTheHandshakeGivesUp) {
+    form().CheckBox1->setChecked(true); // CTS/RTS on, and CTS stays off
+    boxes.clear();
+    form().sendTypedByte('x');
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8("Oшибка записи в порт")});
+}
+
+TEST_F(Transmit, ANonNumberInTheCounterFailsTheWriteButSendsIt) {
+    form().Edit14->setText("abc");
+    form().sendTypedByte('x');
+    EXPECT_EQ(sent(1), "x");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка при записи в СОM порт ")));
+    EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8("Oшибка записи в порт"));
+}
+
+TEST_F(Transmit, IndicatorsFollowTheLines) {
+    auto colour = [](QLineEdit* box) { return box->property("indicatorColour").value<QColor>(); };
+    cable->setModemLines(0, {true, false, true, true});
+    form().Timer1Timer();
+    EXPECT_EQ(colour(form().Edit1), QColor(255, 255, 0));
+    EXPECT_EQ(colour(form().Edit2), QColor(Qt::black));
+    EXPECT_EQ(colour(form().Edit3), QColor(255, 255, 0));
+    EXPECT_EQ(colour(form().Edit4), QColor(0, 255, 255));
+    EXPECT_TRUE(form().ctsOn());
+    EXPECT_TRUE(form().dcdOn());
+    cable->setModemLines(0, {});
+    form().Timer1Timer();
+    EXPECT_EQ(colour(form().Edit4), QColor(Qt::black));
+    EXPECT_FALSE(form().dcdOn());
+    EXPECT_TRUE(form().StatusPanels[4]->text().startsWith(QString::fromUtf8("Время: 10:55:03")));
+    form().SpeedButton26Click();
+    EXPECT_EQ(colour(form().Edit1), QColor(Qt::black));
+}
+
+TEST_F(Transmit, BreakIsHeldAndReleased) {
+    form().CheckBox4->setChecked(true);
+    EXPECT_TRUE(cable->breakOn(0));
+    form().CheckBox4->setChecked(false);
+    EXPECT_FALSE(cable->breakOn(0));
+    cable->setFailure(0, Operation::SetBreak, EIO);
+    boxes.clear();
+    form().CheckBox4->setChecked(true);
+    form().CheckBox4->setChecked(false);
+    EXPECT_EQ(boxes.texts(), (std::vector<QString>{QString::fromUtf8("Сигнал Break не выставлен"),
+                                                   QString::fromUtf8("Сигнал Break не сброшен")}));
+}
+
+class Logs : public VantelFixture {};
+
+TEST_F(Logs, TheWorkCharLogHoldsExactlyThePrintedBytes) {
+    form().TerminalPrint(QByteArray("AT\r\n\0\xFF", 6), Qt::black);
+    form().TerminalPrint(QByteArray("OK"), Qt::red);
+    form().flushWorkCharLog();
+    QFile log(form().workCharLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("AT\r\n\0\xFFOK", 8));
+}
+
+TEST_F(Logs, HelpPagesPrintTitleAndText) {
+    QDir(dir.path()).mkpath("Menu/Contane");
+    QFile page(dir.filePath("Menu/Contane/COM.atm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("line one\r\nline two\r\n");
+    page.close();
+    form().showHelpPage("COM.atm", QString::fromUtf8("***НАСТРОЙКИ COM ПОРТА***"));
+    auto line = [&](int n) {
+        auto b = form().screen().lineBytes(n);
+        std::string s(b.begin(), b.end());
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(line(0), "***\xCD\xC0\xD1\xD2\xD0\xCE\xC9\xCA\xC8 COM \xCF\xCE\xD0\xD2\xC0***");
+    EXPECT_EQ(line(1), "line one");
+    EXPECT_EQ(line(2), "line two");
+
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write(QByteArray(30, 'a') + "\n" + QByteArray(30, 'b') + "\n");
+    page.close();
+    form().showHelpPage("COM.atm", "T");
+    EXPECT_EQ(line(1), std::string(30, 'a') + std::string(18, 'b')) << "LF alone runs the lines together";
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(Logs, AMissingHelpPageLeavesAClearedScreen) {
+    form().TerminalPrint(QByteArray("junk"), Qt::black);
+    form().showHelpPage("Avtor.atm", QString::fromUtf8("***АВТОР***"));
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8("Нету файла с информацией")});
+    EXPECT_EQ(form().screen().cursorX(), 0);
+    EXPECT_EQ(form().screen().cursorY(), 0);
+}
+
+} // namespace
