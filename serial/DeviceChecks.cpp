@@ -13,7 +13,7 @@ namespace serial {
 
 namespace {
 
-constexpr unsigned TtyAuxMajor = 5;      // /dev/tty, /dev/console, /dev/ptmx
+constexpr unsigned TtyAuxMajor = 5; // /dev/tty, /dev/console, /dev/ptmx
 constexpr unsigned VirtualConsoleMajor = 4;
 constexpr unsigned LastVirtualConsole = 63; // minors above are the on-board UARTs ttyS*
 

@@ -6,7 +6,10 @@ namespace serial {
 
 namespace {
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Compares the digit runs starting at i and j by value; advances both past their runs.
 // Returns <0, 0 or >0.

@@ -61,6 +61,9 @@ std::vector<std::string> listSerialDevicesIn(const SystemLayout& layout)
     return paths;
 }
 
-std::vector<std::string> listSerialDevices() { return listSerialDevicesIn(SystemLayout{}); }
+std::vector<std::string> listSerialDevices()
+{
+    return listSerialDevicesIn(SystemLayout{});
+}
 
 } // namespace serial

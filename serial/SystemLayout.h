@@ -7,8 +7,8 @@
 namespace serial {
 
 struct SystemLayout {
-    std::string sysClassTty = "/sys/class/tty"; // one entry per tty, with `dev`, `type`, `device`
-    std::string devDir = "/dev";                 // where listed ports are opened
+    std::string sysClassTty = "/sys/class/tty";   // one entry per tty, with `dev`, `type`, `device`
+    std::string devDir = "/dev";                  // where listed ports are opened
     std::string procSelfStat = "/proc/self/stat"; // names this process's controlling terminal
 };
 

@@ -29,7 +29,10 @@ void clearEvent(int event)
 
 constexpr int DrainPollMs = 5;
 
-Status closedStatus() { return Status::failure(ECANCELED, "the port was closed"); }
+Status closedStatus()
+{
+    return Status::failure(ECANCELED, "the port was closed");
+}
 
 Status putIntoRawMode(int fd)
 {
@@ -67,7 +70,10 @@ TermiosPort::TermiosPort(std::string name, int fd, int closeEvent, int interrupt
 {
 }
 
-TermiosPort::~TermiosPort() { close(); }
+TermiosPort::~TermiosPort()
+{
+    close();
+}
 
 void TermiosPort::close()
 {
@@ -182,8 +188,7 @@ Status TermiosPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t
     }
 }
 
-Status TermiosPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written,
-                          int timeoutMs)
+Status TermiosPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs)
 {
     written = 0;
     GateVisit visit(gate_);

@@ -16,9 +16,15 @@ namespace serial {
 
 namespace {
 
-Status closedStatus() { return Status::failure(ECANCELED, "the port was closed"); }
+Status closedStatus()
+{
+    return Status::failure(ECANCELED, "the port was closed");
+}
 
-Status unsupported() { return Status::failure(EINVAL, "the device does not support this setting"); }
+Status unsupported()
+{
+    return Status::failure(EINVAL, "the device does not support this setting");
+}
 
 // A UART divides its clock: a speed within this many per mille of the request is taken as set.
 constexpr long SpeedTolerancePerMille = 30;

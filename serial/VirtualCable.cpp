@@ -46,7 +46,10 @@ std::unique_ptr<Port> VirtualCable::openEndAs(int side, std::string portName, St
     return std::make_unique<VirtualPort>(shared_from_this(), side, end.session, std::move(portName));
 }
 
-const std::string& VirtualCable::name(int side) const { return ends_[validSide(side) ? side : 0].name; }
+const std::string& VirtualCable::name(int side) const
+{
+    return ends_[validSide(side) ? side : 0].name;
+}
 
 bool VirtualCable::isOpen(int side) const
 {

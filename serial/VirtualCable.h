@@ -19,8 +19,18 @@
 namespace serial {
 
 enum class Operation {
-    Open, ReadSettings, WriteSettings, SetQueueSizes, Wait, QueuedInput, Read, Write, Purge,
-    Drain, ModemLines, SetBreak
+    Open,
+    ReadSettings,
+    WriteSettings,
+    SetQueueSizes,
+    Wait,
+    QueuedInput,
+    Read,
+    Write,
+    Purge,
+    Drain,
+    ModemLines,
+    SetBreak
 };
 
 class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
@@ -80,8 +90,8 @@ private:
         ModemLines lines;
         bool breakOn = false;
         std::map<Operation, int> failures;
-        std::deque<Chunk> inbound;          // on the way to, or waiting at, this end
-        Clock::time_point lineFreeAt;       // when this end's transmitter is idle again
+        std::deque<Chunk> inbound;    // on the way to, or waiting at, this end
+        Clock::time_point lineFreeAt; // when this end's transmitter is idle again
     };
 
     std::unique_ptr<Port> openEndAs(int side, std::string portName, Status& status);
@@ -92,8 +102,7 @@ private:
     std::size_t arrived(int side, Clock::time_point now) const;
     std::size_t inFlight(int side) const;
     Clock::time_point nextArrival(int side) const;
-    std::size_t takeArrived(int side, std::uint8_t* buffer, std::size_t capacity,
-                            Clock::time_point now);
+    std::size_t takeArrived(int side, std::uint8_t* buffer, std::size_t capacity, Clock::time_point now);
     void send(int from, const std::uint8_t* data, std::size_t count, Clock::time_point now);
 
     mutable std::mutex mutex_;

@@ -10,21 +10,13 @@ namespace {
 
 constexpr unsigned BitsPerByte = 10; // start bit, 8 data bits, stop bit
 
-} // namespace
+using Clock = std::chrono::steady_clock;
 
-int VirtualCable::failureOf(int side, Operation op) const
+// How many bytes of a chunk have come through by `now`.
+std::size_t arrivedOf(const std::vector<std::uint8_t>& bytes, Clock::time_point start,
+                      Clock::duration perByte, Clock::time_point now)
 {
-    const auto& failures = ends_[side].failures;
-    const auto found = failures.find(op);
-    return found == failures.end() ? 0 : found->second;
-}
-
-namespace {
-
-std::size_t arrivedOf(const std::vector<std::uint8_t>& bytes, std::chrono::steady_clock::time_point start,
-                      std::chrono::steady_clock::duration perByte, std::chrono::steady_clock::time_point now)
-{
-    if (perByte == std::chrono::steady_clock::duration::zero())
+    if (perByte == Clock::duration::zero())
         return bytes.size();
     if (now < start)
         return 0;
@@ -33,6 +25,13 @@ std::size_t arrivedOf(const std::vector<std::uint8_t>& bytes, std::chrono::stead
 }
 
 } // namespace
+
+int VirtualCable::failureOf(int side, Operation op) const
+{
+    const auto& failures = ends_[side].failures;
+    const auto found = failures.find(op);
+    return found == failures.end() ? 0 : found->second;
+}
 
 std::size_t VirtualCable::arrived(int side, Clock::time_point now) const
 {
@@ -90,7 +89,8 @@ void VirtualCable::send(int from, const std::uint8_t* data, std::size_t count, C
         return;
     Chunk chunk{std::vector<std::uint8_t>(data, data + count), 0, now, Clock::duration::zero()};
     if (pacing_ != 0) {
-        chunk.perByte = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(BitsPerByte)) / pacing_;
+        chunk.perByte =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(BitsPerByte)) / pacing_;
         chunk.start = std::max(now, ends_[from].lineFreeAt);
         ends_[from].lineFreeAt = chunk.start + chunk.perByte * static_cast<long>(count);
     }

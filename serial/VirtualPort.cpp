@@ -10,7 +10,12 @@ namespace serial {
 
 namespace {
 
-Status closedStatus() { return Status::failure(ECANCELED, "the port was closed"); }
+using Clock = std::chrono::steady_clock;
+
+Status closedStatus()
+{
+    return Status::failure(ECANCELED, "the port was closed");
+}
 
 } // namespace
 
@@ -20,9 +25,15 @@ VirtualPort::VirtualPort(std::shared_ptr<VirtualCable> cable, int side, std::uin
 {
 }
 
-VirtualPort::~VirtualPort() { close(); }
+VirtualPort::~VirtualPort()
+{
+    close();
+}
 
-bool VirtualPort::mine() const { return end().open && end().session == session_; }
+bool VirtualPort::mine() const
+{
+    return end().open && end().session == session_;
+}
 
 Status VirtualPort::admit(Operation op) const
 {
@@ -39,7 +50,7 @@ bool VirtualPort::waitChange(Lock& held, const Deadline& deadline) const
         cable_->changed_.wait(held);
         return true;
     }
-    if (std::chrono::steady_clock::now() >= deadline.end())
+    if (Clock::now() >= deadline.end())
         return false;
     cable_->changed_.wait_until(held, deadline.end());
     return true;
@@ -104,15 +115,15 @@ WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure)
                 *failure = Status::fromErrno(err);
             return WaitResult::Failed;
         }
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Clock::now();
         if (cable_->arrived(side_, now) > 0)
             return WaitResult::Ready;
         if (!deadline.unlimited() && now >= deadline.end())
             return WaitResult::Timeout;
-        const auto wake = std::min(cable_->nextArrival(side_), deadline.unlimited()
-                                                                   ? std::chrono::steady_clock::time_point::max()
-                                                                   : deadline.end());
-        if (wake == std::chrono::steady_clock::time_point::max())
+        // Paced bytes arrive without anyone notifying: wake for the next one as well.
+        const auto wake = std::min(cable_->nextArrival(side_),
+                                   deadline.unlimited() ? Clock::time_point::max() : deadline.end());
+        if (wake == Clock::time_point::max())
             cable_->changed_.wait(held);
         else
             cable_->changed_.wait_until(held, wake);
@@ -134,7 +145,7 @@ Status VirtualPort::queuedInput(std::size_t& count)
     auto held = lock();
     Status status = admit(Operation::QueuedInput);
     if (status)
-        count = cable_->arrived(side_, std::chrono::steady_clock::now());
+        count = cable_->arrived(side_, Clock::now());
     return status;
 }
 
@@ -144,7 +155,7 @@ Status VirtualPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t
     auto held = lock();
     Status status = admit(Operation::Read);
     if (status && capacity > 0) {
-        got = cable_->takeArrived(side_, buffer, capacity, std::chrono::steady_clock::now());
+        got = cable_->takeArrived(side_, buffer, capacity, Clock::now());
         cable_->changed_.notify_all(); // a writer held by the limit may go on
     }
     return status;
@@ -162,8 +173,7 @@ std::size_t VirtualPort::room() const
     return cable_->writeLimit_ > pending ? cable_->writeLimit_ - pending : 0;
 }
 
-Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written,
-                          int timeoutMs)
+Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs)
 {
     written = 0;
     const Deadline deadline(timeoutMs);
@@ -172,7 +182,7 @@ Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size
         if (Status status = admit(Operation::Write); !status)
             return status;
         const std::size_t n = std::min(count - written, room());
-        cable_->send(side_, data + written, n, std::chrono::steady_clock::now());
+        cable_->send(side_, data + written, n, Clock::now());
         written += n;
         if (written == count)
             return Status::ok();
@@ -187,7 +197,7 @@ Status VirtualPort::purge(unsigned flags)
     Status status = admit(Operation::Purge);
     if (!status)
         return status;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     if ((flags & PurgeInput) != 0)
         end().inbound.clear();
     if ((flags & PurgeOutput) != 0) {
@@ -211,7 +221,7 @@ Status VirtualPort::drain()
         if (Status status = admit(Operation::Drain); !status)
             return status;
         const auto next = cable_->nextArrival(1 - side_);
-        if (next == std::chrono::steady_clock::time_point::max())
+        if (next == Clock::time_point::max())
             return Status::ok();
         cable_->changed_.wait_until(held, next);
     }

@@ -47,13 +47,13 @@ TEST_P(RefusedBeforeOpening, GivesAClearReasonAndAnErrnoLikeCode)
     EXPECT_EQ(opened.code, code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, RefusedBeforeOpening,
-    ::testing::Values(RefusedPath{"/dev/tty", EACCES}, RefusedPath{"/dev/console", EBUSY},
-                      RefusedPath{"/dev/tty0", EACCES}, RefusedPath{"/dev/tty1", EACCES},
-                      RefusedPath{"/dev/ptmx", ENOTTY}, RefusedPath{"/dev", ENOTTY},
-                      RefusedPath{"/dev/pts", ENOTTY}, RefusedPath{"/dev/tt", ENOENT},
-                      RefusedPath{"/dev/ttyUSB-none", ENOENT}, RefusedPath{"", ENOENT}));
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedBeforeOpening,
+                         ::testing::Values(RefusedPath{"/dev/tty", EACCES},
+                                           RefusedPath{"/dev/console", EBUSY},
+                                           RefusedPath{"/dev/tty0", EACCES}, RefusedPath{"/dev/tty1", EACCES},
+                                           RefusedPath{"/dev/ptmx", ENOTTY}, RefusedPath{"/dev", ENOTTY},
+                                           RefusedPath{"/dev/pts", ENOTTY}, RefusedPath{"/dev/tt", ENOENT},
+                                           RefusedPath{"/dev/ttyUSB-none", ENOENT}, RefusedPath{"", ENOENT}));
 
 TEST(Refusal, ARegularFileIsNotASerialPort)
 {

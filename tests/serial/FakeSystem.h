@@ -51,11 +51,15 @@ public:
             write(entry + "/type", std::to_string(uartType) + "\n");
         struct stat info {};
         ::stat(devicePath.c_str(), &info);
-        write(entry + "/dev", std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev)) + "\n");
+        write(entry + "/dev",
+              std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev)) + "\n");
         std::filesystem::create_symlink(devicePath, layout_.devDir + "/" + name);
     }
 
-    void setActiveConsoles(const std::string& names) { write(layout_.sysClassTty + "/console/active", names + "\n"); }
+    void setActiveConsoles(const std::string& names)
+    {
+        write(layout_.sysClassTty + "/console/active", names + "\n");
+    }
 
     // Makes `devicePath` this process's controlling terminal as /proc/self/stat tells it.
     void setControllingTerminal(const std::string& devicePath)

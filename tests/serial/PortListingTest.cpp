@@ -1,7 +1,7 @@
+#include "serial/PortListing.h"
 #include "FakeSystem.h"
 #include "PtyPair.h"
 #include "serial/DeviceChecks.h"
-#include "serial/PortListing.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ TEST(PortListing, ListsRealSerialDevicesThatOpenInNaturalOrder)
     add("ttyUSB10", true);
     add("ttyUSB2", true);
     add("ttyS7", true, 4);
-    add("ttyS3", true, 0);   // UART slot without hardware
-    add("ttyS4", true, 4);   // the console
-    add("ttyACM0", false);   // no device behind it: not a serial port
-    add("ttyUSB5", true);    // held by another program
+    add("ttyS3", true, 0); // UART slot without hardware
+    add("ttyS4", true, 4); // the console
+    add("ttyACM0", false); // no device behind it: not a serial port
+    add("ttyUSB5", true);  // held by another program
     system.setActiveConsoles("tty0 ttyS4");
 
     serial::Status status;

@@ -56,12 +56,12 @@ TEST_P(SettingsThatStick, AreReadBackAsWritten)
     EXPECT_EQ(current(), wanted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryListedSpeed, SettingsThatStick,
-    ::testing::Combine(::testing::Values(110u, 300u, 600u, 1200u, 2400u, 4800u, 9600u, 14400u, 19200u,
-                                         38400u, 56000u, 57600u, 115200u, 128000u, 256000u),
-                       ::testing::Values(serial::StopBits::One, serial::StopBits::Two),
-                       ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(EveryListedSpeed, SettingsThatStick,
+                         ::testing::Combine(::testing::Values(110u, 300u, 600u, 1200u, 2400u, 4800u, 9600u,
+                                                              14400u, 19200u, 38400u, 56000u, 57600u, 115200u,
+                                                              128000u, 256000u),
+                                            ::testing::Values(serial::StopBits::One, serial::StopBits::Two),
+                                            ::testing::Bool()));
 
 TEST_F(PtyPortTest, ASpeedOutsideTheTableGivesWayToAStandardOneWrittenLater)
 {
@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{"even parity", [](LineSettings& s) { s.parity = serial::Parity::Even; }},
                       RejectedCase{"mark parity", [](LineSettings& s) { s.parity = serial::Parity::Mark; }},
                       RejectedCase{"space parity", [](LineSettings& s) { s.parity = serial::Parity::Space; }},
-                      RejectedCase{"1.5 stop bits", [](LineSettings& s) { s.stopBits = serial::StopBits::OneAndHalf; }},
+                      RejectedCase{"1.5 stop bits",
+                                   [](LineSettings& s) { s.stopBits = serial::StopBits::OneAndHalf; }},
                       RejectedCase{"9 data bits", [](LineSettings& s) { s.dataBits = 9; }},
                       RejectedCase{"speed 0", [](LineSettings& s) { s.baudRate = 0; }}),
     [](const auto& testCase) {

@@ -16,7 +16,10 @@ using namespace std::chrono_literals;
 
 constexpr auto Bound = 5s; // only reached when the cable hangs
 
-std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
 
 class VirtualCableTest : public ::testing::Test {
 protected:
@@ -209,7 +212,10 @@ struct FailureCase {
     std::function<int(serial::Port&)> run;
 };
 
-int codeOf(const serial::Status& status) { return status.code; }
+int codeOf(const serial::Status& status)
+{
+    return status.code;
+}
 
 class InjectedFailure : public VirtualCableTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -229,7 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
     EveryOperation, InjectedFailure,
     ::testing::Values(
         FailureCase{Operation::ReadSettings, "ReadSettings",
-                    [](serial::Port& p) { serial::LineSettings s; return codeOf(p.readSettings(s)); }},
+                    [](serial::Port& p) {
+                        serial::LineSettings s;
+                        return codeOf(p.readSettings(s));
+                    }},
         FailureCase{Operation::WriteSettings, "WriteSettings",
                     [](serial::Port& p) { return codeOf(p.writeSettings(serial::LineSettings{})); }},
         FailureCase{Operation::SetQueueSizes, "SetQueueSizes",
@@ -238,10 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](serial::Port& p) {
                         serial::Status failure;
                         const auto result = p.waitForInput(0, &failure);
-                        return result == WaitResult::Ready ? 0 : (result == WaitResult::Failed ? failure.code : -1);
+                        return result == WaitResult::Ready
+                                   ? 0
+                                   : (result == WaitResult::Failed ? failure.code : -1);
                     }},
         FailureCase{Operation::QueuedInput, "QueuedInput",
-                    [](serial::Port& p) { std::size_t n = 0; return codeOf(p.queuedInput(n)); }},
+                    [](serial::Port& p) {
+                        std::size_t n = 0;
+                        return codeOf(p.queuedInput(n));
+                    }},
         FailureCase{Operation::Read, "Read",
                     [](serial::Port& p) {
                         std::uint8_t byte = 0;
@@ -254,11 +268,16 @@ INSTANTIATE_TEST_SUITE_P(
                         std::size_t n = 0;
                         return codeOf(p.write(&byte, 1, n, 0));
                     }},
-        FailureCase{Operation::Purge, "Purge", [](serial::Port& p) { return codeOf(p.purge(serial::PurgeOutput)); }},
+        FailureCase{Operation::Purge, "Purge",
+                    [](serial::Port& p) { return codeOf(p.purge(serial::PurgeOutput)); }},
         FailureCase{Operation::Drain, "Drain", [](serial::Port& p) { return codeOf(p.drain()); }},
         FailureCase{Operation::ModemLines, "ModemLines",
-                    [](serial::Port& p) { serial::ModemLines l; return codeOf(p.modemLines(l)); }},
-        FailureCase{Operation::SetBreak, "SetBreak", [](serial::Port& p) { return codeOf(p.setBreak(false)); }}),
+                    [](serial::Port& p) {
+                        serial::ModemLines l;
+                        return codeOf(p.modemLines(l));
+                    }},
+        FailureCase{Operation::SetBreak, "SetBreak",
+                    [](serial::Port& p) { return codeOf(p.setBreak(false)); }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(VirtualCableOpen, AnInjectedOpenFailureRefusesThatEnd)
