@@ -1,0 +1,172 @@
+// TMainForm: start-up, the port list, "Старт" and "Стоп", and the port's error reports.
+#include "monitor/Main.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "monitor/DevicePanel.h"
+#include "monitor/PortComboBox.h"
+#include "platform/MessageBoxes.h"
+
+namespace monitor {
+namespace {
+
+const QString PortPrefix = QString::fromUtf8("Порт:");
+
+} // namespace
+
+MainFormOptions DefaultMainFormOptions(serial::PortProvider& ports,
+                                       platform::MessageBoxes& boxes) {
+    MainFormOptions o;
+    o.ports = &ports;
+    o.boxes = &boxes;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
+    o.settingsPath = QDir(config).filePath("ZELview.ini");
+    o.debugLogPath = QDir(QCoreApplication::applicationDirPath()).filePath("debug.txt");
+    o.backgroundDirectory = QCoreApplication::applicationDirPath();
+    return o;
+}
+
+TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
+    : QWidget(parent),
+      options_(std::move(options)),
+      debugLog_(options_.debugLogPath.toStdString()),
+      port_(*options_.ports, debugLog_) {
+    buildWindow();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(PollIntervalMs);
+    Timer1->setSingleShot(true); // each tick restarts it when done, so polls never overlap
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
+    connect(ButtonStop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
+    connect(CB_Port, &QComboBox::activated, this, [this] { CB_PortChange(); });
+    CB_Port->onDropDown = [this] { CB_PortDropDown(); };
+    Memo1->installEventFilter(this);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() { port_.close(); }
+
+bool TMainForm::running() const { return port_.isOpen() && !ButtonStart->isEnabled(); }
+
+void TMainForm::FormCreate() {
+    ListDevicePorts();
+    if (CB_Port->count() > 0)
+        CB_Port->setCurrentIndex(0);
+    redraw();
+    ShowVersions();
+}
+
+void TMainForm::ListDevicePorts() {
+    CB_Port->clear();
+    QStringList names;
+    for (const std::string& name : options_.ports->list())
+        names << QString::fromStdString(name);
+    // Ports outside the system's list (a simulator's pseudo-terminal) count when they open.
+    for (const QString& extra : extraPorts()) {
+        if (names.contains(extra))
+            continue;
+        serial::Status status;
+        if (auto probe = options_.ports->open(extra.toStdString(), status)) {
+            probe->close();
+            names << extra;
+        }
+    }
+    for (const QString& name : names)
+        CB_Port->addItem(PortPrefix + name);
+    CB_Port->setCurrentIndex(-1);
+}
+
+void TMainForm::CB_PortDropDown() { ListDevicePorts(); }
+
+void TMainForm::CB_PortChange() {
+    if (!CB_Port->currentText().isEmpty())
+        CB_Port_Tag = CB_Port->currentText().mid(PortPrefix.size());
+}
+
+void TMainForm::FormStorage1RestorePlacement() {
+    const int index = CB_Port->findText(PortPrefix + CB_Port_Tag, Qt::MatchExactly);
+    if (index >= 0)
+        CB_Port->setCurrentIndex(index);
+}
+
+void TMainForm::ButtonStartClick() {
+    Memo1->clear();
+    lamps_.Diod_Power = Colour::Red;
+    blinks_.resetTicks();
+    OpenResult = PortCode::NoAccess;
+    OpenChosenPort();
+    ResetMeasurementDisplay(state_, schematic_);
+    applyPanel();
+    applyLamps();
+    if (OpenResult != PortCode::Ok)
+        return;
+    TypedLine.clear();
+    Timer1->start();
+    setRunningControls(true);
+    lamps_.Diod_TxRx = Colour::Lime;
+    applyLamps();
+    SendText("AT@02", 3);
+}
+
+void TMainForm::ButtonStopClick() {
+    Timer1->stop();
+    port_.close();
+    setRunningControls(false);
+}
+
+void TMainForm::setRunningControls(bool on) {
+    ButtonStart->setEnabled(!on);
+    ButtonStop->setEnabled(on);
+    CB_Port->setEnabled(!on);
+    Memo1->setReadOnly(!on);
+}
+
+void TMainForm::OpenChosenPort() {
+    if (CB_Port->currentIndex() < 0)
+        return invalidPortReport();
+    PortName = CB_Port->currentText().mid(PortPrefix.size());
+    if (PortName.isEmpty())
+        return invalidPortReport();
+    OpenResult = port_.open(PortName.toStdString());
+    if (OpenResult != PortCode::Ok)
+        ShowPortError(QString::fromUtf8("Ошибка инициализации!"), OpenResult, "", PortName);
+}
+
+void TMainForm::invalidPortReport() {
+    ShowPortError(QString::fromUtf8("Ошибка!"), PortCode::InvalidPort,
+                  QString::fromUtf8("Порт не существует!"), PortName);
+    OpenResult = PortCode::NoAccess;
+}
+
+void TMainForm::ShowPortError(const QString& title, int code, const QString& extra,
+                              const QString& portName) {
+    if (isMinimized())
+        showNormal();
+    QString text = portName.isEmpty() ? QString() : portName + ": ";
+    if (code == PortCode::NoAccess)
+        text += QString::fromUtf8("Нет доступа ! COM - порт занят!");
+    else if (code == PortCode::SetupFailed)
+        text += QString::fromUtf8("Системная ошибка !");
+    else if (code == PortCode::InvalidPort)
+        text += QString::fromUtf8("Выбран неверный COM-порт ! \n ");
+    text += extra;
+    const QString caption = QString::fromUtf8("Модем:") + " " + title;
+    options_.boxes->show(nullptr, caption.left(127), text.left(511), platform::BoxIcon::Warning);
+}
+
+void TMainForm::ShowLastError(const QString& where, const PortFailure& failure) {
+    options_.boxes->show(nullptr, ("LastError - " + where).left(127),
+                         QString::fromStdString(failure.text), platform::BoxIcon::Warning);
+}
+
+bool TMainForm::SendText(std::string_view text, unsigned flags) {
+    return port_.sendText(text, flags);
+}
+
+} // namespace monitor
