@@ -1,6 +1,7 @@
 // TMainForm: lamps with their captions, versions, GSM picture, port choice, buttons, memo.
 #include "monitor/Main.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -56,16 +57,19 @@ void TMainForm::buildLowerArea(QWidget* panel2) {
     Image1->setObjectName("Image1");
     Image1->setGeometry(112, 434, 100, 50);
     Image1->setAlignment(Qt::AlignCenter);
+    QFont versionFont = font();
+    versionFont.setPixelSize(16);
+    const QFontMetrics metrics(versionFont);
+    // The colons line up just right of the longest caption.
+    const int column = metrics.horizontalAdvance(QString::fromUtf8("Версия ПО HARD ЗЕЛ")) + 8;
     const std::pair<const char*, int> versions[] = {
         {"Label8", 432}, {"Label9", 456}, {"Label10", 480}};
     for (const auto& [name, top] : versions) {
-        auto* l = new TabbedLabel(panel2, 90);
+        auto* l = new TabbedLabel(panel2, column);
         l->setObjectName(name);
         l->setText(QString::fromUtf8("Версия"));
         l->setGeometry(256, top, 320, 24);
-        QFont f = l->font();
-        f.setPixelSize(17);
-        l->setFont(f);
+        l->setFont(versionFont);
         labels_[name] = l;
     }
     addLabel(panel2, "Label5", "RS-232", {2, 547, 90, 30}, 20);

@@ -1,17 +1,22 @@
 #include "monitor/TabbedLabel.h"
 
 #include <QPainter>
-#include <QTextOption>
 
 namespace monitor {
 
 void TabbedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    QTextOption option(alignment());
-    option.setTabStopDistance(tabStop_);
-    option.setWrapMode(QTextOption::NoWrap);
-    painter.drawText(QRectF(contentsRect()), text(), option);
+    const QString t = text();
+    const qsizetype firstTab = t.indexOf('\t');
+    const QRect area = contentsRect();
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    if (firstTab < 0) {
+        painter.drawText(area, flags, t);
+        return;
+    }
+    painter.drawText(area, flags, t.left(firstTab));
+    painter.drawText(area.adjusted(column_, 0, 0, 0), flags, t.mid(t.lastIndexOf('\t') + 1));
 }
 
 } // namespace monitor

@@ -1,4 +1,5 @@
-// A label that expands tab characters to fixed stops, so captions line up in columns.
+// A label whose text after its tabs starts at a fixed column, so that the colons of several
+// captions line up whatever the number of tabs each one holds.
 #pragma once
 
 #include <QLabel>
@@ -7,13 +8,13 @@ namespace monitor {
 
 class TabbedLabel final : public QLabel {
 public:
-    TabbedLabel(QWidget* parent, int tabStop) : QLabel(parent), tabStop_(tabStop) {}
+    TabbedLabel(QWidget* parent, int column) : QLabel(parent), column_(column) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int tabStop_;
+    int column_;
 };
 
 } // namespace monitor
