@@ -57,6 +57,8 @@ public:
     ReceiveMode receiveMode() const { return ReceiveMode_; }
     void setReceiveMode(ReceiveMode mode) { ReceiveMode_ = mode; }
     bool ctsOn() const { return CtsOn; }
+    const std::atomic<bool>& ctsFlag() const { return CtsOn; }
+    void shutDown() { FormDestroy(); }
     bool dcdOn() const { return DcdOn; }
     bool portTaken() const { return PortTaken; }
     bool portOpen() const;
@@ -69,6 +71,7 @@ public:
     const QString& workCharLogPath() const { return workCharLogPath_; }
     void flushWorkCharLog();
     platform::MessageBoxes& boxes() { return *services_.boxes; }
+    QDateTime now() const { return services_.now(); }
 
     // The receive dispatcher: routes one chunk by ReceiveMode.
     void dispatchReceived(const std::uint8_t* bytes, std::size_t count);

@@ -1,36 +1,37 @@
 #include "terminal/VantelApplication.h"
 
+#include "scripts/ui/ScriptsPart.h"
+#include "terminal/LineTests.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
+#include "transfer/ui/TransferPart.h"
 
 namespace terminal {
 
-namespace {
-
-std::unique_ptr<QWidget> hiddenWindow(const char* name, const QString& caption) {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
-    window->setObjectName(QString::fromLatin1(name));
-    window->setWindowTitle(caption);
-    return window;
-}
-
-} // namespace
-
 VantelApplication::VantelApplication(VantelServices services)
     : form1_(std::make_unique<TForm1>(std::move(services))) {
+    scripts_ = std::make_unique<scripts_ui::ScriptsPart>(*form1_);
+    transfer_ = std::make_unique<transfer_ui::TransferPart>(*form1_);
+    lineTests_ = std::make_unique<LineTests>(*form1_);
     form1_->FormCreate();
-    windows_.Form2 = hiddenWindow("Form2", QStringLiteral("Form2"));
-    windows_.Form3 = hiddenWindow("Form3", QStringLiteral("Form3"));
-    windows_.Form5 = hiddenWindow("Form5", QStringLiteral("Прием файла"));
-    windows_.Form6 = hiddenWindow("Form6", QStringLiteral("Передача файла"));
-    windows_.Form7 = hiddenWindow("Form7", QStringLiteral("Создание скрипта AT команд при помощи формы"));
+    windows_.Form2 = scripts_->createForm2();
+    windows_.Form3 = scripts_->createForm3();
+    windows_.Form5 = transfer_->createForm5();
+    windows_.Form6 = transfer_->createForm6();
+    windows_.Form7 = scripts_->createForm7();
     windows_.Form4 = std::make_unique<TForm4>(form1_->asciiLines());
-    windows_.Form8 = hiddenWindow("Form8", QStringLiteral("Панель быстрых команд"));
+    windows_.Form8 = scripts_->createForm8();
     form1_->attachWindows(&windows_);
+    scripts_->attach(windows_);
+    transfer_->attach(windows_);
 }
 
 VantelApplication::~VantelApplication() {
-    // The main window goes first: its shut-down stops the reader before anything else is freed.
+    // The main window's shut-down stops the reader and the sender before the parts go.
+    form1_->shutDown();
+    lineTests_.reset();
+    transfer_.reset();
+    scripts_.reset();
     form1_.reset();
 }
 

@@ -1,5 +1,6 @@
 // Vantel's windows, created in their fixed order: the main window first (its start-up runs
-// before the others exist), then the seven hidden ones.
+// before the others exist), then the seven hidden ones. The parts build their controls on the
+// main window before its start-up.
 #pragma once
 
 #include "terminal/VantelServices.h"
@@ -7,9 +8,17 @@
 
 #include <memory>
 
+namespace scripts_ui {
+class ScriptsPart;
+}
+namespace transfer_ui {
+class TransferPart;
+}
+
 namespace terminal {
 
 class TForm1;
+class LineTests;
 
 class VantelApplication {
 public:
@@ -17,9 +26,15 @@ public:
     ~VantelApplication();
     TForm1& mainWindow() { return *form1_; }
     VantelWindows& windows() { return windows_; }
+    scripts_ui::ScriptsPart& scripts() { return *scripts_; }
+    transfer_ui::TransferPart& transfer() { return *transfer_; }
+    LineTests& lineTests() { return *lineTests_; }
 
 private:
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<scripts_ui::ScriptsPart> scripts_;
+    std::unique_ptr<transfer_ui::TransferPart> transfer_;
+    std::unique_ptr<LineTests> lineTests_;
     VantelWindows windows_;
 };
 

@@ -1,0 +1,61 @@
+// The "ТЕСТ" tab: a text line or the 256 byte values sent again and again over a modem link,
+// timed by TimerSendWord or, with an array pause of "0", continuously by TInfinitySenrASCII.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace terminal {
+
+class TForm1;
+class TInfinitySenrASCII;
+
+// "0,1" is 100 ms, "0,5" 500 ms, anything else whole seconds; nullopt when it is no number.
+std::optional<int> pauseToInterval(const QString& text);
+
+class LineTests : public QObject {
+    Q_OBJECT
+public:
+    explicit LineTests(TForm1& form);
+    ~LineTests() override;
+
+    void SpeedButton20Click(); // line test "Пуск"
+    void SpeedButton19Click(); // line test "Стоп"
+    void SpeedButton22Click(); // array test "Пуск"
+    void SpeedButton21Click(); // array test "Стоп"
+    void SpeedButton23Click(); // clear the counters
+    void TimerSendWordTimer();
+
+    bool stringTestRunning() const { return StringTestRunning; }
+    bool arrayTestRunning() const { return ArrayTestRunning; }
+    bool senderRunning() const { return sender_ != nullptr; }
+
+    QLineEdit* Edit12 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QComboBox* ComboBox9 = nullptr;
+    QComboBox* ComboBox10 = nullptr;
+    QPushButton* SpeedButton19 = nullptr;
+    QPushButton* SpeedButton20 = nullptr;
+    QPushButton* SpeedButton21 = nullptr;
+    QPushButton* SpeedButton22 = nullptr;
+    QPushButton* SpeedButton23 = nullptr;
+
+private:
+    void buildTab();
+    void testTabSelected();
+    bool startTimer(const QString& pause);
+
+    TForm1& form_;
+    bool StringTestRunning = false;
+    std::atomic<bool> ArrayTestRunning{false};
+    std::unique_ptr<TInfinitySenrASCII> sender_;
+};
+
+} // namespace terminal
