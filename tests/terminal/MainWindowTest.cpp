@@ -229,7 +229,8 @@ TEST_F(Receiving, ABurstIsShownInOrder) {
         shown.append(l.begin(), l.end());
     }
     EXPECT_EQ(shown.substr(0, 1000), burst);
-    EXPECT_TRUE(form().replyReceived());
+    // The reader raises the flag right after the hand-over returns.
+    EXPECT_TRUE(waitFor([&] { return form().replyReceived().load(); }, 2000));
 }
 
 TEST_F(Receiving, TheTestTabCountsWhatArrivesAfterTheSwitch) {
