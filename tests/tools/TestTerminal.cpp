@@ -64,8 +64,9 @@ std::string TestTerminal::waitFor(std::string_view marker, Millis limit) {
     }
 }
 
-std::string TestTerminal::drain(Millis quiet) {
-    while (readSome(quiet)) {
+std::string TestTerminal::drain(Millis quiet, Millis limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end && readSome(quiet)) {
     }
     return std::exchange(kept_, {});
 }

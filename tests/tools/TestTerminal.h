@@ -25,8 +25,9 @@ public:
     // Reads until the text received since the last call contains `marker`; returns that text
     // up to and including the marker and keeps the rest. Empty on time-out.
     std::string waitFor(std::string_view marker, Millis limit = 3000ms);
-    // Reads until the line has been quiet for `quiet`; returns everything (kept text too).
-    std::string drain(Millis quiet = 50ms);
+    // Reads until the line has been quiet for `quiet` (at most for `limit`); returns
+    // everything, the text kept from earlier calls too.
+    std::string drain(Millis quiet = 50ms, Millis limit = 2000ms);
 
 private:
     bool readSome(Millis limit);

@@ -128,16 +128,17 @@ void ModemSimulator::readPending(std::size_t index) {
 void ModemSimulator::readCall(short revents) {
     if (!call_)
         return;
+    bool ringing = call_->phase() == CallChannel::Phase::Ringing;
     std::vector<CallChannel::Event> events;
     if (revents & (POLLIN | POLLHUP | POLLERR))
         events = call_->readAvailable(ReadChunk);
     if ((revents & POLLRDHUP) && !(revents & POLLIN))
         events.push_back({CallChannel::Event::Kind::Closed, {}});
     for (auto& event : events)
-        handleCallEvent(event);
+        handleCallEvent(event, ringing);
 }
 
-void ModemSimulator::handleCallEvent(CallChannel::Event& event) {
+void ModemSimulator::handleCallEvent(CallChannel::Event& event, bool ringing) {
     using Kind = CallChannel::Event::Kind;
     switch (event.kind) {
     case Kind::Answered: modem_.callAnswered(sim::Clock::now()); break;
@@ -150,7 +151,6 @@ void ModemSimulator::handleCallEvent(CallChannel::Event& event) {
         modem_.callRefused();
         break;
     case Kind::Closed: {
-        bool ringing = call_ && call_->phase() == CallChannel::Phase::Ringing;
         call_.reset();
         log_.note("the far end hung up");
         if (ringing)

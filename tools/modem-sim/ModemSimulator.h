@@ -53,7 +53,7 @@ private:
     void acceptCalls();
     void readPending(std::size_t index);
     void readCall(short revents);
-    void handleCallEvent(CallChannel::Event& event);
+    void handleCallEvent(CallChannel::Event& event, bool ringing);
     bool flushTerminal();
 
     ModemSimOptions options_;
