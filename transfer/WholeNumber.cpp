@@ -46,7 +46,10 @@ std::optional<std::int32_t> parseCount(std::string_view text)
 
 std::string conversionError(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    std::string message = "'";
+    message.append(text);
+    message.append("' is not a valid integer value");
+    return message;
 }
 
 } // namespace transfer
