@@ -1,0 +1,129 @@
+#include "VantelFixture.h"
+
+#include "platform/Cp1251.h"
+#include "terminal/LineTests.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using namespace vantel_test;
+
+TEST(PauseToInterval, TenthsHalvesAndWholeSeconds) {
+    EXPECT_EQ(terminal::pauseToInterval("0,1"), 100);
+    EXPECT_EQ(terminal::pauseToInterval("0,5"), 500);
+    EXPECT_EQ(terminal::pauseToInterval("0"), 0);
+    EXPECT_EQ(terminal::pauseToInterval("600"), 600000);
+    EXPECT_EQ(terminal::pauseToInterval("0,2"), std::nullopt);
+    EXPECT_EQ(terminal::pauseToInterval("x"), std::nullopt);
+}
+
+class LineTestsTab : public VantelFixture {
+protected:
+    void SetUp() override {
+        VantelFixture::SetUp();
+        openPort();
+        form().PageControl1->setCurrentIndex(3);
+        boxes.clear();
+    }
+    terminal::LineTests& tests() { return app->lineTests(); }
+    void lines(bool cts, bool dcd) {
+        cable->setModemLines(0, {cts, false, false, dcd});
+        form().Timer1Timer();
+    }
+};
+
+TEST_F(LineTestsTab, NothingStartsWithoutDcd) {
+    tests().SpeedButton20->click();
+    tests().SpeedButton22->click();
+    EXPECT_EQ(boxes.texts(), (std::vector<QString>{QString::fromUtf8("Нет сигнала DSD"),
+                                                   QString::fromUtf8("Нет сигнала DSD")}));
+    EXPECT_FALSE(tests().stringTestRunning());
+    EXPECT_FALSE(tests().arrayTestRunning());
+    EXPECT_FALSE(form().TimerSendWord->isActive());
+}
+
+TEST_F(LineTestsTab, ALineGoesOutWithTheTimeStampAndIsPrintedAndCounted) {
+    lines(false, true);
+    tests().Edit12->setText("abc");
+    tests().CheckBox5->setChecked(true);
+    tests().ComboBox9->setEditText("0,1");
+    tests().SpeedButton20->click();
+    EXPECT_EQ(form().TimerSendWord->interval(), 100);
+    EXPECT_TRUE(form().TimerSendWord->isActive());
+    EXPECT_TRUE(cable->takeWritten(0).empty()) << "the first line goes out one pause after the start";
+    form().TimerSendWord->stop(); // ticks are driven by hand
+    tests().TimerSendWordTimer();
+    const std::string expected = cp1251::encode(QString::fromUtf8("abcВремя:10:55:03")) + "\r";
+    EXPECT_EQ(sent(expected.size()), expected);
+    EXPECT_EQ(form().Edit14->text(), QString::number(expected.size()));
+    EXPECT_EQ(form().asciiLines().lineCount(), expected.size());
+
+    // The array start does nothing while the line test runs; the DCD drop pauses the sends.
+    tests().SpeedButton22->click();
+    EXPECT_FALSE(tests().arrayTestRunning());
+    lines(false, false);
+    tests().TimerSendWordTimer();
+    EXPECT_TRUE(cable->takeWritten(0).empty());
+    tests().SpeedButton19->click();
+    EXPECT_FALSE(tests().stringTestRunning());
+}
+
+TEST_F(LineTestsTab, APauseOfZeroNeverFires) {
+    lines(false, true);
+    tests().ComboBox9->setEditText("0");
+    tests().SpeedButton20->click();
+    EXPECT_TRUE(tests().stringTestRunning());
+    EXPECT_FALSE(form().TimerSendWord->isActive());
+}
+
+TEST_F(LineTestsTab, AnUnreadablePauseLeavesTheTestRunningWithoutATimer) {
+    lines(false, true);
+    tests().ComboBox10->setEditText("abc");
+    tests().SpeedButton22->click();
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{"'abc' is not a valid integer value"});
+    EXPECT_TRUE(tests().arrayTestRunning());
+    EXPECT_FALSE(form().TimerSendWord->isActive());
+}
+
+TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
+    lines(true, true);
+    tests().SpeedButton22->click(); // pause "0"
+    ASSERT_TRUE(tests().senderRunning());
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    EXPECT_TRUE(cable->takeWritten(0).empty()) << "nothing goes out while CTS/RTS is unticked";
+
+    form().CheckBox1->setChecked(true);
+    std::string stream = sent(1024);
+    ASSERT_GE(stream.size(), 1024u);
+    for (std::size_t i = 0; i < 1024; ++i) ASSERT_EQ(static_cast<std::uint8_t>(stream[i]), i % 256);
+
+    lines(false, true); // CTS falls: the sends pause after the current block
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    stream += text(cable->takeWritten(0));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(cable->takeWritten(0).empty());
+    EXPECT_EQ(stream.size() % 256, 0u) << "only whole blocks";
+
+    tests().SpeedButton21->click();
+    EXPECT_FALSE(tests().senderRunning());
+    EXPECT_FALSE(tests().arrayTestRunning());
+    waitFor([&] { return form().Edit14->text().toULongLong() == stream.size(); }, 2000);
+    EXPECT_EQ(form().Edit14->text().toULongLong(), stream.size());
+}
+
+TEST_F(LineTestsTab, CountersFollowTheTrafficAndClear) {
+    cable->inject(0, bytes("0123456789"));
+    ASSERT_TRUE(waitFor([&] { return form().Edit13->text() == "10"; }));
+    form().Send_AT_Command("AT");
+    EXPECT_EQ(form().Edit14->text(), "3");
+    tests().SpeedButton23->click();
+    EXPECT_EQ(form().Edit13->text(), "0");
+    EXPECT_EQ(form().Edit14->text(), "0");
+}
+
+} // namespace
