@@ -1,0 +1,102 @@
+// Firmware loading mode of the modem simulator with lrzsz's sx as the XMODEM sender.
+#include "RunningModem.h"
+#include "TestTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace simtest {
+namespace {
+
+const std::string OK = "\r\nOK\r\n";
+constexpr char NAK = 0x15;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs `sx -q -b file` with the terminal as its standard input and output; returns its exit
+// status, or -1 when it could not be started or did not end in time.
+int sendWithSx(const std::string& terminal, const std::string& file, Millis limit) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string prog = "sx";
+    std::string quiet = "-q", binary = "-b";
+    std::string path = file;
+    char* argv[] = {prog.data(), quiet.data(), binary.data(), path.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "sx", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ModemFirmwareLoading, StoresTheImageSentBySx) {
+    if (::system("command -v sx > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sx (lrzsz) is not installed";
+    TempDir dir;
+    std::string firmware = dir.path() + "/firmware.bin";
+    std::string image = dir.path() + "/image.bin";
+    std::string data(5000, '\0');
+    std::mt19937 gen(7);
+    for (auto& c : data)
+        c = static_cast<char>(gen() & 0xff);
+    std::ofstream(firmware, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+
+    auto options = fastModemOptions(dir.path(), "fw");
+    options.imagePath = image;
+    RunningModem modem(options);
+    ASSERT_TRUE(modem.started()) << modem.error();
+    TestTerminal terminal;
+    ASSERT_TRUE(terminal.open(modem.path()));
+    terminal.send("AT+WDWL\r");
+    ASSERT_EQ(terminal.waitFor(std::string(1, NAK)), "AT+WDWL\r\r\n+WDWL: 0\r\n" + std::string(1, NAK));
+    terminal.close(); // sx reads the terminal alone; it starts on the next announcement
+
+    ASSERT_EQ(sendWithSx(modem.path(), firmware, 20000ms), 0);
+    std::string expected = data + std::string(128 - data.size() % 128, '\x1a'); // sx pads the last block
+    EXPECT_TRUE(readFile(image) == expected) << "stored " << readFile(image).size() << " bytes";
+    EXPECT_EQ(modem.reports(), std::vector<std::string>{"firmware image of 5120 bytes stored in " + image});
+
+    ASSERT_TRUE(terminal.open(modem.path()));
+    terminal.drain(20ms);
+    terminal.send("AT\r");
+    EXPECT_EQ(terminal.waitFor(OK), "AT\r" + OK) << "back in command mode";
+}
+
+TEST(ModemFirmwareLoading, CancelledByTwoCanBytesAnswersError) {
+    TempDir dir;
+    RunningModem modem(fastModemOptions(dir.path(), "fw"));
+    TestTerminal terminal;
+    ASSERT_TRUE(modem.started() && terminal.open(modem.path()));
+    terminal.send("ATE0;+WDWL\r");
+    ASSERT_FALSE(terminal.waitFor(std::string(1, NAK)).empty());
+    terminal.send("\x18\x18");
+    EXPECT_EQ(terminal.waitFor("\r\nERROR\r\n"), "\r\nERROR\r\n");
+}
+
+} // namespace
+} // namespace simtest
