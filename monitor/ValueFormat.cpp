@@ -30,27 +30,35 @@ Decimal toDecimal(double value, int precision) {
 std::string fixed(const Decimal& d) {
     std::string out;
     if (d.exponent < 0) {
-        out = "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+        out = "0.";
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
     } else {
         const auto intLen = static_cast<std::size_t>(d.exponent) + 1;
         std::string digits = d.digits;
         if (digits.size() < intLen)
             digits.append(intLen - digits.size(), '0');
         out = digits.substr(0, intLen);
-        if (digits.size() > intLen)
-            out += "." + digits.substr(intLen);
+        if (digits.size() > intLen) {
+            out += '.';
+            out += digits.substr(intLen);
+        }
     }
     return out;
 }
 
 std::string scientific(const Decimal& d, int exponentDigits) {
     std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1)
-        out += "." + d.digits.substr(1);
-    std::string e = std::to_string(std::abs(d.exponent));
+    if (d.digits.size() > 1) {
+        out += '.';
+        out += d.digits.substr(1);
+    }
+    const std::string e = std::to_string(std::abs(d.exponent));
+    out += 'E';
+    out += d.exponent < 0 ? '-' : '+';
     if (static_cast<int>(e.size()) < exponentDigits)
-        e.insert(0, static_cast<std::size_t>(exponentDigits) - e.size(), '0');
-    return out + "E" + (d.exponent < 0 ? "-" : "+") + e;
+        out.append(static_cast<std::size_t>(exponentDigits) - e.size(), '0');
+    return out + e;
 }
 
 std::string general3(double v, int exponentDigits = 2) {
@@ -83,7 +91,10 @@ std::string FormatGeneral(double value, int precision, int exponentDigits) {
     const std::string body = d.exponent >= -4 && d.exponent < precision
                                  ? fixed(d)
                                  : scientific(d, exponentDigits);
-    return d.negative ? "-" + body : body;
+    if (!d.negative)
+        return body;
+    std::string signedBody(1, '-');
+    return signedBody + body;
 }
 
 std::string FormatResistance(float kOhm) { return resistanceScaled(kOhm, kOhm); }
