@@ -20,6 +20,8 @@ void FileSender::startSending()
     std::int32_t size = 0;
     if (!openSendFile(size))
         return;
+    // A new acceptance starts over: the packet held for a repeat belongs to the old transfer.
+    timerSendSession_->stop();
     sentPacketNumber_ = 0;
     nextPacketReady_ = true;
     awaitingAck_ = false;

@@ -430,6 +430,24 @@ TEST_F(Sender, ALateDuplicateOfTheLastAcknowledgementChangesNothing)
     EXPECT_EQ(rec.prints.size(), printed);
 }
 
+TEST_F(Sender, ASecondAcceptanceStartsOverFromPacketOneWithAFreshTimeOut)
+{
+    startTransfer(3 * 32768);
+    time.advance(10ms);
+    deliver(ack(1));
+    time.advance(10ms); // packet 2 out, its time-out armed
+    deliver(Accept);
+    EXPECT_FALSE(timer("TimerSendSession").active());
+    time.advance(10ms);
+    ASSERT_EQ(rec.writes.size(), 3u);
+    EXPECT_EQ(text(rec.writes[2]).substr(0, 23), packetHead(1, 32768));
+    time.advance(89999ms);
+    EXPECT_EQ(rec.writes.size(), 3u); // the old packet's time-out does not cut this one short
+    time.advance(1ms);
+    ASSERT_EQ(rec.writes.size(), 4u);
+    EXPECT_EQ(rec.writes[3], rec.writes[2]);
+}
+
 TEST_F(Sender, EnteringTheTabRestoresTheRetryBudget)
 {
     choose("a.bin", 10);
