@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace simtest {
 
 bool TestTerminal::open(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "CallChannel.h"
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
 
