@@ -1,0 +1,29 @@
+// A device simulator running in the test process on a thread of its own.
+#pragma once
+
+#include "UniqueFd.h"
+#include "ZelSimulator.h"
+
+#include <string>
+#include <thread>
+
+namespace simtest {
+
+class RunningZel {
+public:
+    explicit RunningZel(zelsim::ZelSimOptions options);
+    ~RunningZel();
+
+    bool started() const { return started_; }
+    const std::string& error() const { return error_; }
+    const std::string& path() const { return simulator_.terminalPath(); }
+
+private:
+    zelsim::ZelSimulator simulator_;
+    sim::UniqueFd stop_;
+    std::string error_;
+    bool started_ = false;
+    std::thread thread_;
+};
+
+} // namespace simtest
