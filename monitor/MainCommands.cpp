@@ -6,6 +6,7 @@
 #include <QTextBlock>
 
 #include "monitor/CommandTranslator.h"
+#include "monitor/MemoLines.h"
 #include "platform/Cp1251.h"
 
 namespace monitor {
@@ -31,7 +32,7 @@ void TMainForm::Memo1KeyPress(char key) {
     if (!command.empty())
         SendText(command, 3);
     else
-        Memo1->appendPlainText(QString::fromUtf8("Ошибка: ") + cp1251::decode(TypedLine));
+        AddMemoLine(*Memo1, QString::fromUtf8("Ошибка: ") + cp1251::decode(TypedLine));
     TypedLine.clear();
 }
 

@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "platform/Cp1251.h"
+#include "monitor/MemoLines.h"
 
 namespace monitor {
 namespace {
@@ -45,14 +45,14 @@ bool TMainForm::PollDevice() {
         return true;
     lamps_.Diod_TxRx = Colour::Lime;
     applyLamps();
-    if (Memo1->blockCount() > MemoLineLimit)
+    if (MemoLineCount(*Memo1) > MemoLineLimit)
         Memo1->clear();
     if (pump_.feed(readBuffer_, {state_, blinks_, *this}))
         redraw();
     return true;
 }
 
-void TMainForm::addMemoLine(std::string_view line) { Memo1->appendPlainText(ascii(line)); }
+void TMainForm::addMemoLine(std::string_view line) { AddMemoLine(*Memo1, ascii(line)); }
 
 void TMainForm::versionsChanged() { ShowVersions(); }
 

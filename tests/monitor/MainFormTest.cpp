@@ -244,7 +244,7 @@ TEST(Poll, NoticesGoToTheMemoWhichIsClearedBeyondFiveHundredLines) {
     EXPECT_EQ(w.Memo1->blockCount(), 501);
     f.device("ZEL> SimpleReset <ZEL");
     w.Timer1Timer();
-    EXPECT_EQ(w.Memo1->toPlainText(), u(" SimpleReset"));
+    EXPECT_EQ(w.Memo1->toPlainText(), u(" SimpleReset\n"));
 }
 
 TEST(Poll, GsmLevelShowsItsPictureAndAMissingPictureHoldsTheRestBack) {
@@ -374,6 +374,19 @@ TEST(Commands, AnUnknownLineIsAnsweredInTheMemoAndNothingIsSent) {
     EXPECT_EQ(w.Memo1->toPlainText(), u("**00#\nОшибка: **00#\n"));
 }
 
+TEST(Commands, TypingAfterADeviceNoticeStartsOnAFreshLine) {
+    WindowFixture f;
+    TMainForm& w = f.open();
+    w.ButtonStartClick();
+    f.written();
+    f.device("ZEL> DT_HANG <ZEL");
+    w.Timer1Timer();
+    QTest::keyClicks(w.Memo1, "*21#");
+    QTest::keyClick(w.Memo1, Qt::Key_Return);
+    EXPECT_EQ(f.written(), "AT@21\r");
+    EXPECT_EQ(w.Memo1->toPlainText(), u(" DT_HANG\n*21#\n"));
+}
+
 TEST(Commands, WhileStoppedTheLineIsTranslatedButNothingGoesOut) {
     WindowFixture f;
     TMainForm& w = f.open();
@@ -383,7 +396,7 @@ TEST(Commands, WhileStoppedTheLineIsTranslatedButNothingGoesOut) {
     EXPECT_EQ(w.Memo1->toPlainText(), "00#");
     w.Memo1->setPlainText("");
     w.Memo1KeyPress('\r');
-    EXPECT_EQ(w.Memo1->toPlainText(), u("Ошибка: "));
+    EXPECT_EQ(w.Memo1->toPlainText(), u("Ошибка: \n"));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ public:
         o.settingsPath = iniPath();
         o.debugLogPath = dir.filePath("debug.txt");
         o.pictureDirectory = pictureDirectory;
-        o.backgroundDirectory = dir.path();
+        o.backgroundDirectory = backgroundDirectory;
         form = std::make_unique<TMainForm>(o);
         return *form;
     }
@@ -79,6 +79,7 @@ public:
     TestPorts ports;
     platform::RecordingMessageBoxes boxes;
     QString pictureDirectory = VZ_PICTURE_DIR;
+    QString backgroundDirectory = VZ_PICTURE_DIR;
     std::unique_ptr<TMainForm> form;
 };
 
