@@ -111,21 +111,31 @@ class SwitchPositions : public ::testing::TestWithParam<SwitchLamp> {};
 
 TEST_P(SwitchPositions, SetCaptionLampAndGround) {
     const SwitchLamp& p = GetParam();
-    Drawn d;
-    d.draw(0, p.commutator, 1);
-    EXPECT_EQ(d.s.Label_Commutator, p.label);
-    EXPECT_EQ(d.s.GB_Commutator, "Коммутатор " + std::to_string(20 + p.commutator));
-    EXPECT_EQ(d.blinks.commutator.firstColour, p.first);
-    EXPECT_EQ(d.blinks.commutator.secondColour, p.second);
-    EXPECT_EQ(d.blinks.commutator.halfPeriod, p.half);
-    EXPECT_EQ(d.s.GND1.colour, p.groundActive ? Red : Blue);
-    EXPECT_EQ(d.s.GND2.colour, p.groundActive ? Red : Blue);
-    EXPECT_EQ(d.s.Label_GND, p.groundActive ? Red : Colour::Black);
-    // Line 0: nothing dropped from the terminals, nothing led into the block.
-    EXPECT_FALSE(d.s.OUT5.visible);
-    EXPECT_FALSE(d.s.OUT6.visible);
-    EXPECT_FALSE(d.s.Line0.visible);
-    EXPECT_EQ(d.s.GND2.Width, 75);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Drawn d;
+        d.draw(0, 0, 0); // the start-up drawing
+        d.draw(0, p.commutator, mode);
+        EXPECT_EQ(d.s.Label_Commutator, p.label);
+        EXPECT_EQ(d.s.GB_Commutator, "Коммутатор " + std::to_string(20 + p.commutator));
+        EXPECT_EQ(d.blinks.commutator.firstColour, p.first);
+        EXPECT_EQ(d.blinks.commutator.secondColour, p.second);
+        EXPECT_EQ(d.blinks.commutator.halfPeriod, p.half);
+        EXPECT_EQ(d.s.GND1.colour, p.groundActive ? Red : Blue);
+        EXPECT_EQ(d.s.GND2.colour, p.groundActive ? Red : Blue);
+        EXPECT_EQ(d.s.Label_GND, p.groundActive ? Red : Colour::Black);
+        // Line 0: nothing dropped from the terminals, nothing led into the block.
+        EXPECT_FALSE(d.s.OUT5.visible);
+        EXPECT_FALSE(d.s.OUT6.visible);
+        EXPECT_FALSE(d.s.Line0.visible);
+        EXPECT_FALSE(d.s.Conn1.visible);
+        EXPECT_EQ(d.s.GND2.Width, 75);
+        EXPECT_EQ(d.s.OUT3.Width, 75);
+        // The external instrument is in use in Mode 0 (and always in position 7).
+        const bool external = p.commutator == 7 || (p.commutator != 0 && mode == 0);
+        EXPECT_EQ(d.s.OUT1.colour, external ? Red : Blue);
+        EXPECT_EQ(d.s.Label_OUT, external ? Red : Colour::Black);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
