@@ -23,12 +23,13 @@ struct Figures {
     double bytesPerSecond = 0;
     double extra = 0; // share of the link, or the ratio to sx
     std::string note;
+    std::size_t heldTooLong = 0; // the relay's 200 ms waits for rx (should stay 0)
 };
 
 Figures paced()
 {
     const LinkedTransferResult r = runLinkedTransfer(PacedSize, LinkBytesPerSecond, 1152);
-    Figures f{r.identical, r.simulatedSeconds, PacedSize / r.simulatedSeconds, 0, {}};
+    Figures f{r.identical, r.simulatedSeconds, PacedSize / r.simulatedSeconds, 0, {}, 0};
     f.extra = f.bytesPerSecond / LinkBytesPerSecond;
     return f;
 }
@@ -36,18 +37,19 @@ Figures paced()
 Figures unpaced()
 {
     const LinkedTransferResult r = runLinkedTransfer(UnpacedSize, 0, 0);
-    return {r.identical, r.wallSeconds, UnpacedSize / r.wallSeconds, 0, {}};
+    return {r.identical, r.wallSeconds, UnpacedSize / r.wallSeconds, 0, {}, 0};
 }
 
 Figures xmodem(double& sxBytesPerSecond)
 {
     const XmodemRace race = runXmodemRace(FirmwareSize);
     if (!race.skipped.empty())
-        return {false, 0, 0, 0, race.skipped};
-    Figures f{race.loader.ok && race.sx.ok, race.loader.seconds, 0, 0, race.loader.error + race.sx.error};
+        return {false, 0, 0, 0, race.skipped, 0};
+    Figures f{race.loader.ok && race.sx.ok, race.loader.seconds, 0, 0, race.loader.error + race.sx.error, 0};
     f.bytesPerSecond = FirmwareSize / race.loader.seconds;
     sxBytesPerSecond = FirmwareSize / race.sx.seconds;
     f.extra = f.bytesPerSecond / sxBytesPerSecond;
+    f.heldTooLong = race.loader.heldTooLong + race.sx.heldTooLong;
     return f;
 }
 
@@ -93,6 +95,7 @@ void XmodemAgainstSx(benchmark::State& state)
         state.counters["loader_Bps"] = f.bytesPerSecond;
         state.counters["sx_Bps"] = sx;
         state.counters["loader_to_sx"] = f.extra;
+        state.counters["held_too_long"] = static_cast<double>(f.heldTooLong);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <random>
@@ -128,12 +129,11 @@ public:
         if (got <= 0)
             return;
         if (data[0] != TIOCPKT_DATA) {
-            if (data[0] & TIOCPKT_FLUSHREAD)
-                ++flushes_;
+            flushed_ = flushed_ || (data[0] & TIOCPKT_FLUSHREAD) != 0;
             return;
         }
-        replies_ += static_cast<std::size_t>(std::count_if(data.begin() + 1, data.begin() + got,
-                                                           [](std::uint8_t b) { return b == 0x06 || b == 0x15; }));
+        if (!firstReply_)
+            firstReply_ = Clock::now();
         writeAll(sender_, data.data() + 1, static_cast<std::size_t>(got) - 1);
     }
 
@@ -146,26 +146,35 @@ public:
         for (ssize_t i = 0; i < got; ++i)
             frame(data[static_cast<std::size_t>(i)]);
         held_.insert(held_.end(), data.begin(), data.begin() + got);
-        if (heldSince_ == Clock::time_point{})
+        if (!heldSince_)
             heldSince_ = Clock::now();
     }
 
-    // Passes held bytes on once rx has flushed after its last reply (or after a long wait).
+    // Passes held bytes on once rx has flushed its input since the last bytes went to it.
+    // rx's next reply only follows those bytes, so a flush seen since then, whether the pty
+    // reported it before or after the reply, is the one that follows that reply.
     void release()
     {
         if (held_.empty())
             return;
-        if (flushes_ < replies_ && Clock::now() - heldSince_ < std::chrono::milliseconds(200))
+        const auto now = Clock::now();
+        const bool settled = forwarded_ ? flushed_ : firstReply_ && now - *firstReply_ > std::chrono::milliseconds(20);
+        if (!settled && now - *heldSince_ < std::chrono::milliseconds(200))
             return;
+        if (!settled)
+            ++fallbacks_;
         writeAll(rx_, held_.data(), held_.size());
         held_.clear();
-        heldSince_ = {};
+        heldSince_.reset();
+        flushed_ = false;
+        forwarded_ = true;
     }
 
     bool holding() const { return !held_.empty(); }
     bool eotSeen() const { return eot_ != Clock::time_point{}; }
     double seconds() const { return std::chrono::duration<double>(eot_ - first_).count(); }
     std::size_t blocks() const { return blocks_; }
+    std::size_t fallbacks() const { return fallbacks_; }
 
 private:
     // Follows the sender's block framing to time the first block and the EOT.
@@ -187,10 +196,12 @@ private:
 
     int sender_;
     int rx_;
-    std::size_t replies_ = 0;
-    std::size_t flushes_ = 0;
+    std::size_t fallbacks_ = 0;
+    bool flushed_ = false;
+    bool forwarded_ = false;
+    std::optional<Clock::time_point> firstReply_;
     Bytes held_;
-    Clock::time_point heldSince_{};
+    std::optional<Clock::time_point> heldSince_;
     std::size_t blockLeft_ = 0;
     std::size_t blocks_ = 0;
     Clock::time_point first_{};
@@ -204,6 +215,44 @@ bool receivedIntact(const fs::path& received, const std::vector<char>& file)
     return got.size() >= file.size() && std::equal(file.begin(), file.end(), got.begin()) &&
            std::all_of(got.begin() + static_cast<std::ptrdiff_t>(file.size()), got.end(),
                        [](char c) { return c == 0x1A; });
+}
+
+// The sender's side of the race: the loader in this process on the pty's slave, or sx.
+struct Sender {
+    pid_t sx = -1;
+    std::unique_ptr<FirmwareLoader> loader;
+    bool started = false;
+
+    // Feeds rx's replies to the loader; "Прошить" right after the modem's first NAK.
+    void replies(int slave)
+    {
+        Bytes data(4096);
+        const ssize_t got = ::read(slave, data.data(), data.size());
+        if (got > 0)
+            loader->processInput(data.data(), static_cast<std::size_t>(got));
+        if (!started && loader->tab().flashButtonVisible) {
+            started = true;
+            loader->startFlashing();
+        }
+    }
+};
+
+void pumpUntilEot(Relay& relay, Pty& senderSide, Pty& rxSide, Sender& sender)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(300);
+    while ((!relay.eotSeen() || relay.holding()) && Clock::now() < deadline) {
+        std::vector<pollfd> fds = {{senderSide.master, POLLIN, 0}, {rxSide.master, POLLIN | POLLPRI, 0}};
+        if (sender.loader)
+            fds.push_back({senderSide.slave, POLLIN, 0});
+        ::poll(fds.data(), fds.size(), relay.holding() ? 1 : 100);
+        if (fds[1].revents & (POLLIN | POLLPRI))
+            relay.fromRx();
+        if (fds[0].revents & POLLIN)
+            relay.fromSender();
+        if (sender.loader && (fds[2].revents & POLLIN))
+            sender.replies(senderSide.slave);
+        relay.release();
+    }
 }
 
 XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, const std::vector<char>& file)
@@ -221,49 +270,31 @@ XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, cons
     const pid_t rx = spawn({program("rx"), "-q", "-b", "-y", received.filename().string()}, dir, rxSide.slave);
     rxSide.closeSlave();
 
-    pid_t sx = -1;
-    std::unique_ptr<FirmwareLoader> loader;
+    Sender sender;
     if (useLoader) {
         Host host;
-        host.write = [&](const std::uint8_t* data, std::size_t size) { return writeAll(senderSide.slave, data, size); };
-        loader = std::make_unique<FirmwareLoader>(host, dir);
-        loader->chooseFirmwareFile(source);
+        const int slave = senderSide.slave;
+        host.write = [slave](const std::uint8_t* data, std::size_t size) { return writeAll(slave, data, size); };
+        sender.loader = std::make_unique<FirmwareLoader>(host, dir);
+        sender.loader->chooseFirmwareFile(source);
     } else {
-        sx = spawn({program("sx"), "-q", "-b", source.filename().string()}, dir, senderSide.slave);
+        sender.sx = spawn({program("sx"), "-q", "-b", source.filename().string()}, dir, senderSide.slave);
         senderSide.closeSlave();
     }
 
     Relay relay(senderSide.master, rxSide.master);
-    bool started = false;
-    const auto deadline = Clock::now() + std::chrono::seconds(300);
-    while (!relay.eotSeen() && Clock::now() < deadline) {
-        std::vector<pollfd> fds = {{senderSide.master, POLLIN, 0}, {rxSide.master, POLLIN | POLLPRI, 0}};
-        if (loader)
-            fds.push_back({senderSide.slave, POLLIN, 0});
-        ::poll(fds.data(), fds.size(), relay.holding() ? 1 : 100);
-        if (fds[1].revents & (POLLIN | POLLPRI))
-            relay.fromRx();
-        if (fds[0].revents & POLLIN)
-            relay.fromSender();
-        if (loader && (fds[2].revents & POLLIN)) {
-            Bytes data(4096);
-            const ssize_t got = ::read(senderSide.slave, data.data(), data.size());
-            if (got > 0)
-                loader->processInput(data.data(), static_cast<std::size_t>(got));
-            if (!started && loader->tab().flashButtonVisible) {
-                started = true; // "Прошить" right after the modem's NAK
-                loader->startFlashing();
-            }
-        }
-        relay.release();
-    }
-    reap(rx, std::chrono::seconds(5));
-    reap(sx, std::chrono::milliseconds(0));
+    pumpUntilEot(relay, senderSide, rxSide, sender);
+    reap(rx, std::chrono::seconds(15));
+    reap(sender.sx, std::chrono::milliseconds(0));
     run.seconds = relay.seconds();
     run.blocks = relay.blocks();
+    run.heldTooLong = relay.fallbacks();
     run.ok = relay.eotSeen() && receivedIntact(received, file);
     if (!run.ok)
-        run.error = relay.eotSeen() ? "rx received something else" : "no EOT in time";
+        run.error = (useLoader ? "loader: " : "sx: ") +
+                    std::string(relay.eotSeen() ? "rx received something else" : "no EOT in time") + " (" +
+                    std::to_string(relay.blocks()) + " blocks, " +
+                    std::to_string(fs::exists(received) ? fs::file_size(received) : 0) + " bytes)";
     return run;
 }
 

@@ -3,7 +3,6 @@
 #include "PtyPeer.h"
 #include "transfer/FirmwareLoader.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace transfer::test {
@@ -11,11 +10,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-bool isReply(std::uint8_t b)
-{
-    return b == 0x06 || b == 0x15;
-}
 
 } // namespace
 
@@ -30,40 +24,38 @@ RxUploadResult uploadToRx(const std::string& rx, const std::filesystem::path& wo
         return result;
 
     std::vector<std::uint8_t> pending;
-    std::size_t replies = 0;
-    auto read = [&](std::chrono::milliseconds timeout) {
-        std::vector<std::uint8_t> got = peer.read(timeout);
-        replies += static_cast<std::size_t>(std::count_if(got.begin(), got.end(), isReply));
-        return got;
-    };
-    std::size_t flushBase = 0;
+    bool first = true;
+    std::size_t flushesAtWrite = 0;
     const auto deadline = Clock::now() + limit;
 
     Host host;
     host.write = [&](const std::uint8_t* data, std::size_t size) {
         ++result.writes;
         // rx discards its unread input right after each reply; a block that arrived before
-        // would be lost until rx's own time-out. Write once that flush has been seen.
+        // would be lost until rx's own time-out. Write once rx has flushed since our last write
+        // (rx only replies to what we wrote, so that flush follows its reply).
         const auto until = Clock::now() + 200ms;
-        while (peer.inputFlushes() < flushBase + replies && Clock::now() < until) {
-            const auto got = read(2ms);
+        while (!first && peer.inputFlushes() == flushesAtWrite && Clock::now() < until) {
+            const auto got = peer.read(2ms);
             pending.insert(pending.end(), got.begin(), got.end());
         }
-        return peer.write(data, size);
+        first = false;
+        const bool written = peer.write(data, size);
+        flushesAtWrite = peer.inputFlushes();
+        return written;
     };
     FirmwareLoader loader(host, workDir);
     auto feed = [&](std::vector<std::uint8_t> got) { loader.processInput(got.data(), got.size()); };
 
     while (!loader.tab().flashButtonVisible && Clock::now() < deadline)
-        feed(read(100ms));
+        feed(peer.read(100ms));
     if (!loader.tab().flashButtonVisible) {
         result.error = "no NAK from rx";
         return result;
     }
-    // The user presses "Прошить" after the modem's NAK.
+    // The user presses "Прошить" a moment after the modem's NAK: rx has flushed by then.
     for (int i = 0; i < 10; ++i)
-        read(5ms);
-    flushBase = peer.inputFlushes() - std::min(peer.inputFlushes(), replies);
+        peer.read(5ms);
 
     loader.chooseFirmwareFile(source);
     const auto started = Clock::now();
@@ -73,7 +65,7 @@ RxUploadResult uploadToRx(const std::string& rx, const std::filesystem::path& wo
     }
     while (loader.flashing() && Clock::now() < deadline) {
         if (pending.empty()) {
-            feed(read(100ms));
+            feed(peer.read(100ms));
         } else {
             feed(std::move(pending));
             pending.clear();
