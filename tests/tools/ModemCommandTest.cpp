@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace simtest {
 namespace {
 
@@ -194,6 +196,25 @@ TEST(ModemCommandMode, AnOverlongLineIsAnError) {
     ModemSession session(false);
     ASSERT_TRUE(session.open());
     EXPECT_EQ(session.askUntil("AT" + std::string(600, 'E'), ERROR), ERROR);
+}
+
+TEST(ModemTrafficLog, RecordsBothDirections) {
+    TempDir dir;
+    auto options = fastModemOptions(dir.path(), "log");
+    options.logPath = dir.path() + "/traffic.log";
+    {
+        RunningModem modem(options);
+        TestTerminal terminal;
+        ASSERT_TRUE(modem.started() && terminal.open(modem.path()));
+        terminal.send("AT\r");
+        ASSERT_EQ(terminal.waitFor(OK), "AT\r" + OK);
+    }
+    std::ifstream in(options.logPath);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find(" tty> AT\\r\n"), std::string::npos) << text;
+    auto answer = text.find("\\r\\nOK\\r\\n\n");
+    ASSERT_NE(answer, std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind('\n', answer) + 10, 5), "tty< ") << text;
 }
 
 } // namespace

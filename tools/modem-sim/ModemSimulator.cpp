@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace modemsim {
 
@@ -49,6 +50,8 @@ int ModemSimulator::run(int stopFd) {
             if (fds[i].revents)
                 readPending(i - 4);
         modem_.tick(sim::Clock::now());
+        log_.record("tty<", std::exchange(unloggedTerminal_, {}));
+        log_.record("net<", std::exchange(unloggedPeer_, {}));
         if (call_ && !call_->flush())
             readCall(POLLHUP);
         if (!flushTerminal())
@@ -172,14 +175,16 @@ bool ModemSimulator::flushTerminal() {
 }
 
 void ModemSimulator::toTerminal(std::string_view bytes) {
-    log_.record("tty<", bytes);
+    if (log_.isOpen())
+        unloggedTerminal_.append(bytes);
     toTerminal_.append(bytes);
 }
 
 void ModemSimulator::toPeer(std::string_view bytes) {
     if (!call_ || call_->phase() != CallChannel::Phase::Connected)
         return;
-    log_.record("net<", bytes);
+    if (log_.isOpen())
+        unloggedPeer_.append(bytes);
     call_->output().append(bytes);
 }
 

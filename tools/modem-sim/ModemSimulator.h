@@ -64,6 +64,8 @@ private:
     CallDirectory directory_;
     Modem modem_;
     sim::OutputBuffer toTerminal_;
+    std::string unloggedTerminal_; // logged once per turn of the loop, not per character
+    std::string unloggedPeer_;
     std::optional<CallChannel> call_;
     std::vector<CallChannel> pending_; // connections that have not said "CALL" yet
 };

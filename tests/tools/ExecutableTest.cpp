@@ -1,0 +1,163 @@
+// The two simulator programs as an engineer starts them: the first line of output is the
+// terminal's path, --link makes a stable path to it, and SIGTERM ends them cleanly.
+#include "RunningModem.h"
+#include "TestTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace simtest {
+namespace {
+
+// A simulator started as a child process with its standard output on a pipe.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        out_.reset(fds[0]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    // The next line of its output, without the line feed; empty after `limit`.
+    std::string line(Millis limit = 3000ms) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (buffer_.find('\n') == std::string::npos) {
+            auto left = std::chrono::duration_cast<Millis>(end - std::chrono::steady_clock::now());
+            pollfd p{out_.get(), POLLIN, 0};
+            char buf[512];
+            ssize_t n = 0;
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
+                (n = ::read(out_.get(), buf, sizeof buf)) <= 0)
+                return {};
+            buffer_.append(buf, static_cast<std::size_t>(n));
+        }
+        auto nl = buffer_.find('\n');
+        std::string out = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return out;
+    }
+    // Sends SIGTERM and returns the exit status (-1 when it did not end in time).
+    int terminate(Millis limit = 3000ms) {
+        ::kill(pid_, SIGTERM);
+        auto end = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            std::this_thread::sleep_for(5ms);
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    int wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    sim::UniqueFd out_;
+    std::string buffer_;
+};
+
+std::string linkTarget(const std::string& path) {
+    char buf[PATH_MAX] = {};
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+bool exists(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+TEST(ModemSimProgram, PrintsItsTerminalHonoursItsOptionsAndCleansUp) {
+    TempDir dir;
+    std::string link = dir.path() + "/modem0";
+    Child sim({MODEM_SIM_EXE, "--link", link, "--echo=off", "--call-dir", dir.path(), "--name", "desk"});
+    std::string path = sim.line();
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    EXPECT_EQ(sim.line(), "modem-sim: call name desk (socket " + dir.path() + "/desk)");
+    EXPECT_EQ(linkTarget(link), path);
+    TestTerminal terminal;
+    ASSERT_TRUE(terminal.open(link));
+    terminal.send("AT\r");
+    EXPECT_EQ(terminal.waitFor("OK\r\n"), "\r\nOK\r\n") << "no echo with --echo=off";
+    EXPECT_EQ(sim.terminate(), 0);
+    EXPECT_FALSE(exists(link));
+    EXPECT_FALSE(exists(dir.path() + "/desk"));
+}
+
+TEST(ZelSimProgram, PlaysItsScriptOnTheLinkedTerminal) {
+    TempDir dir;
+    std::string link = dir.path() + "/zel0";
+    std::string script = dir.path() + "/demo.zs";
+    std::ofstream(script) << "sleep 50\nZEL> LINE 3 <ZEL\n";
+    Child sim({ZEL_SIM_EXE, "--script", script, "--link", link});
+    std::string path = sim.line();
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    EXPECT_EQ(linkTarget(link), path);
+    TestTerminal device;
+    ASSERT_TRUE(device.open(link));
+    EXPECT_EQ(device.waitFor("<ZEL\r\n"), "ZEL> LINE 3 <ZEL\r\n");
+    EXPECT_EQ(sim.terminate(), 0);
+    EXPECT_FALSE(exists(link));
+}
+
+struct Invocation {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+};
+
+class ProgramCommandLine : public testing::TestWithParam<Invocation> {};
+
+TEST_P(ProgramCommandLine, EndsWithItsStatus) {
+    Child sim(GetParam().args);
+    EXPECT_EQ(sim.wait(), GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramCommandLine,
+    testing::Values(Invocation{"ModemHelp", {MODEM_SIM_EXE, "--help"}, 0},
+                    Invocation{"ModemUnknownOption", {MODEM_SIM_EXE, "--bogus"}, 2},
+                    Invocation{"ModemBadEcho", {MODEM_SIM_EXE, "--echo", "maybe"}, 2},
+                    Invocation{"ModemMissingValue", {MODEM_SIM_EXE, "--guard-ms"}, 2},
+                    Invocation{"ZelHelp", {ZEL_SIM_EXE, "--help"}, 0},
+                    Invocation{"ZelBadInterval", {ZEL_SIM_EXE, "--interval", "0"}, 2},
+                    Invocation{"ZelMissingScript", {ZEL_SIM_EXE, "--script", "/nonexistent/x.zs"}, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace simtest
