@@ -2,10 +2,13 @@
 // every kind of message turning up, values that fit the mode, frames cut in two, and the same
 // run for the same seed.
 #include "RandomRun.h"
+#include "ScriptFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <regex>
 #include <set>
 
@@ -174,6 +177,22 @@ TEST(ZelRandomRun, PiecesAreMessagesWithCrLfSomeCutInTwo) {
     EXPECT_GT(cut, 100);
     for (std::size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2)
         ASSERT_FALSE(kindOf(stream.substr(at, end - at)).empty()) << stream.substr(at, end - at);
+}
+
+TEST(ZelDemoScript, HoldsOnlyMessagesTheMonitorKnows) {
+    std::ifstream file(std::string(VZ_SOURCE_DIR) + "/tools/zel-sim/zel-sim-demo.zs");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<zelsim::Piece> pieces;
+    std::string error;
+    ASSERT_TRUE(zelsim::parseScript(text.str(), pieces, error)) << error;
+    std::string stream;
+    for (const auto& p : pieces)
+        stream += p.bytes;
+    int messages = 0;
+    for (std::size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2, ++messages)
+        EXPECT_FALSE(kindOf(stream.substr(at, end - at)).empty()) << stream.substr(at, end - at);
+    EXPECT_GT(messages, 30);
 }
 
 } // namespace
