@@ -42,12 +42,14 @@ void pump(TestTerminal* terms[2], const std::string* out, std::string* in, const
     while (!(done(0) && done(1)) && std::chrono::steady_clock::now() < end) {
         pollfd fds[2];
         for (int i = 0; i < 2; ++i)
-            fds[i] = {terms[i]->fd(), static_cast<short>(POLLIN | (sent[i] < out[i].size() ? POLLOUT : 0)), 0};
+            fds[i] = {terms[i]->fd(), static_cast<short>(POLLIN | (sent[i] < out[i].size() ? POLLOUT : 0)),
+                      0};
         ::poll(fds, 2, 100);
         char buf[65536];
         for (int i = 0; i < 2; ++i) {
             if (fds[i].revents & POLLOUT) {
-                ssize_t n = ::write(terms[i]->fd(), out[i].data() + sent[i], std::min<std::size_t>(out[i].size() - sent[i], 16384));
+                ssize_t n = ::write(terms[i]->fd(), out[i].data() + sent[i],
+                                    std::min<std::size_t>(out[i].size() - sent[i], 16384));
                 sent[i] += n > 0 ? static_cast<std::size_t>(n) : 0;
             }
             if (fds[i].revents & POLLIN) {

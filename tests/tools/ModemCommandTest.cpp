@@ -12,7 +12,9 @@ namespace {
 
 const std::string OK = "\r\nOK\r\n";
 const std::string ERROR = "\r\nERROR\r\n";
-std::string info(const std::string& line) { return "\r\n" + line + "\r\n"; }
+std::string info(const std::string& line) {
+    return "\r\n" + line + "\r\n";
+}
 
 struct Exchange {
     const char* name;
@@ -97,7 +99,8 @@ TEST_P(CommandAnswer, AnswersAsAModemDoes) {
     EXPECT_EQ(session.ask(exchange.command, expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandAnswer, testing::Combine(testing::ValuesIn(commandTable), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Table, CommandAnswer,
+                         testing::Combine(testing::ValuesIn(commandTable), testing::Bool()),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) +
                                     (std::get<1>(p.param) ? "_EchoOn" : "_EchoOff");

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"SleepsAddUp", "sleep 100\nsleep 50\nB\n", {{150, "B\r\n"}}},
         ScriptCase{"RawHasNoLineEnd", "raw ZEL> LINE 1 <Z\nEL\n", {{0, "ZEL> LINE 1 <Z"}, {0, "EL\r\n"}}},
         ScriptCase{"Escapes", "raw a\\tb\\x00\\xff\\\\\\r\\n", {{0, std::string("a\tb\0\xff\\\r\n", 8)}}},
-        ScriptCase{"CommentsBlankLinesAndCrLfFiles", "# x\r\n\r\nA\r\n  # not a comment\n",
+        ScriptCase{"CommentsBlankLinesAndCrLfFiles",
+                   "# x\r\n\r\nA\r\n  # not a comment\n",
                    {{0, "A\r\n"}, {0, "  # not a comment\r\n"}}},
         ScriptCase{"PauseAtTheEndIsKept", "A\nsleep 300\n", {{0, "A\r\n"}, {300, ""}}},
         ScriptCase{"Empty", "", {}}),
@@ -51,14 +52,12 @@ TEST_P(BadScript, IsRefusedNamingTheLine) {
     EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadScript,
-                         testing::Values(std::pair{"SleepWithoutTime", "sleep \n"},
-                                         std::pair{"NegativeSleep", "sleep -5\n"},
-                                         std::pair{"SleepNotANumber", "sleep 1s\n"},
-                                         std::pair{"UnknownEscape", "raw \\q\n"},
-                                         std::pair{"ShortHexEscape", "ZEL\\x4\n"},
-                                         std::pair{"LoneBackslash", "ZEL\\\n"}),
-                         [](const auto& p) { return std::string(p.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadScript,
+    testing::Values(std::pair{"SleepWithoutTime", "sleep \n"}, std::pair{"NegativeSleep", "sleep -5\n"},
+                    std::pair{"SleepNotANumber", "sleep 1s\n"}, std::pair{"UnknownEscape", "raw \\q\n"},
+                    std::pair{"ShortHexEscape", "ZEL\\x4\n"}, std::pair{"LoneBackslash", "ZEL\\\n"}),
+    [](const auto& p) { return std::string(p.param.first); });
 
 TEST(ScriptSource, PlaysOnceOrInALoop) {
     std::vector<Piece> pieces = {{0ms, "A"}, {10ms, "B"}};

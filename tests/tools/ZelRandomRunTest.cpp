@@ -8,9 +8,9 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace simtest {
 namespace {
@@ -20,27 +20,57 @@ using namespace std::chrono_literals;
 // The monitor's message forms, written out again here: fixed frames, then the ones that
 // carry a value. A message that matches none would be ignored by the monitor.
 const std::set<std::string> fixedFrames = {
-    "ZEL> SIM NOT FIND OR NOT REGISTRY <ZEL", "ZEL> DT_HANG <ZEL", "ZEL> DT_HANGDTMF <ZEL",
-    "ZEL> DT_HANG_Signal_Level <ZEL", "ZEL> SimpleReset <ZEL", "ZEL> I2C not enabled <ZEL",
-    "ZEL> LINE OFF <ZEL", "ZEL> LINE 1 <ZEL", "ZEL> LINE 2 <ZEL", "ZEL> LINE 3 <ZEL",
-    "ZEL> COMMUTATOR: OFF <ZEL", "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL",
-    "ZEL> COMMUTATOR: SELECT *A_and_ground* <ZEL", "ZEL> COMMUTATOR: SELECT *B_and_ground* <ZEL",
-    "ZEL> COMMUTATOR: SELECT *A+B_and_ground* <ZEL", "ZEL> COMMUTATOR: SELECT *A+ground_and_B* <ZEL",
-    "ZEL> COMMUTATOR: SELECT *B+ground_and_A* <ZEL", "ZEL> COMMUTATOR: SELECT *short circuit A+B+ground* <ZEL",
-    "ZEL> CONNECT OFF <ZEL", "ZEL> CONNECT ON <ZEL",
-    "ZEL> Timer_Isol_Met_Stop <ZEL", "ZEL> Timer_Isol_Met_Start <ZEL", "ZEL> Timer_Resist_Met_Stop <ZEL",
-    "ZEL> Timer_Resist_Met_Start <ZEL", "ZEL> Timer_FindBreak_Stop <ZEL", "ZEL> Timer_FindBreak_Start <ZEL",
-    "ZEL> Timer_U_Met_Stop <ZEL", "ZEL> Timer_U_Met_Start <ZEL", "ZEL> Timer_C_Met_Stop <ZEL",
-    "ZEL> Timer_C_Met_Start <ZEL", "ZEL> Timer_C_Find_Stop <ZEL", "ZEL> Timer_C_Find_Start <ZEL",
+    "ZEL> SIM NOT FIND OR NOT REGISTRY <ZEL",
+    "ZEL> DT_HANG <ZEL",
+    "ZEL> DT_HANGDTMF <ZEL",
+    "ZEL> DT_HANG_Signal_Level <ZEL",
+    "ZEL> SimpleReset <ZEL",
+    "ZEL> I2C not enabled <ZEL",
+    "ZEL> LINE OFF <ZEL",
+    "ZEL> LINE 1 <ZEL",
+    "ZEL> LINE 2 <ZEL",
+    "ZEL> LINE 3 <ZEL",
+    "ZEL> COMMUTATOR: OFF <ZEL",
+    "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL",
+    "ZEL> COMMUTATOR: SELECT *A_and_ground* <ZEL",
+    "ZEL> COMMUTATOR: SELECT *B_and_ground* <ZEL",
+    "ZEL> COMMUTATOR: SELECT *A+B_and_ground* <ZEL",
+    "ZEL> COMMUTATOR: SELECT *A+ground_and_B* <ZEL",
+    "ZEL> COMMUTATOR: SELECT *B+ground_and_A* <ZEL",
+    "ZEL> COMMUTATOR: SELECT *short circuit A+B+ground* <ZEL",
+    "ZEL> CONNECT OFF <ZEL",
+    "ZEL> CONNECT ON <ZEL",
+    "ZEL> Timer_Isol_Met_Stop <ZEL",
+    "ZEL> Timer_Isol_Met_Start <ZEL",
+    "ZEL> Timer_Resist_Met_Stop <ZEL",
+    "ZEL> Timer_Resist_Met_Start <ZEL",
+    "ZEL> Timer_FindBreak_Stop <ZEL",
+    "ZEL> Timer_FindBreak_Start <ZEL",
+    "ZEL> Timer_U_Met_Stop <ZEL",
+    "ZEL> Timer_U_Met_Start <ZEL",
+    "ZEL> Timer_C_Met_Stop <ZEL",
+    "ZEL> Timer_C_Met_Start <ZEL",
+    "ZEL> Timer_C_Find_Stop <ZEL",
+    "ZEL> Timer_C_Find_Start <ZEL",
 };
 
 // Modes in the order of their numbers 0..14.
 const std::vector<std::string> modeFrames = {
-    "ZEL> MODE EXTERNAL DEVICE <ZEL", "ZEL> MODE METER VOLTAGE <ZEL", "ZEL> MODE METER INSULATION RESISTANCE <ZEL",
-    "ZEL> MODE GENERATOR ON <ZEL", "ZEL> MODE METER RESISTANCE <ZEL", "ZEL> MODE FIND BREAK <ZEL",
-    "ZEL> MODE CMD_36 <ZEL", "ZEL> MODE CMD_37 <ZEL", "ZEL> MODE METER C <ZEL", "ZEL> MODE METER C_L <ZEL",
-    "ZEL> MODE METER K_ASSIM FIND<ZEL", "ZEL> MODE METER DISTANCE FIND<ZEL", "ZEL> MODE CMD_45 <ZEL",
-    "ZEL> MODE CMD_46 <ZEL", "ZEL> MODE CMD_47 <ZEL",
+    "ZEL> MODE EXTERNAL DEVICE <ZEL",
+    "ZEL> MODE METER VOLTAGE <ZEL",
+    "ZEL> MODE METER INSULATION RESISTANCE <ZEL",
+    "ZEL> MODE GENERATOR ON <ZEL",
+    "ZEL> MODE METER RESISTANCE <ZEL",
+    "ZEL> MODE FIND BREAK <ZEL",
+    "ZEL> MODE CMD_36 <ZEL",
+    "ZEL> MODE CMD_37 <ZEL",
+    "ZEL> MODE METER C <ZEL",
+    "ZEL> MODE METER C_L <ZEL",
+    "ZEL> MODE METER K_ASSIM FIND<ZEL",
+    "ZEL> MODE METER DISTANCE FIND<ZEL",
+    "ZEL> MODE CMD_45 <ZEL",
+    "ZEL> MODE CMD_46 <ZEL",
+    "ZEL> MODE CMD_47 <ZEL",
 };
 
 struct ValueForm {
@@ -72,15 +102,26 @@ const std::vector<ValueForm>& valueForms() {
 
 // The measured values each mode shows (modes 3 and 5 drive the generators).
 const std::map<int, std::set<std::string>> valuesOfMode = {
-    {1, {"U"}}, {2, {"Rx"}}, {3, {"generator"}}, {4, {"LOOP_Rx"}}, {5, {"generator"}}, {6, {"Rx"}},
-    {7, {"LOOP_Rx", "CMD_37_K_ASIMM", "CMD_37_dRaRb"}}, {8, {"C"}}, {9, {"Cp"}}, {10, {"K_ASIMM"}},
-    {11, {"L"}}, {12, {"L"}}, {13, {"Rx", "L"}}, {14, {"Rx", "L"}},
+    {1, {"U"}},
+    {2, {"Rx"}},
+    {3, {"generator"}},
+    {4, {"LOOP_Rx"}},
+    {5, {"generator"}},
+    {6, {"Rx"}},
+    {7, {"LOOP_Rx", "CMD_37_K_ASIMM", "CMD_37_dRaRb"}},
+    {8, {"C"}},
+    {9, {"Cp"}},
+    {10, {"K_ASIMM"}},
+    {11, {"L"}},
+    {12, {"L"}},
+    {13, {"Rx", "L"}},
+    {14, {"Rx", "L"}},
 };
 
 // The modes in which each measurement timer runs.
 const std::map<std::string, std::set<int>> modesOfTimer = {
-    {"U_Met", {1}}, {"Isol_Met", {2}}, {"Resist_Met", {4}}, {"C_Met", {8, 9}}, {"C_Find", {10, 11}},
-    {"FindBreak", {12}},
+    {"U_Met", {1}},    {"Isol_Met", {2}},    {"Resist_Met", {4}},
+    {"C_Met", {8, 9}}, {"C_Find", {10, 11}}, {"FindBreak", {12}},
 };
 
 // The kind of a message, or "" when the monitor would not recognise it.
@@ -128,7 +169,8 @@ TEST(ZelRandomRun, SendsOnlyRecognisedMessagesOfEveryKindFittingTheMode) {
                     << message << " sent in mode " << mode;
             }
             if (message.find("Timer_") != std::string::npos) {
-                ASSERT_TRUE(modesOfTimer.at(timerName(message)).count(mode)) << message << " sent in mode " << mode;
+                ASSERT_TRUE(modesOfTimer.at(timerName(message)).count(mode))
+                    << message << " sent in mode " << mode;
             }
         }
     }
@@ -190,7 +232,8 @@ TEST(ZelDemoScript, HoldsOnlyMessagesTheMonitorKnows) {
     for (const auto& p : pieces)
         stream += p.bytes;
     int messages = 0;
-    for (std::size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2, ++messages)
+    for (std::size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos;
+         at = end + 2, ++messages)
         EXPECT_FALSE(kindOf(stream.substr(at, end - at)).empty()) << stream.substr(at, end - at);
     EXPECT_GT(messages, 30);
 }

@@ -22,20 +22,20 @@ zelsim::ZelSimOptions scriptOptions(const std::string& path, const std::string& 
 
 TEST(ZelScript, PlaysItsMessagesWithCrLfAndItsPauses) {
     TempDir dir;
-    RunningZel zel(scriptOptions(dir.path() + "/run.zs",
-                                 "# start-up\n"
-                                 "ZEL> Velmo_ZEL_1.08a <ZEL\r\n"
-                                 "ZEL> LINE 2 <ZEL\n"
-                                 "\n"
-                                 "sleep 150\n"
-                                 "raw ZEL> MODE METER VOLTAGE <Z\n"
-                                 "sleep 150\n"
-                                 "raw EL\\r\\nZEL> U = 12.5 V <ZEL\\r\\n\n"));
+    RunningZel zel(scriptOptions(dir.path() + "/run.zs", "# start-up\n"
+                                                         "ZEL> Velmo_ZEL_1.08a <ZEL\r\n"
+                                                         "ZEL> LINE 2 <ZEL\n"
+                                                         "\n"
+                                                         "sleep 150\n"
+                                                         "raw ZEL> MODE METER VOLTAGE <Z\n"
+                                                         "sleep 150\n"
+                                                         "raw EL\\r\\nZEL> U = 12.5 V <ZEL\\r\\n\n"));
     ASSERT_TRUE(zel.started()) << zel.error();
     TestTerminal device;
     ASSERT_TRUE(device.open(zel.path()));
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(device.waitFor("LINE 2 <ZEL\r\n"), "ZEL> Velmo_ZEL_1.08a <ZEL" + CRLF + "ZEL> LINE 2 <ZEL" + CRLF);
+    EXPECT_EQ(device.waitFor("LINE 2 <ZEL\r\n"),
+              "ZEL> Velmo_ZEL_1.08a <ZEL" + CRLF + "ZEL> LINE 2 <ZEL" + CRLF);
     EXPECT_EQ(device.waitFor("<Z"), "ZEL> MODE METER VOLTAGE <Z");
     auto firstHalf = std::chrono::steady_clock::now();
     EXPECT_EQ(device.waitFor("V <ZEL\r\n"), "EL" + CRLF + "ZEL> U = 12.5 V <ZEL" + CRLF);
@@ -76,23 +76,26 @@ TEST_P(ZelCommand, IsEchoedAnsweredAndReported) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ZelCommand,
     testing::Values(
-        CommandCase{"Start", "AT@02",
-                    "ZEL> Velmo_ZEL_1.08a <ZEL\r\nZEL> VERSION_ATMEGA = 2.15 <ZEL\r\n"
-                    "ZEL> VERSION_HARD_ZEL = 1.03 <ZEL\r\nZEL> LINE OFF <ZEL\r\nZEL> COMMUTATOR: OFF <ZEL\r\n"
-                    "ZEL> MODE EXTERNAL DEVICE <ZEL\r\nZEL> CONNECT ON <ZEL\r\nZEL> GSM_Signal_Level = -75 <ZEL\r\n"},
+        CommandCase{
+            "Start", "AT@02",
+            "ZEL> Velmo_ZEL_1.08a <ZEL\r\nZEL> VERSION_ATMEGA = 2.15 <ZEL\r\n"
+            "ZEL> VERSION_HARD_ZEL = 1.03 <ZEL\r\nZEL> LINE OFF <ZEL\r\nZEL> COMMUTATOR: OFF <ZEL\r\n"
+            "ZEL> MODE EXTERNAL DEVICE <ZEL\r\nZEL> CONNECT ON <ZEL\r\nZEL> GSM_Signal_Level = -75 <ZEL\r\n"},
         CommandCase{"LineOff", "AT@10", "ZEL> LINE OFF <ZEL\r\n"},
         CommandCase{"Line3", "AT@13", "ZEL> LINE 3 <ZEL\r\n"},
         CommandCase{"SwitchOff", "AT@20", "ZEL> COMMUTATOR: OFF <ZEL\r\n"},
         CommandCase{"SwitchBAndGround", "AT@23", "ZEL> COMMUTATOR: SELECT *B_and_ground* <ZEL\r\n"},
-        CommandCase{"SwitchShortCircuit", "AT@27", "ZEL> COMMUTATOR: SELECT *short circuit A+B+ground* <ZEL\r\n"},
+        CommandCase{"SwitchShortCircuit", "AT@27",
+                    "ZEL> COMMUTATOR: SELECT *short circuit A+B+ground* <ZEL\r\n"},
         CommandCase{"ModeExternal", "AT@30", "ZEL> MODE EXTERNAL DEVICE <ZEL\r\n"},
         CommandCase{"ModeVoltage", "AT@31", "ZEL> MODE METER VOLTAGE <ZEL\r\n"},
         CommandCase{"ModeLoop", "AT@37", "ZEL> MODE CMD_37 <ZEL\r\n"},
         CommandCase{"ModeCapacitance", "AT@41", "ZEL> MODE METER C <ZEL\r\n"},
         CommandCase{"ModeAsymmetry", "AT@43", "ZEL> MODE METER K_ASSIM FIND<ZEL\r\n"},
         CommandCase{"ModeLast", "AT@47", "ZEL> MODE CMD_47 <ZEL\r\n"},
-        CommandCase{"GeneratorFrequency", "AT@33=1500",
-                    "ZEL> MODE GENERATOR ON <ZEL\r\nZEL> F1_GEN=1500 Hz TIME = 200 ms PAUSE= 200 ms <ZEL\r\n"},
+        CommandCase{
+            "GeneratorFrequency", "AT@33=1500",
+            "ZEL> MODE GENERATOR ON <ZEL\r\nZEL> F1_GEN=1500 Hz TIME = 200 ms PAUSE= 200 ms <ZEL\r\n"},
         CommandCase{"NumberedModeCode", "AT@42=0", "ZEL> MODE METER C_L <ZEL\r\n"},
         CommandCase{"NoReport", "AT@9801=123", ""}, CommandCase{"OtherCode", "AT@91=5", ""}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -9,9 +9,13 @@ namespace modemsim {
 
 namespace {
 
-bool isExtendedPrefix(char c) { return c == '+' || c == '@' || c == '%' || c == '$' || c == '^' || c == '#'; }
+bool isExtendedPrefix(char c) {
+    return c == '+' || c == '@' || c == '%' || c == '$' || c == '^' || c == '#';
+}
 
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // End of an extended command: the next ';' outside quotes, or the end of the line.
 std::size_t extendedEnd(std::string_view line, std::size_t from) {

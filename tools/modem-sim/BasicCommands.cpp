@@ -10,7 +10,9 @@ namespace modemsim {
 namespace {
 
 // "": 0, else a number within [0, max].
-std::optional<long> flag(std::string_view param, long max) { return param.empty() ? 0 : numberIn(param, 0, max); }
+std::optional<long> flag(std::string_view param, long max) {
+    return param.empty() ? 0 : numberIn(param, 0, max);
+}
 
 bool setFlag(std::string_view param, long max, auto apply) {
     auto v = flag(param, max);
@@ -22,8 +24,8 @@ bool setFlag(std::string_view param, long max, auto apply) {
 
 std::string describeProfile(const ModemProfile& p) {
     return "E" + std::to_string(p.echo) + " Q" + std::to_string(p.quiet) + " V" + std::to_string(p.verbose) +
-           " &C" + std::to_string(p.dcdMode) + " &D" + std::to_string(p.dtrMode) + " S0:" +
-           std::to_string(p.autoAnswerRings) + " S7:" + std::to_string(p.answerWaitSeconds) +
+           " &C" + std::to_string(p.dcdMode) + " &D" + std::to_string(p.dtrMode) +
+           " S0:" + std::to_string(p.autoAnswerRings) + " S7:" + std::to_string(p.answerWaitSeconds) +
            " S12:" + std::to_string(p.guardTime.count() / 20) + " +IPR:" + std::to_string(p.baudRate) +
            " +IFC:" + std::to_string(p.dteFlow) + "," + std::to_string(p.dceFlow);
 }
@@ -38,7 +40,8 @@ bool runRegister(std::string_view param, CommandContext& ctx, CommandOutcome& ou
     if (!number || (!read && eq == std::string_view::npos))
         return false;
     if (read) {
-        long values[] = {p.autoAnswerRings, 13, 10, 8, p.answerWaitSeconds, static_cast<long>(p.guardTime.count() / 20)};
+        long values[] = {
+            p.autoAnswerRings, 13, 10, 8, p.answerWaitSeconds, static_cast<long>(p.guardTime.count() / 20)};
         long regs[] = {0, 3, 4, 5, 7, 12};
         std::string value = "0";
         for (std::size_t k = 0; k < std::size(regs); ++k)
@@ -84,7 +87,8 @@ bool runAmpersand(char letter, std::string_view param, CommandContext& ctx, Comm
 
 } // namespace
 
-bool runBasicCommand(std::string_view name, std::string_view param, CommandContext& ctx, CommandOutcome& out) {
+bool runBasicCommand(std::string_view name, std::string_view param, CommandContext& ctx,
+                     CommandOutcome& out) {
     auto& p = ctx.profile;
     if (name.size() == 2)
         return runAmpersand(name[1], param, ctx, out);

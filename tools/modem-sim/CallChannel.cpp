@@ -1,9 +1,9 @@
 #include "CallChannel.h"
 
 #include <cerrno>
-#include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace modemsim {
 
@@ -17,7 +17,9 @@ CallChannel::CallChannel(sim::UniqueFd fd, Phase phase) : fd_(std::move(fd)), ph
         ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK);
 }
 
-CallChannel CallChannel::incoming(sim::UniqueFd fd) { return CallChannel(std::move(fd), Phase::AwaitingRequest); }
+CallChannel CallChannel::incoming(sim::UniqueFd fd) {
+    return CallChannel(std::move(fd), Phase::AwaitingRequest);
+}
 
 CallChannel CallChannel::outgoing(sim::UniqueFd fd, const std::string& ownName) {
     CallChannel channel(std::move(fd), Phase::AwaitingAnswer);

@@ -40,9 +40,9 @@ public:
     std::vector<Event> readAvailable(std::size_t limit);
     void accept() { phase_ = Phase::Ringing; }
     void answer();
-    void refuse();   // sends "BUSY" and closes
-    void hangUp();   // sends what can still be sent and closes
-    bool flush();    // false when the peer has gone
+    void refuse(); // sends "BUSY" and closes
+    void hangUp(); // sends what can still be sent and closes
+    bool flush();  // false when the peer has gone
 
 private:
     CallChannel(sim::UniqueFd fd, Phase phase);

@@ -69,7 +69,9 @@ CallDirectory::~CallDirectory() {
         ::unlink(socketPath(name_).c_str());
 }
 
-std::string CallDirectory::socketPath(const std::string& name) const { return directory_ + "/" + name; }
+std::string CallDirectory::socketPath(const std::string& name) const {
+    return directory_ + "/" + name;
+}
 
 bool CallDirectory::listen(const std::string& name, std::string& error) {
     if (::mkdir(directory_.c_str(), 0700) != 0 && errno != EEXIST) {

@@ -9,8 +9,8 @@
 namespace modemsim {
 
 struct CommandLine {
-    std::string body;      // the text after "AT", as typed
-    bool tooLong = false;  // the line overflowed and must be answered with ERROR
+    std::string body;     // the text after "AT", as typed
+    bool tooLong = false; // the line overflowed and must be answered with ERROR
 };
 
 class CommandLineReader {

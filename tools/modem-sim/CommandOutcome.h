@@ -12,7 +12,7 @@ namespace modemsim {
 
 enum class Action {
     None,
-    Dial,      // argument: the name to call
+    Dial, // argument: the name to call
     Answer,
     Online,    // back to data mode on a call that is up
     Restart,   // +CFUN=1: OK now, start-up lines after the restart delay
@@ -37,10 +37,10 @@ struct CommandOutcome {
 // Everything commands may read or change.
 struct CommandContext {
     ModemProfile& profile;
-    ModemProfile& saved;        // the profile AT&W stores and ATZ restores
+    ModemProfile& saved;         // the profile AT&W stores and ATZ restores
     const ModemProfile& factory; // AT&F
     const ModemIdentity& identity;
-    int signalQuality = 20;     // +CSQ rssi
+    int signalQuality = 20; // +CSQ rssi
 };
 
 } // namespace modemsim

@@ -10,9 +10,12 @@ namespace modemsim {
 
 namespace {
 
-using Handler = bool (*)(std::string_view name, Form, std::string_view args, CommandContext&, CommandOutcome&);
+using Handler = bool (*)(std::string_view name, Form, std::string_view args, CommandContext&,
+                         CommandOutcome&);
 
-std::string numbers(int a, int b) { return std::to_string(a) + "," + std::to_string(b); }
+std::string numbers(int a, int b) {
+    return std::to_string(a) + "," + std::to_string(b);
+}
 
 bool identity(std::string_view name, Form form, std::string_view, CommandContext& ctx, CommandOutcome& out) {
     if (form == Form::Test)
@@ -39,7 +42,8 @@ bool signalQuality(std::string_view, Form form, std::string_view, CommandContext
     return form == Form::Test || form == Form::Execute;
 }
 
-bool registration(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
+bool registration(std::string_view, Form form, std::string_view args, CommandContext& ctx,
+                  CommandOutcome& out) {
     switch (form) {
     case Form::Read: out.info.push_back("+CREG: " + numbers(ctx.profile.regReport, 1)); return true;
     case Form::Test: out.info.push_back("+CREG: (0-2)"); return true;
@@ -69,7 +73,7 @@ bool functionality(std::string_view, Form form, std::string_view args, CommandCo
     return true;
 }
 
-constexpr std::array<long, 14> supportedRates = {0,     300,   600,    1200,   2400,   4800,   9600,
+constexpr std::array<long, 14> supportedRates = {0,     300,   600,   1200,   2400,   4800,   9600,
                                                  19200, 38400, 57600, 115200, 230400, 460800, 921600};
 
 bool portRate(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
@@ -90,7 +94,8 @@ bool portRate(std::string_view, Form form, std::string_view args, CommandContext
     }
 }
 
-bool flowControl(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
+bool flowControl(std::string_view, Form form, std::string_view args, CommandContext& ctx,
+                 CommandOutcome& out) {
     auto& p = ctx.profile;
     switch (form) {
     case Form::Read: out.info.push_back("+IFC: " + numbers(p.dteFlow, p.dceFlow)); return true;
@@ -109,7 +114,8 @@ bool flowControl(std::string_view, Form form, std::string_view args, CommandCont
     }
 }
 
-bool messageFormat(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
+bool messageFormat(std::string_view, Form form, std::string_view args, CommandContext& ctx,
+                   CommandOutcome& out) {
     switch (form) {
     case Form::Read: out.info.push_back("+CMGF: " + std::to_string(ctx.profile.smsTextMode)); return true;
     case Form::Test: out.info.push_back("+CMGF: (0,1)"); return true;
@@ -124,7 +130,8 @@ bool messageFormat(std::string_view, Form form, std::string_view args, CommandCo
 }
 
 // Text mode: +CMGS="<number>"[,<type>]; PDU mode: +CMGS=<length>.
-bool sendMessage(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
+bool sendMessage(std::string_view, Form form, std::string_view args, CommandContext& ctx,
+                 CommandOutcome& out) {
     if (form == Form::Test)
         return true;
     if (form != Form::Set)
@@ -221,16 +228,16 @@ struct Entry {
 };
 
 constexpr Entry table[] = {
-    {"+CGMI", identity},         {"+CGMM", identity},       {"+CGMR", identity},
-    {"+CGSN", identity},         {"+GMI", identity},        {"+GMM", identity},
-    {"+GMR", identity},          {"+GSN", identity},        {"+CSQ", signalQuality},
-    {"+CREG", registration},     {"+CFUN", functionality},  {"+IPR", portRate},
-    {"+IFC", flowControl},       {"+CMGF", messageFormat},  {"+CMGS", sendMessage},
-    {"+CPIN", fixedAnswer},      {"+COPS", fixedAnswer},    {"+WDWL", firmwareDownload},
-    {"+WOPEN", userApplication}, {"+WIND", indications},    {"+WFM", keptSetting},
-    {"+WHCNF", keptSetting},     {"+WGPRS", keptSetting},   {"+WCPS", keptSetting},
-    {"+CBST", keptSetting},      {"+STSF", keptSetting},    {"+CMEE", keptSetting},
-    {"+CNMI", keptSetting},      {"+CLIP", keptSetting},    {"@OKVSTART", application},
+    {"+CGMI", identity},         {"+CGMM", identity},      {"+CGMR", identity},
+    {"+CGSN", identity},         {"+GMI", identity},       {"+GMM", identity},
+    {"+GMR", identity},          {"+GSN", identity},       {"+CSQ", signalQuality},
+    {"+CREG", registration},     {"+CFUN", functionality}, {"+IPR", portRate},
+    {"+IFC", flowControl},       {"+CMGF", messageFormat}, {"+CMGS", sendMessage},
+    {"+CPIN", fixedAnswer},      {"+COPS", fixedAnswer},   {"+WDWL", firmwareDownload},
+    {"+WOPEN", userApplication}, {"+WIND", indications},   {"+WFM", keptSetting},
+    {"+WHCNF", keptSetting},     {"+WGPRS", keptSetting},  {"+WCPS", keptSetting},
+    {"+CBST", keptSetting},      {"+STSF", keptSetting},   {"+CMEE", keptSetting},
+    {"+CNMI", keptSetting},      {"+CLIP", keptSetting},   {"@OKVSTART", application},
     {"@OKVSTOP", application},   {"@OKVDEB", application},
 };
 

@@ -218,7 +218,9 @@ bool Modem::incomingCall(sim::TimePoint now) {
     return true;
 }
 
-void Modem::callerGaveUp() { ringing_ = false; }
+void Modem::callerGaveUp() {
+    ringing_ = false;
+}
 
 void Modem::callRefused() {
     if (state_ != State::Dialing)
@@ -291,8 +293,12 @@ void Modem::enterCommandMode() {
     reader_.reset();
 }
 
-void Modem::result(ResultCode code) { host_.toTerminal(formatResult(code, profile_)); }
+void Modem::result(ResultCode code) {
+    host_.toTerminal(formatResult(code, profile_));
+}
 
-void Modem::info(std::string_view line) { host_.toTerminal(formatInfo(line, profile_)); }
+void Modem::info(std::string_view line) {
+    host_.toTerminal(formatInfo(line, profile_));
+}
 
 } // namespace modemsim

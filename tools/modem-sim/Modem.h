@@ -20,7 +20,7 @@
 namespace modemsim {
 
 struct ModemConfig {
-    ModemProfile profile;  // at power-on; also what AT&F restores
+    ModemProfile profile; // at power-on; also what AT&F restores
     ModemTimings timings;
     ModemIdentity identity;
     std::vector<std::string> startupLines = {"+CFUN: 1", "+CPIN: READY"};

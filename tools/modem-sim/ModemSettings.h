@@ -11,20 +11,20 @@
 namespace modemsim {
 
 struct ModemProfile {
-    bool echo = true;     // E
-    bool verbose = true;  // V: words, else numbers
-    bool quiet = false;   // Q: no result codes
-    int dcdMode = 1;      // &C
-    int dtrMode = 2;      // &D
-    int dteFlow = 2;      // +IFC
+    bool echo = true;    // E
+    bool verbose = true; // V: words, else numbers
+    bool quiet = false;  // Q: no result codes
+    int dcdMode = 1;     // &C
+    int dtrMode = 2;     // &D
+    int dteFlow = 2;     // +IFC
     int dceFlow = 2;
-    long baudRate = 115200;     // +IPR
-    int smsTextMode = 0;        // +CMGF
-    int regReport = 0;          // +CREG=<n>
-    int indications = 0;        // +WIND
-    int userApplication = 0;    // +WOPEN
-    int autoAnswerRings = 0;    // S0
-    int answerWaitSeconds = 30; // S7
+    long baudRate = 115200;      // +IPR
+    int smsTextMode = 0;         // +CMGF
+    int regReport = 0;           // +CREG=<n>
+    int indications = 0;         // +WIND
+    int userApplication = 0;     // +WOPEN
+    int autoAnswerRings = 0;     // S0
+    int answerWaitSeconds = 30;  // S7
     sim::Millis guardTime{1000}; // S12, in 1/50 s steps when set by ATS12
     // Accepted "+NAME=value" settings that the simulator keeps only to read them back.
     std::map<std::string, std::string> kept;
@@ -35,8 +35,8 @@ struct ModemProfile {
 struct ModemTimings {
     sim::Millis ringInterval{2000};
     sim::Millis restartDelay{1500};
-    sim::Millis nakInterval{3000};     // firmware loading: NAK re-announce until the first block
-    sim::Millis blockTimeout{10000};   // firmware loading: silence inside or between blocks
+    sim::Millis nakInterval{3000};   // firmware loading: NAK re-announce until the first block
+    sim::Millis blockTimeout{10000}; // firmware loading: silence inside or between blocks
 };
 
 // Result codes with their numeric forms (ATV0).

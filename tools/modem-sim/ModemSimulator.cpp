@@ -221,7 +221,8 @@ void ModemSimulator::firmwareReceived(const std::string& image) {
     std::ofstream file(options_.imagePath, std::ios::binary | std::ios::trunc);
     file.write(image.data(), static_cast<std::streamsize>(image.size()));
     file.close();
-    report(file ? "firmware image of " + std::to_string(image.size()) + " bytes stored in " + options_.imagePath
+    report(file ? "firmware image of " + std::to_string(image.size()) + " bytes stored in " +
+                      options_.imagePath
                 : "cannot write " + options_.imagePath);
 }
 

@@ -44,7 +44,7 @@ private:
 
     Timing timing_;
     Status status_ = Status::Receiving;
-    bool started_ = false;        // a block has begun: stop announcing
+    bool started_ = false; // a block has begun: stop announcing
     bool inBlock_ = false;
     std::string block_;
     unsigned char expected_ = 1;

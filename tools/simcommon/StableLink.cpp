@@ -24,7 +24,7 @@ StableLink::~StableLink() {
 }
 
 bool StableLink::create(const std::string& linkPath, const std::string& target, std::string& error) {
-    struct stat st{};
+    struct stat st {};
     if (::lstat(linkPath.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
             error = linkPath + ": exists and is not a symbolic link";

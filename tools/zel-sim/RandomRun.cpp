@@ -110,7 +110,8 @@ std::string RandomRun::valueFor(Quantity quantity) {
     std::string qualifier = roll < 15 ? "ALARM" : (roll < 30 && quantity != Q::Voltage) ? "ATTENTION" : "";
     bool failed = percent() < 5; // the device reports -999 when a search gives no result
     switch (quantity) {
-    case Q::Insulation: return valueMessage(quantity, decimal(std::pow(10.0, uniform(-10, 50) / 10.0), 1), qualifier);
+    case Q::Insulation:
+        return valueMessage(quantity, decimal(std::pow(10.0, uniform(-10, 50) / 10.0), 1), qualifier);
     case Q::Loop: return valueMessage(quantity, decimal(uniform(5, 5000) / 1000.0, 3), qualifier);
     case Q::Voltage: return valueMessage(quantity, decimal(uniform(0, 2500) / 10.0, 1), qualifier);
     case Q::Capacitance: return valueMessage(quantity, std::to_string(uniform(10, 2500)));
@@ -147,7 +148,8 @@ std::string RandomRun::otherEvent() {
     if (roll < 92)
         return noticeMessage(static_cast<Notice>(uniform(0, 4)));
     if (roll < 96)
-        return percent() < 50 ? noticeMessage(Notice::I2cNotEnabled) : dangerousVoltageMessage(uniform(60, 240));
+        return percent() < 50 ? noticeMessage(Notice::I2cNotEnabled)
+                              : dangerousVoltageMessage(uniform(60, 240));
     return device_.versionMessages()[static_cast<std::size_t>(uniform(0, 2))];
 }
 

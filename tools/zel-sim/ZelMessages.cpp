@@ -65,23 +65,32 @@ constexpr std::array<ValueForm, 9> valueForms = {{
 
 } // namespace
 
-std::string lineMessage(int line) { return frame(line == 0 ? "LINE OFF" : "LINE " + std::to_string(line)); }
+std::string lineMessage(int line) {
+    return frame(line == 0 ? "LINE OFF" : "LINE " + std::to_string(line));
+}
 
 std::string commutatorMessage(int position) {
     return frame("COMMUTATOR: " + std::string(commutatorNames.at(static_cast<std::size_t>(position))));
 }
 
-std::string modeMessage(int mode) { return std::string(modeFrames.at(static_cast<std::size_t>(mode))); }
+std::string modeMessage(int mode) {
+    return std::string(modeFrames.at(static_cast<std::size_t>(mode)));
+}
 
-std::string connectMessage(bool connected) { return frame(connected ? "CONNECT ON" : "CONNECT OFF"); }
+std::string connectMessage(bool connected) {
+    return frame(connected ? "CONNECT ON" : "CONNECT OFF");
+}
 
 std::string timerMessage(MeasureTimer timer, bool start) {
-    static constexpr std::array<std::string_view, 6> names = {"Timer_Isol_Met", "Timer_Resist_Met", "Timer_FindBreak",
-                                                             "Timer_U_Met",    "Timer_C_Met",      "Timer_C_Find"};
+    static constexpr std::array<std::string_view, 6> names = {"Timer_Isol_Met",  "Timer_Resist_Met",
+                                                              "Timer_FindBreak", "Timer_U_Met",
+                                                              "Timer_C_Met",     "Timer_C_Find"};
     return frame(std::string(names[static_cast<std::size_t>(timer)]) + (start ? "_Start" : "_Stop"));
 }
 
-std::string deviceVersionMessage(std::string_view version) { return frame("Velmo_ZEL_" + std::string(version)); }
+std::string deviceVersionMessage(std::string_view version) {
+    return frame("Velmo_ZEL_" + std::string(version));
+}
 
 std::string atmegaVersionMessage(std::string_view version) {
     return frame("VERSION_ATMEGA = " + std::string(version));
@@ -93,16 +102,22 @@ std::string hardwareVersionMessage(std::string_view version) {
 
 std::string noticeMessage(Notice notice) {
     static constexpr std::array<std::string_view, 6> texts = {
-        "SIM NOT FIND OR NOT REGISTRY", "DT_HANG", "DT_HANGDTMF", "DT_HANG_Signal_Level", "SimpleReset",
-        "I2C not enabled"};
+        "SIM NOT FIND OR NOT REGISTRY", "DT_HANG",     "DT_HANGDTMF",
+        "DT_HANG_Signal_Level",         "SimpleReset", "I2C not enabled"};
     return frame(texts[static_cast<std::size_t>(notice)]);
 }
 
-std::string dangerousVoltageMessage(int volts) { return frame("Ue > " + std::to_string(volts) + " V"); }
+std::string dangerousVoltageMessage(int volts) {
+    return frame("Ue > " + std::to_string(volts) + " V");
+}
 
-std::string dtmfMessage(char digit) { return frame("DTMF: " + std::string(1, digit)); }
+std::string dtmfMessage(char digit) {
+    return frame("DTMF: " + std::string(1, digit));
+}
 
-std::string gsmLevelMessage(int level) { return frame("GSM_Signal_Level = " + std::to_string(level)); }
+std::string gsmLevelMessage(int level) {
+    return frame("GSM_Signal_Level = " + std::to_string(level));
+}
 
 std::string valueMessage(Quantity quantity, std::string_view value, std::string_view qualifier) {
     const auto& form = valueForms[static_cast<std::size_t>(quantity)];
@@ -118,8 +133,8 @@ std::string valueMessage(Quantity quantity, std::string_view value, std::string_
 
 std::string generatorMessage(int generator, int hertz, int toneMs, int pauseMs) {
     // After the frequency come two seven-character labels, each followed by a duration.
-    return frame("F" + std::to_string(generator) + "_GEN=" + std::to_string(hertz) + " Hz TIME = " +
-                 std::to_string(toneMs) + " ms PAUSE= " + std::to_string(pauseMs) + " ms");
+    return frame("F" + std::to_string(generator) + "_GEN=" + std::to_string(hertz) +
+                 " Hz TIME = " + std::to_string(toneMs) + " ms PAUSE= " + std::to_string(pauseMs) + " ms");
 }
 
 } // namespace zelsim

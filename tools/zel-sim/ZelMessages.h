@@ -19,8 +19,8 @@ std::string connectMessage(bool connected);
 enum class MeasureTimer { Insulation, Resistance, FindBreak, Voltage, Capacitance, CapacitanceFind };
 std::string timerMessage(MeasureTimer timer, bool start);
 
-std::string deviceVersionMessage(std::string_view version);  // 5 characters, e.g. "1.08a"
-std::string atmegaVersionMessage(std::string_view version);  // 4 characters, e.g. "2.15"
+std::string deviceVersionMessage(std::string_view version);   // 5 characters, e.g. "1.08a"
+std::string atmegaVersionMessage(std::string_view version);   // 4 characters, e.g. "2.15"
 std::string hardwareVersionMessage(std::string_view version); // 4 characters
 
 enum class Notice { SimNotRegistered, Hang, HangDtmf, HangSignalLevel, SimpleReset, I2cNotEnabled };
