@@ -1,6 +1,7 @@
 // Firmware loading mode of the modem simulator with lrzsz's sx as the XMODEM sender.
 #include "RunningModem.h"
 #include "TestTerminal.h"
+#include "XmodemBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@ namespace simtest {
 namespace {
 
 const std::string OK = "\r\nOK\r\n";
-constexpr char NAK = 0x15;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,6 +96,27 @@ TEST(ModemFirmwareLoading, CancelledByTwoCanBytesAnswersError) {
     ASSERT_FALSE(terminal.waitFor(std::string(1, NAK)).empty());
     terminal.send("\x18\x18");
     EXPECT_EQ(terminal.waitFor("\r\nERROR\r\n"), "\r\nERROR\r\n");
+}
+
+TEST(ModemFirmwareLoading, ANextFileFollowingWithoutNakIsTakenAsTheNextImage) {
+    TempDir dir;
+    auto options = fastModemOptions(dir.path(), "fw");
+    options.imagePath = dir.path() + "/image.bin";
+    RunningModem modem(options);
+    TestTerminal terminal;
+    ASSERT_TRUE(modem.started() && terminal.open(modem.path()));
+    terminal.send("ATE0+WDWL\r");
+    ASSERT_EQ(terminal.waitFor(std::string(1, NAK)), "ATE0+WDWL\r\r\n+WDWL: 0\r\n" + std::string(1, NAK));
+    terminal.send(block(1, 'a') + block(2, 'b'));
+    EXPECT_EQ(terminal.receive(2), std::string(2, ACK));
+    terminal.send(std::string(1, EOT));
+    EXPECT_EQ(terminal.waitFor(OK), ACK + OK);
+    EXPECT_EQ(readFile(options.imagePath), blockData(1, 'a') + blockData(2, 'b'));
+
+    terminal.send(block(1, 'x') + EOT); // a group's next file starts at once, as the uploader does
+    EXPECT_EQ(terminal.waitFor(OK), std::string(2, ACK) + OK);
+    EXPECT_EQ(readFile(options.imagePath), blockData(1, 'x'));
+    EXPECT_EQ(modem.reports().size(), 2u);
 }
 
 } // namespace

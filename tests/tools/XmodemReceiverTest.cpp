@@ -1,4 +1,5 @@
 // The firmware loader's XMODEM receiver, driven with hand-made blocks and made-up times.
+#include "XmodemBlocks.h"
 #include "XmodemReceiver.h"
 
 #include <gtest/gtest.h>
@@ -8,29 +9,6 @@ namespace {
 
 using modemsim::XmodemReceiver;
 using namespace std::chrono_literals;
-
-// Protocol bytes, declared here again so that a change in the receiver shows up.
-constexpr char SOH = 0x01, EOT = 0x04, ACK = 0x06, NAK = 0x15, CAN = 0x18;
-
-struct BlockFault {
-    bool checksum = false;
-    bool complement = false;
-};
-
-std::string block(unsigned number, char fill, BlockFault fault = {}) {
-    std::string b;
-    b += SOH;
-    b += static_cast<char>(number & 0xff);
-    b += static_cast<char>((255 - number + (fault.complement ? 1 : 0)) & 0xff);
-    unsigned sum = 0;
-    for (int i = 0; i < 128; ++i) {
-        char c = static_cast<char>(fill + i);
-        b += c;
-        sum += static_cast<unsigned char>(c);
-    }
-    b += static_cast<char>((sum + (fault.checksum ? 1 : 0)) & 0xff);
-    return b;
-}
 
 XmodemReceiver::Timing timing() {
     XmodemReceiver::Timing t;

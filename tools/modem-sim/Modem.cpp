@@ -7,6 +7,8 @@ namespace modemsim {
 
 namespace {
 
+constexpr char SOH = 0x01;
+
 XmodemReceiver::Timing xmodemTiming(const ModemTimings& t) {
     XmodemReceiver::Timing timing;
     timing.announceInterval = t.nakInterval;
@@ -60,6 +62,11 @@ void Modem::terminalInput(std::string_view bytes, sim::TimePoint now) {
 }
 
 void Modem::commandByte(char c, sim::TimePoint now) {
+    if (c == SOH && now < nextImageUntil_) { // the sender's next file follows without a NAK
+        startFirmware(now, false);
+        firmwareBytes(std::string_view(&c, 1), now);
+        return;
+    }
     if (profile_.echo)
         host_.toTerminal(std::string_view(&c, 1));
     if (auto line = reader_.feed(c))
@@ -105,13 +112,7 @@ void Modem::perform(const CommandOutcome& outcome, sim::TimePoint now) {
         state_ = State::Restarting;
         stateDeadline_ = now + config_.timings.restartDelay;
         break;
-    case Action::Firmware: {
-        std::string reply;
-        xmodem_.start(now, reply);
-        state_ = State::Firmware;
-        host_.toTerminal(reply);
-        break;
-    }
+    case Action::Firmware: startFirmware(now, true); break;
     case Action::SmsPrompt:
         sms_.start(outcome.argument);
         state_ = State::Sms;
@@ -175,18 +176,26 @@ void Modem::smsByte(char c) {
     result(ResultCode::Ok);
 }
 
+void Modem::startFirmware(sim::TimePoint now, bool announce) {
+    std::string reply;
+    xmodem_.start(now, reply, announce);
+    state_ = State::Firmware;
+    host_.toTerminal(reply);
+}
+
 void Modem::firmwareBytes(std::string_view bytes, sim::TimePoint now) {
     std::string reply;
     auto status = xmodem_.feed(bytes, now, reply);
-    finishFirmware(status, reply);
+    finishFirmware(status, reply, now);
 }
 
-void Modem::finishFirmware(XmodemReceiver::Status status, const std::string& reply) {
+void Modem::finishFirmware(XmodemReceiver::Status status, const std::string& reply, sim::TimePoint now) {
     host_.toTerminal(reply);
     if (status == XmodemReceiver::Status::Receiving)
         return;
     enterCommandMode();
     if (status == XmodemReceiver::Status::Finished) {
+        nextImageUntil_ = now + config_.timings.nextImageWindow;
         host_.firmwareReceived(xmodem_.image());
         result(ResultCode::Ok);
     } else {
@@ -265,7 +274,7 @@ void Modem::tick(sim::TimePoint now) {
     case State::Firmware: {
         std::string reply;
         auto status = xmodem_.tick(now, reply);
-        finishFirmware(status, reply);
+        finishFirmware(status, reply, now);
         break;
     }
     case State::Command:

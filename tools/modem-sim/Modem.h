@@ -63,7 +63,8 @@ private:
     void goOnline(sim::TimePoint now);
     void ring(sim::TimePoint now);
     void dropCall();
-    void finishFirmware(XmodemReceiver::Status status, const std::string& reply);
+    void startFirmware(sim::TimePoint now, bool announce);
+    void finishFirmware(XmodemReceiver::Status status, const std::string& reply, sim::TimePoint now);
     void finishRestart();
     void result(ResultCode code);
     void info(std::string_view line);
@@ -84,6 +85,7 @@ private:
     int ringCount_ = 0;
     sim::TimePoint nextRing_{};
     sim::TimePoint stateDeadline_{}; // Dialing: give up; Restarting: come back
+    sim::TimePoint nextImageUntil_{}; // a group of images: SOH in command mode starts the next
 };
 
 } // namespace modemsim

@@ -11,14 +11,15 @@ constexpr unsigned char CAN = 0x18;
 constexpr std::size_t BlockSize = 132;
 } // namespace
 
-void XmodemReceiver::start(sim::TimePoint now, std::string& reply) {
+void XmodemReceiver::start(sim::TimePoint now, std::string& reply, bool announce) {
     status_ = Status::Receiving;
     started_ = inBlock_ = false;
     block_.clear();
     image_.clear();
     expected_ = 1;
     errors_ = cancelBytes_ = 0;
-    reply += static_cast<char>(NAK);
+    if (announce)
+        reply += static_cast<char>(NAK);
     deadline_ = now + timing_.announceInterval;
 }
 

@@ -25,8 +25,9 @@ public:
 
     explicit XmodemReceiver(Timing timing) : timing_(timing) {}
 
-    // Starts a new upload; `reply` receives the first NAK.
-    void start(sim::TimePoint now, std::string& reply);
+    // Starts a new upload; `reply` receives the first NAK unless `announce` is false (a
+    // sender that goes on with its next file without waiting for one).
+    void start(sim::TimePoint now, std::string& reply, bool announce = true);
     // Received bytes; `reply` receives ACK, NAK or CAN bytes. Bytes after the end are ignored.
     Status feed(std::string_view bytes, sim::TimePoint now, std::string& reply);
     // Time-outs: re-announce, or NAK after silence.
