@@ -1,31 +1,80 @@
 #include "scripts/ui/ScriptsPart.h"
 
+#include "scripts/QuickCommands.h"
+#include "scripts/ui/CommandListGroup.h"
+#include "scripts/ui/OKVComList.h"
+#include "scripts/ui/OKVComScript.h"
+#include "scripts/ui/OKVCreateATcommandScriptForm.h"
+#include "scripts/ui/QwickCommnds.h"
+#include "scripts/ui/ScriptsGroup.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/VantelWindows.h"
 
+#include <QPushButton>
+
 namespace scripts_ui {
 
-namespace {
-std::unique_ptr<QWidget> hiddenWindow(const char* name, const QString& caption) {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
-    window->setObjectName(QString::fromLatin1(name));
-    window->setWindowTitle(caption);
+ScriptsPart::ScriptsPart(terminal::TForm1& form)
+    : form_(form), console_(form), runner_(console_, form.replyReceived(), form.startDirectory().path().toStdString()),
+      commandList_(std::make_unique<CommandListGroup>(form, console_, chooseFile)),
+      scriptsGroup_(std::make_unique<ScriptsGroup>(form, console_, runner_, chooseFile)) {
+    hookMainWindow();
+}
+
+ScriptsPart::~ScriptsPart() {
+    form_.onStartupCommandList = nullptr;
+    form_.scriptLogAppender = nullptr;
+    form_.hideQuickPanel = nullptr;
+}
+
+void ScriptsPart::hookMainWindow() {
+    form_.onStartupCommandList = [this] { commandList_->LoadStartupCommandList(); };
+    form_.scriptLogAppender = [this](const std::uint8_t* bytes, std::size_t count) {
+        runner_.logReceived(bytes, count);
+    };
+    form_.hideQuickPanel = [this] { hideQuickPanel(); };
+    // The connections go with the group when the part is destroyed.
+    QObject::connect(form_.Timer2, &QTimer::timeout, scriptsGroup_.get(), [this] { Timer2Timer(); });
+    QPushButton* buttons[] = {form_.SpeedButton_Start, form_.SpeedButton_Reset, form_.SpeedButton_Stop};
+    for (std::size_t row = 0; row < scripts::ModemAppCommands.size(); ++row)
+        QObject::connect(buttons[row], &QPushButton::clicked, scriptsGroup_.get(), [this, row] { modemAppClick(row); });
+}
+
+void ScriptsPart::modemAppClick(std::size_t row) {
+    scripts::sendModemAppCommand(console_, form_.ctsOn(), scripts::ModemAppCommands.at(row));
+}
+
+void ScriptsPart::hideQuickPanel() {
+    if (form8_ && form8_->isVisible()) form8_->hide();
+}
+
+std::unique_ptr<QWidget> ScriptsPart::createForm2() {
+    auto window = std::make_unique<TForm2>(form_, chooseFile);
+    form2_ = window.get();
     return window;
 }
-} // namespace
 
-ScriptsPart::ScriptsPart(terminal::TForm1& form) : form_(form) {}
-ScriptsPart::~ScriptsPart() = default;
+std::unique_ptr<QWidget> ScriptsPart::createForm3() {
+    auto window = std::make_unique<TForm3>(form_, chooseFile);
+    form3_ = window.get();
+    return window;
+}
 
-std::unique_ptr<QWidget> ScriptsPart::createForm2() { return hiddenWindow("Form2", QStringLiteral("Form2")); }
-std::unique_ptr<QWidget> ScriptsPart::createForm3() { return hiddenWindow("Form3", QStringLiteral("Form3")); }
 std::unique_ptr<QWidget> ScriptsPart::createForm7() {
-    return hiddenWindow("Form7", QStringLiteral("Создание скрипта AT команд при помощи формы"));
-}
-std::unique_ptr<QWidget> ScriptsPart::createForm8() {
-    return hiddenWindow("Form8", QStringLiteral("Панель быстрых команд"));
+    auto window = std::make_unique<TForm7>(form_, chooseFile);
+    form7_ = window.get();
+    return window;
 }
 
-void ScriptsPart::attach(terminal::VantelWindows&) {}
+std::unique_ptr<QWidget> ScriptsPart::createForm8() {
+    auto window = std::make_unique<TForm8>(console_, form_.font());
+    form8_ = window.get();
+    return window;
+}
+
+void ScriptsPart::attach(terminal::VantelWindows&) {
+    commandList_->attach(form2_, form8_);
+    scriptsGroup_->attach(form3_, form7_);
+}
 
 } // namespace scripts_ui

@@ -1,7 +1,11 @@
 // The command-list and script part of Vantel: the groups "СПИСОК КОМАНД:" and "СКРИПТЫ:" on the
-// main window's first tab, the Start/Reset/Stop buttons, and the windows TForm2, TForm3, TForm7
-// and TForm8.
+// main window's first tab, the Start/Reset/Stop buttons, the script runner on Timer2, and the
+// windows TForm2, TForm3, TForm7 and TForm8.
 #pragma once
+
+#include "scripts/ScriptRunner.h"
+#include "scripts/ui/FileDialog.h"
+#include "scripts/ui/MainWindowConsole.h"
 
 #include <QWidget>
 #include <memory>
@@ -13,12 +17,21 @@ struct VantelWindows;
 
 namespace scripts_ui {
 
+class CommandListGroup;
+class ScriptsGroup;
+class TForm2;
+class TForm3;
+class TForm7;
+class TForm8;
+
 class ScriptsPart {
 public:
     // Builds the controls on the main window and hooks the main window's routines; runs
     // before the main window's start-up.
     explicit ScriptsPart(terminal::TForm1& form);
     ~ScriptsPart();
+    ScriptsPart(const ScriptsPart&) = delete;
+    ScriptsPart& operator=(const ScriptsPart&) = delete;
 
     std::unique_ptr<QWidget> createForm2();
     std::unique_ptr<QWidget> createForm3();
@@ -27,8 +40,31 @@ public:
     // Called once every window exists.
     void attach(terminal::VantelWindows& windows);
 
+    // Shows every file dialog of the part; tests put a scripted answer here.
+    FileChooser chooseFile = chooseWithFileDialog;
+
+    // Timer2's tick: RunScriptStep.
+    void Timer2Timer() { runner_.RunScriptStep(); }
+    // "Start", "Reset", "Stop" (rows of scripts::ModemAppCommands).
+    void modemAppClick(std::size_t row);
+
+    scripts::ScriptRunner& runner() { return runner_; }
+    CommandListGroup& commandList() { return *commandList_; }
+    ScriptsGroup& scriptsGroup() { return *scriptsGroup_; }
+
 private:
+    void hookMainWindow();
+    void hideQuickPanel();
+
     terminal::TForm1& form_;
+    MainWindowConsole console_;
+    scripts::ScriptRunner runner_;
+    std::unique_ptr<CommandListGroup> commandList_;
+    std::unique_ptr<ScriptsGroup> scriptsGroup_;
+    TForm2* form2_ = nullptr;
+    TForm3* form3_ = nullptr;
+    TForm7* form7_ = nullptr;
+    TForm8* form8_ = nullptr;
 };
 
 } // namespace scripts_ui

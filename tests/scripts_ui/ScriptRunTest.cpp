@@ -1,0 +1,178 @@
+#include "ScriptsFixture.h"
+
+#include "scripts/ui/ScriptsGroup.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace scripts_ui_test {
+namespace {
+
+using terminal::ReceiveMode;
+
+// The protocol's records, declared again here so that a change in the program fails the test.
+const std::string Header = "SCRIPT:";
+const std::string Step = "***********\rCOMMAND:   ";
+
+class ScriptRun : public ScriptsFixture {
+protected:
+    void SetUp() override {
+        ScriptsFixture::SetUp();
+        QDir(dir.path()).mkpath("Logs");
+        write("test.ats", "AT+CFUN=1\r\n\r\nat&w\r\n");
+        openPort();
+    }
+    QPushButton* runButton(int slot) {
+        return child<QPushButton>(&form(), QStringLiteral("SpeedButton_Script_%1_RUN").arg(slot).toLatin1());
+    }
+    void runSlot(int slot, const QString& name) {
+        child<QLineEdit>(&form(), QStringLiteral("Edit_Script_%1").arg(slot).toLatin1())->setText(name);
+        QTest::mouseClick(runButton(slot), Qt::LeftButton);
+    }
+    void tick() { part().Timer2Timer(); }
+    std::string protocol() const { return read("Logs/ScriptLog.atl"); }
+};
+
+TEST_F(ScriptRun, ThreeLinesWithAnEmptyOneAgainstTheModemGiveTheExactProtocol) {
+    runSlot(1, "test.ats");
+    EXPECT_EQ(form().receiveMode(), ReceiveMode::ScriptLog);
+    EXPECT_TRUE(form().Timer2->isActive());
+    EXPECT_FALSE(form().Gauge1->isHidden());
+    EXPECT_EQ(form().Gauge1->maximum(), 3);
+    EXPECT_EQ(screenLine(1), "***SCRIPT BEGIN***");
+    EXPECT_TRUE(sentNow().empty()) << "the first line goes out at the first tick";
+
+    tick();
+    EXPECT_EQ(sentNow(), "AT+CFUN=1\r");
+    EXPECT_EQ(form().Gauge1->value(), 1);
+    tick();
+    EXPECT_EQ(part().runner().scriptLineIndex(), 1u) << "no step before the modem answers";
+
+    answer("AT+CFUN=1\r\r\nOK\r\n");
+    tick(); // the empty line: logged and counted, nothing sent
+    EXPECT_EQ(part().runner().scriptLineIndex(), 2u);
+    EXPECT_EQ(form().Gauge1->value(), 2);
+    answer("\r\n+WIND: 4\r\n");
+    tick();
+    EXPECT_EQ(sentNow(), "at&w\r");
+    tick();
+    EXPECT_TRUE(form().Timer2->isActive()) << "the end waits for data after the last line";
+    answer("OK\r\n");
+    tick();
+
+    EXPECT_FALSE(form().Timer2->isActive());
+    EXPECT_TRUE(form().Gauge1->isHidden());
+    EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
+    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step + "\r" +
+                              "\r\n+WIND: 4\r\n" + Step + "at&w\r" + "OK\r\n");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(ScriptRun, ATabChangeMidRunStopsTheLoggingButNotTheSteps) {
+    runSlot(2, "test.ats");
+    tick();
+    answer("OK\r\n");
+    form().PageControl1->setCurrentIndex(3); // "ТЕСТ"
+    EXPECT_EQ(form().receiveMode(), ReceiveMode::Test);
+    tick();
+    answer("late\r\n");
+    tick();
+    EXPECT_EQ(sentNow(), "AT+CFUN=1\rat&w\r");
+    answer("OK\r\n");
+    tick();
+    EXPECT_FALSE(form().Timer2->isActive());
+    EXPECT_EQ(form().receiveMode(), ReceiveMode::Test) << "the end leaves the tab's mode alone";
+    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "OK\r\n" + Step + "\r" + Step + "at&w\r");
+}
+
+TEST_F(ScriptRun, TheRealTimerDrivesARunToItsEnd) {
+    form().Timer2->setInterval(5);
+    runSlot(3, "test.ats");
+    std::string modemSaw;
+    // The modem answers whenever the runner waits for it, the empty line included.
+    ASSERT_TRUE(waitFor([&] {
+        modemSaw += sentNow();
+        if (!form().replyReceived().load()) cable->inject(0, {'O', 'K', '\r', '\n'});
+        return !form().Timer2->isActive();
+    }));
+    EXPECT_EQ(modemSaw, "AT+CFUN=1\rat&w\r");
+    EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
+}
+
+TEST_F(ScriptRun, RunSelectedNeedsAFirstRunWithTheDialogAndSlotsDoNotCount) {
+    runSlot(1, "test.ats");
+    auto* selected = child<QPushButton>(&form(), "BitBtn_Send_Selected_Script");
+    boxes.clear();
+    QTest::mouseClick(selected, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<QString>{u("Для выбора скрипта необходимо первый раз его выполнить кнопкой * Выполнить скрипт* !")});
+
+    answers.push_back(path("test.ats"));
+    QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton8"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].name, "OpenDialog2");
+    EXPECT_EQ(dialogs[0].filter, u("Файл скрипта АТ команд|*.ats"));
+    EXPECT_EQ(dialogs[0].initialDirectory, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(protocol(), Header + path("test.ats").toStdString() + "\r\r\r");
+
+    write("Logs/ScriptLog.atl", "old");
+    QTest::mouseClick(selected, Qt::LeftButton);
+    EXPECT_EQ(protocol(), Header + path("test.ats").toStdString() + "\r\r\r") << "the same script runs again";
+    EXPECT_EQ(dialogs.size(), 1u);
+}
+
+TEST_F(ScriptRun, ACancelledDialogLeavesTheRunningScriptAlone) {
+    runSlot(1, "test.ats");
+    tick();
+    answers.push_back(std::nullopt);
+    QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton8"), Qt::LeftButton);
+    EXPECT_TRUE(form().Timer2->isActive());
+    EXPECT_EQ(part().runner().scriptLineIndex(), 1u);
+}
+
+TEST_F(ScriptRun, AnEmptySlotIsReportedAndNothingRuns) {
+    runSlot(2, "");
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Error);
+    EXPECT_FALSE(form().Timer2->isActive());
+    EXPECT_EQ(form().receiveMode(), ReceiveMode::ScriptLog) << "the begin marker and the mode stay";
+    EXPECT_EQ(protocol(), Header + "\r\r\r");
+}
+
+TEST_F(ScriptRun, TheSlotOpenButtonsFillTheirFieldsFromTheScriptDialog) {
+    auto* group = &part().scriptsGroup();
+    answers = {path("a.ats"), std::nullopt, path("c.ats")};
+    group->scriptSlots[0].Edit->setText("keep");
+    group->scriptSlots[1].Edit->setText("keep");
+    for (int slot = 1; slot <= 3; ++slot) {
+        const QString name = QStringLiteral("SpeedButton_Script_%1_Open").arg(slot);
+        QTest::mouseClick(child<QPushButton>(&form(), name.toLatin1()), Qt::LeftButton);
+    }
+    EXPECT_EQ(group->scriptSlots[0].Edit->text(), path("a.ats"));
+    EXPECT_EQ(group->scriptSlots[1].Edit->text(), "keep") << "a cancelled dialog changes nothing";
+    EXPECT_EQ(group->scriptSlots[2].Edit->text(), path("c.ats"));
+    ASSERT_EQ(dialogs.size(), 3u);
+    for (const auto& request : dialogs) EXPECT_EQ(request.name, "OpenDialog2");
+}
+
+TEST_F(ScriptRun, TheLastProtocolIsReplayedWithoutTouchingThePort) {
+    write("Logs/ScriptLog.atl", "SCRIPT:x\r\r\rOK");
+    QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton9"), Qt::LeftButton);
+    EXPECT_EQ(screenLine(0), "***PROTOCOL OF LAST SCRIPT BEGIN***");
+    EXPECT_EQ(screenLine(1), "SCRIPT:x");
+    EXPECT_EQ(screenLine(4), "OK***PROTOCOL OF LAST SCRIPT END***");
+    EXPECT_EQ(form().screen().cursorY(), 5 * 12);
+    EXPECT_TRUE(sentNow().empty());
+    EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
+
+    QFile::remove(path("Logs/ScriptLog.atl"));
+    QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton9"), Qt::LeftButton);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Error);
+}
+
+} // namespace
+} // namespace scripts_ui_test
