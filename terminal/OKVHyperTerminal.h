@@ -214,7 +214,8 @@ private:
     bool addToSentCounter(std::size_t count);
     int writeTimeoutFor(std::size_t count);
     void setIndicator(QLineEdit* box, QColor colour);
-    void syncScreenScroll();
+    void scheduleRepaint();
+    void repaintScreen();
     void printReceived(const std::uint8_t* bytes, std::size_t count, QColor colour);
 
     VantelServices services_;
@@ -239,6 +240,7 @@ private:
     QString workCharLogPath_;
     QString lastOpenFailure_;
     QTimer* logFlushTimer_ = nullptr;
+    QTimer* repaintTimer_ = nullptr;
 };
 
 } // namespace terminal

@@ -310,6 +310,8 @@ void TForm1::buildTimers() {
     TimerRunNext = makeTimer("TimerRunNext", 1000);
     Timer3 = makeTimer("Timer3", 1000); // has no work; kept running as designed
     logFlushTimer_ = makeTimer("WorkCharLogFlush", services_.logFlushMs);
+    repaintTimer_ = makeTimer("ScreenRepaint", 15);
+    repaintTimer_->setSingleShot(true);
 }
 
 } // namespace terminal

@@ -9,10 +9,19 @@ namespace terminal {
 
 void TForm1::TerminalPrint(const std::uint8_t* text, std::size_t length, QColor colour) {
     if (length == 0) return;
-    QScrollBar* bar = ScrollBox1->verticalScrollBar();
-    screen_.setScrollPosition(bar->value()); // the user may have scrolled by hand
+    // The user may have scrolled by hand since the view last followed the screen.
+    if (!repaintTimer_->isActive()) screen_.setScrollPosition(ScrollBox1->verticalScrollBar()->value());
     screen_.print(text, length, colour);
-    bar->setValue(screen_.scrollPosition());
+    scheduleRepaint();
+}
+
+void TForm1::scheduleRepaint() {
+    // Bursts arrive in thousands of chunks a second; the view follows at a steady frame rate.
+    if (!repaintTimer_->isActive()) repaintTimer_->start();
+}
+
+void TForm1::repaintScreen() {
+    ScrollBox1->verticalScrollBar()->setValue(screen_.scrollPosition());
     Image1->update();
 }
 
@@ -23,13 +32,12 @@ void TForm1::TerminalPrint(const QByteArray& text, QColor colour) {
 
 void TForm1::ClearScreen() {
     screen_.clear();
-    ScrollBox1->verticalScrollBar()->setValue(0);
-    Image1->update();
+    scheduleRepaint();
 }
 
 void TForm1::Timer_CursorTimer() {
     screen_.blinkCursor();
-    Image1->update();
+    scheduleRepaint();
 }
 
 } // namespace terminal
