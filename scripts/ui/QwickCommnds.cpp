@@ -1,10 +1,14 @@
 #include "scripts/ui/QwickCommnds.h"
 
+#include "scripts/ui/PlainCaptionButton.h"
 #include "scripts/ui/WidgetText.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace scripts_ui {
 namespace {
@@ -13,8 +17,8 @@ constexpr int ClientWidth = 351;
 constexpr int ClientHeight = 540;
 constexpr int Top = 6;
 constexpr int RowHeight = 24;
-constexpr int ButtonWidth = 150;
-constexpr int WideButtonWidth = 226; // the one long caption; its description field is shorter
+constexpr int ButtonWidth = 108; // the long caption gets more, and its description field less
+constexpr int CaptionPadding = 12;
 constexpr int Gap = 4;
 
 const QColor LightGreen(192, 220, 192); // clMoneyGreen
@@ -35,16 +39,15 @@ void TForm8::buildRow(std::size_t row) {
     const scripts::QuickCommand& command = scripts::QuickCommands[row];
     const int y = Top + static_cast<int>(row) * RowHeight;
     const QString name = fromUtf8(command.button);
-    const int width = command.trailingBlanks == 0 && command.captionText.size() > 20 ? WideButtonWidth : ButtonWidth;
-
-    auto* button = new QPushButton(fromBytes(command.caption()), this);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
     QFont bold = font();
     bold.setBold(true);
+    const QString caption = fromBytes(command.caption());
+    const int width = std::max(ButtonWidth, QFontMetrics(bold).horizontalAdvance(caption.trimmed()) + CaptionPadding);
+
+    auto* button = new PlainCaptionButton(caption, this);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setFont(bold);
-    button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
     button->setGeometry(Gap, y, width, RowHeight - 2);
     connect(button, &QPushButton::clicked, this, [this, row] { SendQuickCommand(row); });
 

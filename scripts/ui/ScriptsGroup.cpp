@@ -54,8 +54,8 @@ void ScriptsGroup::buildControls(QWidget* sheet) {
 
     GroupBox4 = named(new QGroupBox(QStringLiteral("Создать:"), g), "GroupBox4");
     GroupBox4->setGeometry(4, 14, 214, 44);
-    SpeedButton5 = speedButton(GroupBox4, "SpeedButton5", QStringLiteral("В ручную"), {4, 16, 66, 22});
-    SpeedButton6 = speedButton(GroupBox4, "SpeedButton6", QStringLiteral("При помощи формы"), {72, 16, 138, 22});
+    SpeedButton5 = speedButton(GroupBox4, "SpeedButton5", QStringLiteral("В ручную"), {4, 16, 68, 22});
+    SpeedButton6 = speedButton(GroupBox4, "SpeedButton6", QStringLiteral("При помощи формы"), {74, 16, 136, 22});
     GroupBox5 = named(new QGroupBox(QStringLiteral("Редактировать"), g), "GroupBox5");
     GroupBox5->setGeometry(222, 14, 114, 44);
     SpeedButton7 = speedButton(GroupBox5, "SpeedButton7", QStringLiteral("В ручную"), {4, 16, 106, 22});

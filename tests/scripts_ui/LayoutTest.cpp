@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -18,7 +19,9 @@ int captionRoom(const QWidget* widget) {
         return metrics.horizontalAdvance(check->text().trimmed()) +
                widget->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text().trimmed().isEmpty() ? 0 : metrics.horizontalAdvance(button->text().trimmed()) + 6;
+        return button->text().trimmed().isEmpty() ? 0 : metrics.horizontalAdvance(button->text().trimmed()) + 8;
+    if (auto* field = qobject_cast<const QLineEdit*>(widget); field && field->isReadOnly())
+        return metrics.horizontalAdvance(field->text()) + 8;
     if (auto* label = qobject_cast<const QLabel*>(widget)) return metrics.horizontalAdvance(label->text());
     if (auto* group = qobject_cast<const QGroupBox*>(widget)) return metrics.horizontalAdvance(group->title()) + 12;
     return 0;

@@ -54,6 +54,7 @@ TEST_F(QuickPanel, ButtonsSendTheirExactBytesAndEchoThemInBlue) {
     for (const PanelButton& b : PanelButtons) {
         SCOPED_TRACE(b.name);
         ASSERT_EQ(button(b.name)->text(), u(b.caption));
+        EXPECT_TRUE(button(b.name)->shortcut().isEmpty()) << "an & in a caption is no mnemonic";
         const int line = form().screen().cursorY() / 12;
         QTest::mouseClick(button(b.name), Qt::LeftButton);
         EXPECT_EQ(sentNow(), b.bytes);
