@@ -75,6 +75,7 @@ public:
 
     // The receive dispatcher: routes one chunk by ReceiveMode.
     void dispatchReceived(const std::uint8_t* bytes, std::size_t count);
+    std::uint64_t receivedBytes() const { return receivedBytes_; } // all hand-overs of this run
     // Extra receivers for the modes whose logic lives in other windows.
     std::function<void(const std::uint8_t*, std::size_t)> fileTransferReceiver;
     std::function<void(const std::uint8_t*, std::size_t)> programmingReceiver;
@@ -232,6 +233,7 @@ private:
     std::atomic<bool> DcdOn{false};
     std::atomic<bool> ReplyReceived{false};
     bool startedUp_ = false;
+    std::uint64_t receivedBytes_ = 0;
     bool closing_ = false;
 
     TerminalScreen screen_;

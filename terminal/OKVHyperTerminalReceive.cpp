@@ -22,6 +22,7 @@ void TForm1::stopReader() {
 }
 
 void TForm1::dispatchReceived(const std::uint8_t* bytes, std::size_t count) {
+    receivedBytes_ += count;
     switch (ReceiveMode_) {
     case ReceiveMode::Terminal:
         TerminalPrint(bytes, count, Qt::black);

@@ -58,6 +58,21 @@ bool TReadTheart::runOnGui(std::function<void()> work) {
     return handover->completed >= ticket;
 }
 
+serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got) {
+    // The driver queue is meant to hold up to 64 KiB; a Linux pseudo-terminal hands out 4 KiB at
+    // a time, so keep taking what is queued until the buffer is full or the queue is empty.
+    got = 0;
+    while (got < buffer_.size() && queued > 0) {
+        std::size_t n = 0;
+        serial::Status read = port_->read(buffer_.data() + got, std::min(queued, buffer_.size() - got), n);
+        if (!read) return got > 0 ? serial::Status::ok() : read;
+        if (n == 0) break;
+        got += n;
+        if (!port_->queuedInput(queued)) break;
+    }
+    return serial::Status::ok();
+}
+
 void TReadTheart::Execute() {
     auto stopping = [this] {
         std::lock_guard lock(handover_->mutex);
@@ -82,7 +97,7 @@ void TReadTheart::Execute() {
         }
         if (queued == 0) continue;
         std::size_t got = 0;
-        const serial::Status read = port_->read(buffer_.data(), std::min(queued, buffer_.size()), got);
+        const serial::Status read = readQueued(queued, got);
         if (!read) {
             const QString text = QString::fromUtf8("Ошибка чтения №") + QString::number(read.code);
             runOnGui([report = report_, text] { report(text); });

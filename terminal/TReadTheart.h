@@ -39,6 +39,7 @@ public:
 private:
     struct Handover;
     void Execute();
+    serial::Status readQueued(std::size_t queued, std::size_t& got);
     bool runOnGui(std::function<void()> work);
 
     std::shared_ptr<serial::Port> port_;

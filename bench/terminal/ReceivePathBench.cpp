@@ -133,16 +133,15 @@ ProgramRun programRate(std::size_t total) {
     form.show();
     PaintCounter counter;
     form.findChild<QWidget*>("Image1")->installEventFilter(&counter);
-    form.PageControl1->setCurrentIndex(3); // Test mode counts what arrives
-    form.ComboBox1->setEditText(QString::fromStdString(pair.slaveName));
+    form.ComboBox1->setEditText(QString::fromStdString(pair.slaveName)); // Terminal mode
     std::thread fill = writer(pair.master, total);
     QElapsedTimer clock;
     clock.start();
-    while (form.Edit13->text().toULongLong() < total && clock.elapsed() < 60000)
+    while (form.receivedBytes() < total && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ProgramRun run;
     run.seconds = clock.nsecsElapsed() / 1e9;
-    run.rate = form.Edit13->text().toULongLong() / 1e6 / run.seconds;
+    run.rate = form.receivedBytes() / 1e6 / run.seconds;
     run.paints = counter.paints;
     form.SpeedButton26Click();
     fill.join();
