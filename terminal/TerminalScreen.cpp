@@ -62,7 +62,9 @@ void TerminalScreen::clear() {
     cursorX_ = 0;
     cursorY_ = 0;
     scroll_ = 0;
-    std::fill(cells_.begin(), cells_.end(), Cell{});
+    // Only the lines written since the last clear hold anything.
+    std::fill(cells_.begin(), cells_.begin() + usedCells_, Cell{});
+    usedCells_ = 0;
     for (int index : dirty_) dirtyFlag_[index] = 0;
     dirty_.clear();
     fullClear_ = true;
@@ -96,6 +98,7 @@ void TerminalScreen::blinkCursor() {
 }
 
 void TerminalScreen::touch(int index) {
+    usedCells_ = std::max(usedCells_, static_cast<std::size_t>(index) + 1);
     if (dirtyFlag_[index]) return;
     dirtyFlag_[index] = 1;
     dirty_.push_back(index);

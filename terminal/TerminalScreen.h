@@ -76,6 +76,7 @@ private:
     std::vector<int> dirty_;
     std::vector<std::uint8_t> dirtyFlag_;
     bool fullClear_ = true;
+    std::size_t usedCells_ = 0;
     int cursorX_ = 0;
     int cursorY_ = 0;
     bool cursorPhase_ = false;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
@@ -137,8 +138,14 @@ ProgramRun programRate(std::size_t total) {
     std::thread fill = writer(pair.master, total);
     QElapsedTimer clock;
     clock.start();
-    while (form.receivedBytes() < total && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Block in the event loop like the program does, looking at the count now and then.
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (form.receivedBytes() >= total || clock.elapsed() > 60000) loop.quit();
+    });
+    check.start(20);
+    loop.exec();
     ProgramRun run;
     run.seconds = clock.nsecsElapsed() / 1e9;
     run.rate = form.receivedBytes() / 1e6 / run.seconds;
