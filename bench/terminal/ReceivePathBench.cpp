@@ -18,7 +18,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <poll.h>
 #include <pty.h>
 #include <thread>
@@ -64,17 +66,47 @@ double dispatcherRate(Program& program, int chunks) {
     return double(Chunk) * chunks / 1e6 / (clock.nsecsElapsed() / 1e9);
 }
 
+// A pair of connected terminals: `master` is written by the test, `slaveName` is read.
+// Either a kernel pseudo-terminal pair, or two pseudo-terminals joined by socat (the way
+// engineers usually make a virtual null-modem cable).
 struct PtyPair {
     int master = -1;
     int slave = -1;
     std::string slaveName;
-    PtyPair() {
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) slaveName = name;
+    pid_t socat = -1;
+    QTemporaryDir links;
+
+    explicit PtyPair(bool viaSocat) {
+        if (!viaSocat) {
+            char name[256] = {};
+            if (openpty(&master, &slave, name, nullptr, nullptr) == 0) slaveName = name;
+            return;
+        }
+        const std::string a = links.filePath("a").toStdString(), b = links.filePath("b").toStdString();
+        socat = fork();
+        if (socat == 0) {
+            const std::string left = "pty,raw,echo=0,link=" + a, right = "pty,raw,echo=0,link=" + b;
+            execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
+            usleep(10000);
+        master = ::open(a.c_str(), O_RDWR | O_NOCTTY);
+        slaveName = b;
+    }
+    // For the plain reader: the read end opened raw.
+    int openReadEnd() {
+        if (slave >= 0) return slave;
+        slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        return slave;
     }
     ~PtyPair() {
         if (master >= 0) ::close(master);
         if (slave >= 0) ::close(slave);
+        if (socat > 0) {
+            kill(socat, SIGTERM);
+            waitpid(socat, nullptr, 0);
+        }
     }
 };
 
@@ -91,19 +123,20 @@ std::thread writer(int fd, std::size_t total) {
     });
 }
 
-double plainReaderRate(std::size_t total) {
-    PtyPair pair;
+double plainReaderRate(std::size_t total, bool viaSocat) {
+    PtyPair pair(viaSocat);
+    const int fd = pair.openReadEnd();
     termios raw{};
-    tcgetattr(pair.slave, &raw);
+    tcgetattr(fd, &raw);
     cfmakeraw(&raw);
-    tcsetattr(pair.slave, TCSANOW, &raw);
+    tcsetattr(fd, TCSANOW, &raw);
     std::thread fill = writer(pair.master, total);
     std::vector<std::uint8_t> buffer(Chunk);
     std::size_t got = 0;
     QElapsedTimer clock;
     clock.start();
     while (got < total) {
-        const ssize_t n = ::read(pair.slave, buffer.data(), buffer.size());
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n > 0) got += static_cast<std::size_t>(n);
         else break;
     }
@@ -127,8 +160,8 @@ public:
     }
 };
 
-ProgramRun programRate(std::size_t total) {
-    PtyPair pair;
+ProgramRun programRate(std::size_t total, bool viaSocat) {
+    PtyPair pair(viaSocat);
     Program program;
     auto& form = program.form();
     form.show();
@@ -179,12 +212,15 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         std::printf("  one 64 KiB burst handled and painted in %.1f ms\n", clock.nsecsElapsed() / 1e6);
     }
-    const std::size_t total = 256u * 1024 * 1024;
-    const double plain = plainReaderRate(total);
-    const ProgramRun run = programRate(total);
-    std::printf("pseudo-terminal, %zu MiB: Vantel %.1f MB/s, plain reader %.1f MB/s, ratio %.2f (goals >= 20 MB/s, >= 0.5)\n",
-                total >> 20, run.rate, plain, run.rate / plain);
-    std::printf("  screen repaints while data poured in: %d in %.1f s (%.0f per second)\n", run.paints, run.seconds,
-                run.paints / run.seconds);
+    for (bool viaSocat : {true, false}) {
+        const std::size_t total = (viaSocat ? 64u : 256u) * 1024 * 1024;
+        const double plain = plainReaderRate(total, viaSocat);
+        const ProgramRun run = programRate(total, viaSocat);
+        std::printf("%s, %zu MiB: Vantel %.1f MB/s, plain reader %.1f MB/s, ratio %.2f (goals >= 20 MB/s, >= 0.5)\n",
+                    viaSocat ? "socat pseudo-terminal pair" : "kernel pseudo-terminal pair", total >> 20, run.rate,
+                    plain, run.rate / plain);
+        std::printf("  screen repaints while data poured in: %d in %.1f s (%.0f per second)\n", run.paints,
+                    run.seconds, run.paints / run.seconds);
+    }
     return 0;
 }
