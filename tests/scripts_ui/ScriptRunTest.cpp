@@ -102,6 +102,20 @@ TEST_F(ScriptRun, TheRealTimerDrivesARunToItsEnd) {
     EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
 }
 
+TEST_F(ScriptRun, ATickWhileAWriteFailureIsShownDoesNothing) {
+    write("two.ats", "AT\r\nATI\r\n");
+    cable->setFailure(0, serial::Operation::Write, EIO);
+    boxes.onShow = [&](const platform::RecordingMessageBoxes::Box&) {
+        form().replyReceived().store(true);
+        tick(); // Timer2 keeps firing while the box is open
+    };
+    runSlot(1, "two.ats");
+    tick();
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{u("Oшибка записи в порт")});
+    EXPECT_EQ(part().runner().scriptLineIndex(), 1u) << "the step is counted, the nested tick did nothing";
+    EXPECT_EQ(protocol(), Header + "two.ats\r\r\r" + Step + "AT\r");
+}
+
 TEST_F(ScriptRun, RunSelectedNeedsAFirstRunWithTheDialogAndSlotsDoNotCount) {
     runSlot(1, "test.ats");
     auto* selected = child<QPushButton>(&form(), "BitBtn_Send_Selected_Script");
