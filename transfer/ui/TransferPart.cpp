@@ -1,25 +1,135 @@
+// TransferPart: the cores, the main window's hooks, the two windows and the refresh of every
+// control from the cores' values.
 #include "transfer/ui/TransferPart.h"
 
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/VantelWindows.h"
+#include "transfer/ui/Controls.h"
+#include "transfer/ui/MainWindowHost.h"
+#include "transfer/ui/QweryFile.h"
+#include "transfer/ui/SendFile.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace transfer_ui {
-
 namespace {
-std::unique_ptr<QWidget> hiddenWindow(const char* name, const QString& caption) {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
-    window->setObjectName(QString::fromLatin1(name));
-    window->setWindowTitle(caption);
-    return window;
+
+std::filesystem::path baseDirectory(const terminal::TForm1& form) {
+    return std::filesystem::path(utf8(form.startDirectory().path()));
 }
+
 } // namespace
 
-TransferPart::TransferPart(terminal::TForm1& form) : form_(form) {}
-TransferPart::~TransferPart() = default;
+TransferPart::TransferPart(terminal::TForm1& form)
+    : form_(form),
+      timers_(form),
+      fileTab_(form.TabSheet2, form.ComboBox7, form.ComboBox8),
+      programmingTab_(form.TabSheet3),
+      files_(mainWindowHost(form, [this] { refreshTransfer(); }), timers_, clock_, baseDirectory(form)),
+      loader_(mainWindowHost(form, [this] { refreshProgramming(); }), baseDirectory(form)),
+      group_(loader_, mainWindowHost(form, [this] { refreshProgramming(); }), timers_) {
+    hookMainWindow();
+    connectFileTab();
+    connectProgrammingTab();
+}
 
-std::unique_ptr<QWidget> TransferPart::createForm5() { return hiddenWindow("Form5", QStringLiteral("Прием файла")); }
-std::unique_ptr<QWidget> TransferPart::createForm6() { return hiddenWindow("Form6", QStringLiteral("Передача файла")); }
+TransferPart::~TransferPart() {
+    // The main window outlives the part: nothing of it may call in here any more.
+    form_.removeEventFilter(&guard_);
+    form_.fileTransferReceiver = nullptr;
+    form_.programmingReceiver = nullptr;
+    form_.onFileTransferTabSelected = nullptr;
+    form_.onProgrammingTabSelected = nullptr;
+}
 
-void TransferPart::attach(terminal::VantelWindows&) {}
+void TransferPart::hookMainWindow() {
+    form_.fileTransferReceiver = [this](const std::uint8_t* bytes, std::size_t count) {
+        files_.processInput(bytes, count);
+    };
+    form_.programmingReceiver = [this](const std::uint8_t* bytes, std::size_t count) {
+        loader_.processInput(bytes, count);
+    };
+    form_.onFileTransferTabSelected = [this] { files_.enterTab(); };
+    form_.onProgrammingTabSelected = [this] { loader_.enterTab(); };
+    guard_.onClose = [this] { closing(); };
+    form_.installEventFilter(&guard_);
+}
+
+std::unique_ptr<QWidget> TransferPart::createForm5() {
+    auto window = std::make_unique<TForm5>(form_.font());
+    form5_ = window.get();
+    // The elapsed-time timer belongs to its window.
+    if (QTimer* timer = timers_.find(QStringLiteral("TimerReseiveFile"))) timer->setParent(window.get());
+    QObject::connect(window->SpeedButton1, &QPushButton::clicked, &guard_, [this] { AcceptFile(); });
+    QObject::connect(window->SpeedButton2, &QPushButton::clicked, &guard_, [this] { RefuseFile(); });
+    QObject::connect(window->Edit1, &QLineEdit::textEdited, &guard_,
+                     [this](const QString& text) { files_.receiver().setNameText(utf8(text)); });
+    QObject::connect(window->Edit2, &QLineEdit::textEdited, &guard_,
+                     [this](const QString& text) { files_.receiver().setSizeText(utf8(text)); });
+    window->showState(files_.receiver().window());
+    return window;
+}
+
+std::unique_ptr<QWidget> TransferPart::createForm6() {
+    auto window = std::make_unique<TForm6>(form_.font());
+    form6_ = window.get();
+    if (QTimer* timer = timers_.find(QStringLiteral("TimerTimeSendFile"))) timer->setParent(window.get());
+    QObject::connect(window->SpeedButton1, &QPushButton::clicked, &guard_, [this] { CancelSending(); });
+    window->showState(files_.sender().window());
+    return window;
+}
+
+void TransferPart::attach(terminal::VantelWindows&) {
+    refreshTransfer();
+    refreshProgramming();
+}
+
+void TransferPart::connectFileTab() {
+    QObject::connect(fileTab_.SpeedButton11, &QPushButton::clicked, &guard_, [this] { ChooseSendFile(); });
+    QObject::connect(fileTab_.SpeedButton12, &QPushButton::clicked, &guard_, [this] { SpeedButton12Click(); });
+    QObject::connect(fileTab_.SpeedButton13, &QPushButton::clicked, &guard_, [this] { ShowTransferLog(); });
+    QObject::connect(fileTab_.Edit5, &QLineEdit::textEdited, &guard_,
+                     [this](const QString& text) { files_.sender().setFileText(utf8(text)); });
+    QObject::connect(fileTab_.Edit6, &QLineEdit::textEdited, &guard_,
+                     [this](const QString& text) { files_.sender().setSizeText(utf8(text)); });
+    QObject::connect(fileTab_.ComboBox7, &QComboBox::editTextChanged, &guard_,
+                     [this](const QString& text) { ComboBox7Change(text); });
+    QObject::connect(fileTab_.ComboBox8, &QComboBox::editTextChanged, &guard_,
+                     [this](const QString& text) { ComboBox8Change(text); });
+}
+
+void TransferPart::connectProgrammingTab() {
+    ProgrammingTab& tab = programmingTab_;
+    QObject::connect(tab.SpeedButton14, &QPushButton::clicked, &guard_, [this] { ChooseFirmwareFile(); });
+    QObject::connect(tab.SpeedButton15, &QPushButton::clicked, &guard_, [this] { StartFlashing(); });
+    QObject::connect(tab.SpeedButton17, &QPushButton::clicked, &guard_, [this] { AddGroupFile(); });
+    QObject::connect(tab.SpeedButton18, &QPushButton::clicked, &guard_, [this] { RemoveTickedFiles(); });
+    QObject::connect(tab.SpeedButton16, &QPushButton::clicked, &guard_, [this] { StartGroup(); });
+    QObject::connect(tab.Edit7, &QLineEdit::textEdited, &guard_,
+                     [this](const QString& text) { loader_.setFileText(utf8(text)); });
+    QObject::connect(tab.Edit8, &QLineEdit::textEdited, &guard_,
+                     [this](const QString& text) { loader_.setSizeText(utf8(text)); });
+}
+
+void TransferPart::refreshTransfer() {
+    fileTab_.showState(files_.sender().tab());
+    if (form6_) form6_->showState(files_.sender().window());
+    if (form5_) form5_->showState(files_.receiver().window());
+}
+
+void TransferPart::refreshProgramming() {
+    programmingTab_.showState(loader_.tab());
+    // No tab and no control on any tab while an upload runs; the menu stays usable.
+    form_.PageControl1->setEnabled(loader_.tab().pageControlEnabled);
+}
+
+void TransferPart::closing() {
+    // The program ends: nothing may fire between the port's release and the part's end.
+    timers_.stopAll();
+    files_.sender().cancelSending();
+}
 
 } // namespace transfer_ui

@@ -1,7 +1,18 @@
 // The file-transfer and firmware part of Vantel: the tabs "ПЕРЕДАЧА ФАЙЛОВ" and
-// "ПРОГРАММИРОВАНИЕ МОДЕМА" on the main window, and the windows TForm5 and TForm6.
+// "ПРОГРАММИРОВАНИЕ МОДЕМА" on the main window, and the windows TForm5 and TForm6, bound to the
+// plain cores FileTransfer, FirmwareLoader and FirmwareGroup. All on the main thread.
 #pragma once
 
+#include "transfer/FileTransfer.h"
+#include "transfer/FirmwareGroup.h"
+#include "transfer/FirmwareLoader.h"
+#include "transfer/ui/CloseWatch.h"
+#include "transfer/ui/FileChooser.h"
+#include "transfer/ui/FileTransferTab.h"
+#include "transfer/ui/ProgrammingTab.h"
+#include "transfer/ui/QtTimers.h"
+
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -12,17 +23,68 @@ struct VantelWindows;
 
 namespace transfer_ui {
 
+class TForm5;
+class TForm6;
+
 class TransferPart {
 public:
+    // Builds the controls of both tabs and hooks the main window's receive modes and tab
+    // changes; runs before the main window's start-up.
     explicit TransferPart(terminal::TForm1& form);
     ~TransferPart();
+    TransferPart(const TransferPart&) = delete;
+    TransferPart& operator=(const TransferPart&) = delete;
 
     std::unique_ptr<QWidget> createForm5();
     std::unique_ptr<QWidget> createForm6();
+    // Called once every window exists.
     void attach(terminal::VantelWindows& windows);
 
+    // Shows the open dialogs of both tabs; tests put a scripted answer here.
+    FileChooser chooseFile = chooseWithOpenDialog;
+
+    // The file-transfer tab and its windows.
+    void ChooseSendFile();      // "Выбрать файл"
+    void SpeedButton12Click();  // "Передать файл"
+    void ShowTransferLog();     // "Просмотр протокола передачи последнего файла"
+    void ComboBox7Change(const QString& text);
+    void ComboBox8Change(const QString& text);
+    void AcceptFile();    // "Принять"
+    void RefuseFile();    // "Отмена" of the receive window
+    void CancelSending(); // "Отмена " of the send window
+
+    // The programming tab.
+    void ChooseFirmwareFile(); // "Выбрать файл"
+    void StartFlashing();      // "Прошить"
+    void AddGroupFile();       // "Добавить"
+    void RemoveTickedFiles();  // "Удалить"
+    void StartGroup();         // "Прошить группу файлов"
+
+    transfer::FileTransfer& fileTransfer() { return files_; }
+    transfer::FirmwareLoader& loader() { return loader_; }
+    FileTransferTab& fileTab() { return fileTab_; }
+    ProgrammingTab& programmingTab() { return programmingTab_; }
+
 private:
+    void hookMainWindow();
+    void connectFileTab();
+    void connectProgrammingTab();
+    void refreshTransfer();
+    void refreshProgramming();
+    void closing();
+    std::optional<std::filesystem::path> choose(const char* dialog, const QString& filter);
+
     terminal::TForm1& form_;
+    QtTimerFactory timers_;
+    transfer::SteadyClock clock_;
+    FileTransferTab fileTab_;
+    ProgrammingTab programmingTab_;
+    transfer::FileTransfer files_;
+    transfer::FirmwareLoader loader_;
+    transfer::FirmwareGroup group_;
+    QPointer<TForm5> form5_;
+    QPointer<TForm6> form6_;
+    CloseWatch guard_; // last: its connections end before anything else goes
 };
 
 } // namespace transfer_ui

@@ -1,0 +1,51 @@
+#include "transfer/ui/QweryFile.h"
+
+#include "transfer/ui/Controls.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace transfer_ui {
+
+TForm5::TForm5(const QFont& font) : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Прием файла"));
+    setFont(font);
+    setFixedSize(400, 220);
+    // The window itself takes the focus when shown, so no field is being edited.
+    setFocusPolicy(Qt::StrongFocus);
+
+    const int x = 168;
+    addLabel(this, QStringLiteral("Файл:"), {12, 12, 150, 20});
+    Edit1 = addEdit(this, "Edit1", {x, 10, 220, 22}, false);
+    addLabel(this, QStringLiteral("Размер:"), {12, 40, 150, 20});
+    Edit2 = addEdit(this, "Edit2", {x, 38, 120, 22}, false);
+    addLabel(this, QStringLiteral("байт."), {x + 126, 40, 50, 20});
+    addLabel(this, QStringLiteral("Количество пакетов:"), {12, 68, 150, 20});
+    Edit4 = addEdit(this, "Edit4", {x, 66, 120, 22}, true);
+    addLabel(this, QStringLiteral("Пакет №:"), {12, 96, 150, 20});
+    Edit3 = addEdit(this, "Edit3", {x, 94, 120, 22}, true);
+    addLabel(this, QStringLiteral("Время приема:"), {12, 124, 150, 20});
+    Edit6 = addEdit(this, "Edit6", {x, 122, 120, 22}, true);
+    Gauge1 = addGauge(this, "Gauge1", {12, 154, 376, 18}, Qt::Horizontal);
+    SpeedButton1 = addButton(this, "SpeedButton1", QStringLiteral("Принять"), {76, 182, 110, 28});
+    SpeedButton2 = addButton(this, "SpeedButton2", QStringLiteral("Отмена"), {214, 182, 110, 28});
+}
+
+void TForm5::showState(const transfer::ReceiveWindow& state) {
+    showText(Edit1, state.name);
+    showText(Edit2, state.size);
+    showText(Edit4, state.packets);
+    showText(Edit3, state.packet);
+    showText(Edit6, state.elapsed);
+    showGauge(Gauge1, state.gaugeMax, state.gaugePosition);
+    if (state.shown && !isVisible()) {
+        show();
+        setFocus(Qt::OtherFocusReason);
+    } else if (!state.shown && isVisible()) {
+        hide();
+    }
+}
+
+} // namespace transfer_ui
