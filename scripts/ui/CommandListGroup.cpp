@@ -25,9 +25,14 @@ QPushButton* speedButton(QWidget* parent, const char* name, const QString& capti
 
 } // namespace
 
-CommandListGroup::CommandListGroup(terminal::TForm1& form, scripts::Console& console, const FileChooser& chooser)
-    : OpenDialog1(chooser, {QStringLiteral("Form1"), QStringLiteral("OpenDialog1"), DialogKind::Open,
-                            QStringLiteral("Файл списка АТ команд|*.atl"), {}, {}}),
+CommandListGroup::CommandListGroup(terminal::TForm1& form, scripts::Console& console,
+                                   const FileChooser& chooser)
+    : OpenDialog1(chooser, {QStringLiteral("Form1"),
+                            QStringLiteral("OpenDialog1"),
+                            DialogKind::Open,
+                            QStringLiteral("Файл списка АТ команд|*.atl"),
+                            {},
+                            {}}),
       form_(form), console_(console), setting_(form.startDirectory().path().toStdString()) {
     buildControls(form.TabSheet1);
     connectControls();
@@ -57,7 +62,8 @@ void CommandListGroup::buildControls(QWidget* sheet) {
     setShownText(ComboBox6, fromUtf8(scripts::texts::ListPrompt));
     SpeedButton4 = speedButton(g, "SpeedButton4", QStringLiteral("Послать"), {258, 62, 78, 22});
 
-    SpeedButton24 = speedButton(g, "SpeedButton24", QStringLiteral("Панель быстрых команд"), {4, 88, 332, 20});
+    SpeedButton24 =
+        speedButton(g, "SpeedButton24", QStringLiteral("Панель быстрых команд"), {4, 88, 332, 20});
 }
 
 void CommandListGroup::connectControls() {
@@ -84,7 +90,8 @@ void CommandListGroup::showEntries(const std::vector<std::string>& entries) {
 void CommandListGroup::LoadStartupCommandList() {
     std::vector<std::string> entries;
     BoxSink messages(form_, &form_);
-    if (setting_.LoadStartupCommandList(entries, [this] { CheckBox3->setChecked(true); }, messages))
+    if (setting_.LoadStartupCommandList(
+            entries, [this] { CheckBox3->setChecked(true); }, messages))
         showEntries(entries);
 }
 
@@ -121,7 +128,9 @@ void CommandListGroup::SpeedButton3Click() {
     if (scripts::loadCommandListInto(chosen->toStdString(), entries, messages)) showEntries(entries);
 }
 
-void CommandListGroup::SendListCommand() { scripts::SendListCommand(console_, toBytes(ComboBox6->currentText())); }
+void CommandListGroup::SendListCommand() {
+    scripts::SendListCommand(console_, toBytes(ComboBox6->currentText()));
+}
 
 void CommandListGroup::SpeedButton24Click() {
     if (quickPanel_) quickPanel_->showPanel();

@@ -13,9 +13,12 @@
 namespace scripts_ui {
 
 EditorForm::EditorForm(const EditorKind& kind, terminal::TForm1& form, const FileChooser& chooser)
-    : QDialog(nullptr),
-      SaveDialog1(chooser, {QString::fromLatin1(kind.objectName), QStringLiteral("SaveDialog1"), DialogKind::Save,
-                            kind.filter, kind.defaultExtension, {}}),
+    : QDialog(nullptr), SaveDialog1(chooser, {QString::fromLatin1(kind.objectName),
+                                              QStringLiteral("SaveDialog1"),
+                                              DialogKind::Save,
+                                              kind.filter,
+                                              kind.defaultExtension,
+                                              {}}),
       form_(form), messages_(form, this) {
     setObjectName(QString::fromLatin1(kind.objectName));
     setWindowTitle(QString::fromLatin1(kind.objectName));

@@ -15,8 +15,8 @@ namespace scripts_ui {
 enum class DialogKind { Open, Save };
 
 struct FileDialogRequest {
-    QString owner;            // objectName of the window the dialog belongs to
-    QString name;             // the dialog's component name, e.g. "OpenDialog2"
+    QString owner; // objectName of the window the dialog belongs to
+    QString name;  // the dialog's component name, e.g. "OpenDialog2"
     DialogKind kind = DialogKind::Open;
     QString filter;           // "Description|*.ext"
     QString defaultExtension; // without the dot; empty for none

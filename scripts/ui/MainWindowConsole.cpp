@@ -20,7 +20,9 @@ QColor colourOf(scripts::TextColour colour) {
 
 } // namespace
 
-bool MainWindowConsole::writePort(const std::uint8_t* data, std::size_t count) { return form_.WritePort(data, count); }
+bool MainWindowConsole::writePort(const std::uint8_t* data, std::size_t count) {
+    return form_.WritePort(data, count);
+}
 
 void MainWindowConsole::terminalPrint(std::string_view bytes, scripts::TextColour colour) {
     form_.TerminalPrint(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), colourOf(colour));
@@ -33,7 +35,9 @@ void MainWindowConsole::terminalNewLine() {
     form_.TerminalPrint(&Cr, 1, colourOf(scripts::TextColour::Black));
 }
 
-void MainWindowConsole::showMessage(const scripts::Message& message) { showCoreMessage(form_, &form_, message); }
+void MainWindowConsole::showMessage(const scripts::Message& message) {
+    showCoreMessage(form_, &form_, message);
+}
 
 void MainWindowConsole::setStepTimer(bool enabled) {
     if (enabled)

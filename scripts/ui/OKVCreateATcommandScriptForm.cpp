@@ -26,9 +26,12 @@ QString promptText(std::string_view utf8) { return fromUtf8(utf8); }
 } // namespace
 
 TForm7::TForm7(terminal::TForm1& form, const FileChooser& chooser)
-    : QDialog(nullptr),
-      SaveDialog1(chooser, {QStringLiteral("Form7"), QStringLiteral("SaveDialog1"), DialogKind::Save,
-                            QStringLiteral("Файл скрипта AT соманд|*.ats"), QStringLiteral("ats"), {}}),
+    : QDialog(nullptr), SaveDialog1(chooser, {QStringLiteral("Form7"),
+                                              QStringLiteral("SaveDialog1"),
+                                              DialogKind::Save,
+                                              QStringLiteral("Файл скрипта AT соманд|*.ats"),
+                                              QStringLiteral("ats"),
+                                              {}}),
       form_(form), messages_(form, this), builder_(form.startDirectory().path().toStdString()) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Создание скрипта AT команд при помощи формы"));
@@ -40,7 +43,8 @@ TForm7::TForm7(terminal::TForm1& form, const FileChooser& chooser)
     connect(SpeedButton2, &QPushButton::clicked, this, &TForm7::SpeedButton2Click);
 }
 
-QComboBox* TForm7::addBox(const char* name, const QString& label, const QString& prompt, int y, int labelWidth) {
+QComboBox* TForm7::addBox(const char* name, const QString& label, const QString& prompt, int y,
+                          int labelWidth) {
     auto* caption = new QLabel(label, this);
     auto* box = named(new QComboBox(this), name);
     box->setEditable(true);
@@ -70,8 +74,8 @@ void TForm7::buildControls() {
 
     for (int k = 0; k < scripts::ValueBoxCount; ++k) {
         valueBoxes[static_cast<std::size_t>(k)] =
-            addBox(ValueBoxNames[k], QStringLiteral("Парамерт%1:").arg(k + 1), QStringLiteral("Выбирете значение"),
-                   220 + 28 * k, 96);
+            addBox(ValueBoxNames[k], QStringLiteral("Парамерт%1:").arg(k + 1),
+                   QStringLiteral("Выбирете значение"), 220 + 28 * k, 96);
     }
 
     SpeedButton1 = named(new QPushButton(QStringLiteral("Добавить в скрипт"), this), "SpeedButton1");
@@ -113,7 +117,8 @@ void TForm7::OpenScriptBuilder() {
 void TForm7::LoadModeCommands() {
     Memo1->clear();
     emptyBox(ComboBox2);
-    const std::vector<std::string> names = builder_.LoadModeCommands(ComboBox1->currentText().toStdString(), messages_);
+    const std::vector<std::string> names =
+        builder_.LoadModeCommands(ComboBox1->currentText().toStdString(), messages_);
     // Names found before a failure stay listed.
     replaceEntries(ComboBox2, fromByteLines(names));
     setShownText(ComboBox2, promptText(scripts::texts::CommandPrompt));
@@ -134,7 +139,8 @@ void TForm7::applyRecord(const scripts::ParsedCommand& record) {
         for (int k = 0; k < scripts::ValueBoxCount; ++k)
             valueBoxes[static_cast<std::size_t>(k)]->setEnabled(k < *record.enabledValueBoxes);
     }
-    for (std::size_t k = 0; k < valueBoxes.size(); ++k) replaceEntries(valueBoxes[k], fromByteLines(record.values[k]));
+    for (std::size_t k = 0; k < valueBoxes.size(); ++k)
+        replaceEntries(valueBoxes[k], fromByteLines(record.values[k]));
     for (const std::string& line : record.description) Memo1->appendPlainText(fromBytes(line));
     Memo1->moveCursor(QTextCursor::Start);
 }

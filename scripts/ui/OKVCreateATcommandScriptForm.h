@@ -26,19 +26,19 @@ class TForm7 final : public QDialog {
 public:
     TForm7(terminal::TForm1& form, const FileChooser& chooser);
 
-    void OpenScriptBuilder();   // "При помощи формы" on the main window
-    void LoadModeCommands();    // change of ComboBox1
-    void LoadCommandRecord();   // change of ComboBox2
-    void ComposeScriptLine();   // "Добавить в скрипт"
-    void SpeedButton2Click();   // "Сохранить в файл"
+    void OpenScriptBuilder(); // "При помощи формы" on the main window
+    void LoadModeCommands();  // change of ComboBox1
+    void LoadCommandRecord(); // change of ComboBox2
+    void ComposeScriptLine(); // "Добавить в скрипт"
+    void SpeedButton2Click(); // "Сохранить в файл"
 
-    QComboBox* ComboBox1 = nullptr; // mode
-    QComboBox* ComboBox2 = nullptr; // command
-    QPlainTextEdit* Memo1 = nullptr; // description
+    QComboBox* ComboBox1 = nullptr;                              // mode
+    QComboBox* ComboBox2 = nullptr;                              // command
+    QPlainTextEdit* Memo1 = nullptr;                             // description
     std::array<QComboBox*, scripts::ValueBoxCount> valueBoxes{}; // ComboBox3 .. ComboBox7
-    QPushButton* SpeedButton1 = nullptr; // "Добавить в скрипт"
-    QPlainTextEdit* Memo2 = nullptr;     // the script
-    QPushButton* SpeedButton2 = nullptr; // "Сохранить в файл"
+    QPushButton* SpeedButton1 = nullptr;                         // "Добавить в скрипт"
+    QPlainTextEdit* Memo2 = nullptr;                             // the script
+    QPushButton* SpeedButton2 = nullptr;                         // "Сохранить в файл"
     FileDialog SaveDialog1;
 
     const scripts::ScriptBuilder& builder() const { return builder_; }

@@ -29,7 +29,8 @@ const QColor SkyBlue(166, 202, 240);    // clSkyBlue
 TForm8::TForm8(scripts::Console& console, const QFont& font) : QWidget(nullptr, Qt::Tool), console_(console) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Панель быстрых команд"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFont(font);
     setFixedSize(ClientWidth, ClientHeight);
     for (std::size_t row = 0; row < scripts::QuickCommands.size(); ++row) buildRow(row);
@@ -42,7 +43,8 @@ void TForm8::buildRow(std::size_t row) {
     QFont bold = font();
     bold.setBold(true);
     const QString caption = fromBytes(command.caption());
-    const int width = std::max(ButtonWidth, QFontMetrics(bold).horizontalAdvance(caption.trimmed()) + CaptionPadding);
+    const int width =
+        std::max(ButtonWidth, QFontMetrics(bold).horizontalAdvance(caption.trimmed()) + CaptionPadding);
 
     auto* button = new PlainCaptionButton(caption, this);
     button->setObjectName(name);
@@ -57,7 +59,8 @@ void TForm8::buildRow(std::size_t row) {
     field->setFocusPolicy(Qt::NoFocus);
     field->setCursorPosition(0);
     const QColor background = row % 2 == 0 ? LightGreen : SkyBlue;
-    field->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(background.name()));
+    field->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(background.name()));
     const int x = Gap + width + Gap;
     field->setGeometry(x, y, ClientWidth - x - Gap, RowHeight - 2);
 
@@ -65,7 +68,9 @@ void TForm8::buildRow(std::size_t row) {
     descriptions[row] = field;
 }
 
-void TForm8::SendQuickCommand(std::size_t row) { scripts::sendQuickCommand(console_, scripts::QuickCommands.at(row)); }
+void TForm8::SendQuickCommand(std::size_t row) {
+    scripts::sendQuickCommand(console_, scripts::QuickCommands.at(row));
+}
 
 void TForm8::showPanel() {
     show();

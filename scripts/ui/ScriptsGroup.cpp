@@ -34,14 +34,20 @@ QPushButton* glyphButton(QWidget* parent, const QString& name, QStyle::StandardP
 }
 
 // A script as the operator named it: the bytes for the protocol header, the path for opening.
-scripts::ScriptName scriptName(const QString& name) { return {toBytes(name), std::filesystem::path(name.toStdString())}; }
+scripts::ScriptName scriptName(const QString& name) {
+    return {toBytes(name), std::filesystem::path(name.toStdString())};
+}
 
 } // namespace
 
 ScriptsGroup::ScriptsGroup(terminal::TForm1& form, scripts::Console& console, scripts::ScriptRunner& runner,
                            const FileChooser& chooser)
-    : OpenDialog2(chooser, {QStringLiteral("Form1"), QStringLiteral("OpenDialog2"), DialogKind::Open,
-                            QStringLiteral("Файл скрипта АТ команд|*.ats"), {}, {}}),
+    : OpenDialog2(chooser, {QStringLiteral("Form1"),
+                            QStringLiteral("OpenDialog2"),
+                            DialogKind::Open,
+                            QStringLiteral("Файл скрипта АТ команд|*.ats"),
+                            {},
+                            {}}),
       form_(form), console_(console), runner_(runner) {
     buildControls(form.TabSheet1);
     connectControls();
@@ -55,7 +61,8 @@ void ScriptsGroup::buildControls(QWidget* sheet) {
     GroupBox4 = named(new QGroupBox(QStringLiteral("Создать:"), g), "GroupBox4");
     GroupBox4->setGeometry(4, 14, 214, 44);
     SpeedButton5 = speedButton(GroupBox4, "SpeedButton5", QStringLiteral("В ручную"), {4, 16, 68, 22});
-    SpeedButton6 = speedButton(GroupBox4, "SpeedButton6", QStringLiteral("При помощи формы"), {74, 16, 136, 22});
+    SpeedButton6 =
+        speedButton(GroupBox4, "SpeedButton6", QStringLiteral("При помощи формы"), {74, 16, 136, 22});
     GroupBox5 = named(new QGroupBox(QStringLiteral("Редактировать"), g), "GroupBox5");
     GroupBox5->setGeometry(222, 14, 114, 44);
     SpeedButton7 = speedButton(GroupBox5, "SpeedButton7", QStringLiteral("В ручную"), {4, 16, 106, 22});
@@ -64,8 +71,8 @@ void ScriptsGroup::buildControls(QWidget* sheet) {
     BitBtn_Send_Selected_Script = named(new QPushButton(QStringLiteral("Выполнить выбранный скрипт"), g),
                                         "BitBtn_Send_Selected_Script");
     BitBtn_Send_Selected_Script->setGeometry(134, 60, 202, 22);
-    SpeedButton9 =
-        speedButton(g, "SpeedButton9", QStringLiteral("Просмотр протокола последнего скрипта"), {4, 84, 332, 22});
+    SpeedButton9 = speedButton(g, "SpeedButton9", QStringLiteral("Просмотр протокола последнего скрипта"),
+                               {4, 84, 332, 22});
     buildSlots(g, 108);
 }
 
@@ -77,10 +84,10 @@ void ScriptsGroup::buildSlots(QWidget* group, int top) {
         slot.Edit = new QLineEdit(group);
         slot.Edit->setObjectName(QStringLiteral("Edit_Script_") + n);
         slot.Edit->setGeometry(4, y, 280, 18);
-        slot.Open = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_Open").arg(n), QStyle::SP_DirOpenIcon,
-                                {286, y, 24, 18});
-        slot.Run = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_RUN").arg(n), QStyle::SP_MediaPlay,
-                               {312, y, 24, 18});
+        slot.Open = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_Open").arg(n),
+                                QStyle::SP_DirOpenIcon, {286, y, 24, 18});
+        slot.Run = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_RUN").arg(n),
+                               QStyle::SP_MediaPlay, {312, y, 24, 18});
     }
 }
 
@@ -137,6 +144,8 @@ void ScriptsGroup::slotOpenClick(std::size_t slot) {
     if (chosen) scriptSlots.at(slot).Edit->setText(*chosen);
 }
 
-void ScriptsGroup::slotRunClick(std::size_t slot) { runner_.StartScriptRun(scriptName(scriptSlots.at(slot).Edit->text())); }
+void ScriptsGroup::slotRunClick(std::size_t slot) {
+    runner_.StartScriptRun(scriptName(scriptSlots.at(slot).Edit->text()));
+}
 
 } // namespace scripts_ui

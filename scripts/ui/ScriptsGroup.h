@@ -26,9 +26,9 @@ class TForm3;
 class TForm7;
 
 struct ScriptSlot {
-    QLineEdit* Edit = nullptr;      // Edit_Script_n
-    QPushButton* Open = nullptr;    // SpeedButton_Script_n_Open
-    QPushButton* Run = nullptr;     // SpeedButton_Script_n_RUN
+    QLineEdit* Edit = nullptr;   // Edit_Script_n
+    QPushButton* Open = nullptr; // SpeedButton_Script_n_Open
+    QPushButton* Run = nullptr;  // SpeedButton_Script_n_RUN
 };
 
 class ScriptsGroup final : public QObject {

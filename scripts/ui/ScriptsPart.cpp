@@ -15,7 +15,8 @@
 namespace scripts_ui {
 
 ScriptsPart::ScriptsPart(terminal::TForm1& form)
-    : form_(form), console_(form), runner_(console_, form.replyReceived(), form.startDirectory().path().toStdString()),
+    : form_(form), console_(form),
+      runner_(console_, form.replyReceived(), form.startDirectory().path().toStdString()),
       commandList_(std::make_unique<CommandListGroup>(form, console_, chooseFile)),
       scriptsGroup_(std::make_unique<ScriptsGroup>(form, console_, runner_, chooseFile)) {
     hookMainWindow();
@@ -37,7 +38,8 @@ void ScriptsPart::hookMainWindow() {
     QObject::connect(form_.Timer2, &QTimer::timeout, scriptsGroup_.get(), [this] { Timer2Timer(); });
     QPushButton* buttons[] = {form_.SpeedButton_Start, form_.SpeedButton_Reset, form_.SpeedButton_Stop};
     for (std::size_t row = 0; row < scripts::ModemAppCommands.size(); ++row)
-        QObject::connect(buttons[row], &QPushButton::clicked, scriptsGroup_.get(), [this, row] { modemAppClick(row); });
+        QObject::connect(buttons[row], &QPushButton::clicked, scriptsGroup_.get(),
+                         [this, row] { modemAppClick(row); });
 }
 
 void ScriptsPart::modemAppClick(std::size_t row) {

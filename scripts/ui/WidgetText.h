@@ -14,8 +14,7 @@ class QComboBox;
 namespace scripts_ui {
 
 // Names a component: the objectName is the member's name, so tests find it with findChild.
-template <typename W>
-W* named(W* widget, const char* name) {
+template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }

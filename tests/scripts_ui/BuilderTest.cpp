@@ -27,16 +27,35 @@ public:
         ScriptsFixture::SetUp();
         write("Config/ATScript/ScriptMode.amd",
               lines({"Настрйки COM порта модема", "Режим работы модема с динамическими-глобальными адресами",
-                     "Режим работы модема со статичскими-локальными адрсами", "Режим работы модема через SMS сообщения",
-                     "Режим работы модем - интернет", "Лишний режим"}));
+                     "Режим работы модема со статичскими-локальными адрсами",
+                     "Режим работы модема через SMS сообщения", "Режим работы модем - интернет",
+                     "Лишний режим"}));
         // Two records: one parameter of six values, and none.
-        write("Config/ATScript/COMconf.atc",
-              lines({"2", "Скорость обмена порта", "14", "12", "AT+IPR", "1", "6", "0", "1200", "2400", "9600",
-                     "57600", "115200", "Скорость порта модема, бит/с.", "----", "Сохранить настройки", "7", "5",
-                     "AT&W", "0", "Записывает настройки.", "----"}));
+        write("Config/ATScript/COMconf.atc", lines({"2",
+                                                    "Скорость обмена порта",
+                                                    "14",
+                                                    "12",
+                                                    "AT+IPR",
+                                                    "1",
+                                                    "6",
+                                                    "0",
+                                                    "1200",
+                                                    "2400",
+                                                    "9600",
+                                                    "57600",
+                                                    "115200",
+                                                    "Скорость порта модема, бит/с.",
+                                                    "----",
+                                                    "Сохранить настройки",
+                                                    "7",
+                                                    "5",
+                                                    "AT&W",
+                                                    "0",
+                                                    "Записывает настройки.",
+                                                    "----"}));
         // Two parameters.
-        write("Config/ATScript/SMSconf.atc", lines({"1", "Формат SMS", "13", "11", "AT+CMGF", "2", "2", "0", "1", "2",
-                                                    "1", "GSM", "Формат сообщений.", "----"}));
+        write("Config/ATScript/SMSconf.atc", lines({"1", "Формат SMS", "13", "11", "AT+CMGF", "2", "2", "0",
+                                                    "1", "2", "1", "GSM", "Формат сообщений.", "----"}));
         // A record whose value count is not a number.
         write("Config/ATScript/DINconf.atc", lines({"1", "Плохая", "8", "6", "AT+X", "1", "два", "----"}));
         boxes.clear();
@@ -151,45 +170,44 @@ TEST_P(BuilderFailures, AreReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuilderFailures,
-    ::testing::Values(
-        Failure{"NoModeList",
-                [](Builder& fixture) {
-                    QFile::remove(fixture.path("Config/ATScript/ScriptMode.amd"));
-                    fixture.open();
-                },
-                "Не хватает файла конфигурации \"Списка режимов\"", platform::BoxIcon::None},
-        Failure{"ModeWithoutCommandFile",
-                [](Builder& fixture) {
-                    fixture.open();
-                    fixture.builder().ComboBox1->setCurrentIndex(5);
-                },
-                ModeFileMissing, platform::BoxIcon::None},
-        Failure{"TypedMode",
-                [](Builder& fixture) {
-                    fixture.open();
-                    QTest::keyClicks(fixture.builder().ComboBox1->lineEdit(), "x");
-                },
-                ModeFileMissing, platform::BoxIcon::None},
-        Failure{"MissingCommandFile",
-                [](Builder& fixture) {
-                    fixture.open();
-                    fixture.builder().ComboBox1->setCurrentIndex(4);
-                },
-                ModeFileMissing, platform::BoxIcon::None},
-        Failure{"MalformedRecord",
-                [](Builder& fixture) {
-                    fixture.open();
-                    fixture.builder().ComboBox1->setCurrentIndex(1);
-                    fixture.builder().ComboBox2->setCurrentIndex(0);
-                },
-                "Не правильно описаны команды в файле конфигурации", platform::BoxIcon::None},
-        Failure{"AddWithoutRecord",
-                [](Builder& fixture) {
-                    fixture.open();
-                    fixture.builder().SpeedButton1->show();
-                    fixture.add();
-                },
-                "", platform::BoxIcon::Error}),
+    ::testing::Values(Failure{"NoModeList",
+                              [](Builder& fixture) {
+                                  QFile::remove(fixture.path("Config/ATScript/ScriptMode.amd"));
+                                  fixture.open();
+                              },
+                              "Не хватает файла конфигурации \"Списка режимов\"", platform::BoxIcon::None},
+                      Failure{"ModeWithoutCommandFile",
+                              [](Builder& fixture) {
+                                  fixture.open();
+                                  fixture.builder().ComboBox1->setCurrentIndex(5);
+                              },
+                              ModeFileMissing, platform::BoxIcon::None},
+                      Failure{"TypedMode",
+                              [](Builder& fixture) {
+                                  fixture.open();
+                                  QTest::keyClicks(fixture.builder().ComboBox1->lineEdit(), "x");
+                              },
+                              ModeFileMissing, platform::BoxIcon::None},
+                      Failure{"MissingCommandFile",
+                              [](Builder& fixture) {
+                                  fixture.open();
+                                  fixture.builder().ComboBox1->setCurrentIndex(4);
+                              },
+                              ModeFileMissing, platform::BoxIcon::None},
+                      Failure{"MalformedRecord",
+                              [](Builder& fixture) {
+                                  fixture.open();
+                                  fixture.builder().ComboBox1->setCurrentIndex(1);
+                                  fixture.builder().ComboBox2->setCurrentIndex(0);
+                              },
+                              "Не правильно описаны команды в файле конфигурации", platform::BoxIcon::None},
+                      Failure{"AddWithoutRecord",
+                              [](Builder& fixture) {
+                                  fixture.open();
+                                  fixture.builder().SpeedButton1->show();
+                                  fixture.add();
+                              },
+                              "", platform::BoxIcon::Error}),
     [](const auto& p) { return std::string(p.param.title); });
 
 } // namespace

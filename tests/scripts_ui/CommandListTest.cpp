@@ -24,7 +24,7 @@ struct StartupCase {
     bool listExists;
     int entries;
     bool ticked;
-    const char* message; // empty: no box
+    const char* message;                     // empty: no box
     std::optional<std::string> settingAfter; // nothing: unchanged
     friend void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.title; }
 };
@@ -65,12 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"Off", OffForm, true, 0, false, "", std::nullopt},
         StartupCase{"OnWithTrailingBlankCountsAsOff", "LoadATCommandList \r\n$LIST\r\n", true, 0, false, "",
                     std::nullopt},
-        StartupCase{"OnWithAMissingList", "LoadATCommandList\r\n$LIST\r\n", false, 0, false,
-                    "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
-                    OffForm},
-        StartupCase{"OnWithoutASecondLine", "LoadATCommandList\r\n", true, 0, false,
-                    "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
-                    OffForm},
+        StartupCase{
+            "OnWithAMissingList", "LoadATCommandList\r\n$LIST\r\n", false, 0, false,
+            "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
+            OffForm},
+        StartupCase{
+            "OnWithoutASecondLine", "LoadATCommandList\r\n", true, 0, false,
+            "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
+            OffForm},
         StartupCase{"NoSettingFile", std::nullopt, true, 0, false,
                     "Не хватает файла конфигурации для составления списка АТ команд, режим ручного ввода.",
                     std::nullopt}),
@@ -127,7 +129,8 @@ TEST_F(CommandList, CheckBox3WithoutTheConfigFolderSaysSo) {
     QDir(path("Config/ATComm")).removeRecursively();
     list().CheckBox3->click();
     list().CheckBox3->click();
-    EXPECT_EQ(boxes.texts(), (std::vector<QString>{u("Нету файла списка АТ команд"), u("Нету файла списка АТ команд")}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<QString>{u("Нету файла списка АТ команд"), u("Нету файла списка АТ команд")}));
     EXPECT_TRUE(dialogs.empty()) << "the file is emptied before the dialog";
 }
 

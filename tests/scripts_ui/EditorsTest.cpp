@@ -27,18 +27,30 @@ struct EditorCase {
     friend void PrintTo(const EditorCase& c, std::ostream* out) { *out << c.title; }
 };
 
-const EditorCase ListEditor{"ListEditor", "SpeedButton1", "SpeedButton2", "Создание списка AT команд",
-                            "Редактирование списка AT команд", "Файл списка АТ команд|*.atl",
-                            "Файл списка АТ команд|*.atl", "atl", "Имя файла:"};
-const EditorCase ScriptEditor{"ScriptEditor", "SpeedButton5", "SpeedButton7", "Создание скрипта AT команд",
-                              "Редактирование скрипта AT команд", "Файл скрипта АТ команд|*.ats",
-                              "файл скриптов АТ команд|*.ats", "ats", "Имя файла"};
+const EditorCase ListEditor{"ListEditor",
+                            "SpeedButton1",
+                            "SpeedButton2",
+                            "Создание списка AT команд",
+                            "Редактирование списка AT команд",
+                            "Файл списка АТ команд|*.atl",
+                            "Файл списка АТ команд|*.atl",
+                            "atl",
+                            "Имя файла:"};
+const EditorCase ScriptEditor{"ScriptEditor",
+                              "SpeedButton5",
+                              "SpeedButton7",
+                              "Создание скрипта AT команд",
+                              "Редактирование скрипта AT команд",
+                              "Файл скрипта АТ команд|*.ats",
+                              "файл скриптов АТ команд|*.ats",
+                              "ats",
+                              "Имя файла"};
 
 class Editors : public ScriptsFixture, public ::testing::WithParamInterface<EditorCase> {
 protected:
     EditorForm& editor() {
         QWidget* window = std::string(GetParam().title) == "ListEditor" ? app->windows().Form2.get()
-                                                                         : app->windows().Form3.get();
+                                                                        : app->windows().Form3.get();
         return *static_cast<EditorForm*>(window);
     }
     void clickMain(const char* name) { QTest::mouseClick(child<QPushButton>(&form(), name), Qt::LeftButton); }

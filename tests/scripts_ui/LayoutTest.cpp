@@ -19,11 +19,13 @@ int captionRoom(const QWidget* widget) {
         return metrics.horizontalAdvance(check->text().trimmed()) +
                widget->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text().trimmed().isEmpty() ? 0 : metrics.horizontalAdvance(button->text().trimmed()) + 8;
+        return button->text().trimmed().isEmpty() ? 0
+                                                  : metrics.horizontalAdvance(button->text().trimmed()) + 8;
     if (auto* field = qobject_cast<const QLineEdit*>(widget); field && field->isReadOnly())
         return metrics.horizontalAdvance(field->text()) + 8;
     if (auto* label = qobject_cast<const QLabel*>(widget)) return metrics.horizontalAdvance(label->text());
-    if (auto* group = qobject_cast<const QGroupBox*>(widget)) return metrics.horizontalAdvance(group->title()) + 12;
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return metrics.horizontalAdvance(group->title()) + 12;
     return 0;
 }
 
@@ -67,8 +69,10 @@ TEST_F(Layout, TheWindowsAreTidy) {
     auto& windows = app->windows();
     QWidget* builder = windows.Form7.get();
     builder->findChild<QWidget*>("SpeedButton1")->show(); // shown once a command is chosen
-    const std::pair<QWidget*, const char*> all[] = {
-        {windows.Form2.get(), "Form2"}, {windows.Form3.get(), "Form3"}, {builder, "Form7"}, {windows.Form8.get(), "Form8"}};
+    const std::pair<QWidget*, const char*> all[] = {{windows.Form2.get(), "Form2"},
+                                                    {windows.Form3.get(), "Form3"},
+                                                    {builder, "Form7"},
+                                                    {windows.Form8.get(), "Form8"}};
     for (const auto& [window, name] : all) {
         SCOPED_TRACE(name);
         window->show();

@@ -66,8 +66,8 @@ TEST_F(ScriptRun, ThreeLinesWithAnEmptyOneAgainstTheModemGiveTheExactProtocol) {
     EXPECT_FALSE(form().Timer2->isActive());
     EXPECT_TRUE(form().Gauge1->isHidden());
     EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
-    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step + "\r" +
-                              "\r\n+WIND: 4\r\n" + Step + "at&w\r" + "OK\r\n");
+    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step +
+                              "\r" + "\r\n+WIND: 4\r\n" + Step + "at&w\r" + "OK\r\n");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -85,7 +85,8 @@ TEST_F(ScriptRun, ATabChangeMidRunStopsTheLoggingButNotTheSteps) {
     tick();
     EXPECT_FALSE(form().Timer2->isActive());
     EXPECT_EQ(form().receiveMode(), ReceiveMode::Test) << "the end leaves the tab's mode alone";
-    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "OK\r\n" + Step + "\r" + Step + "at&w\r");
+    EXPECT_EQ(protocol(),
+              Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "OK\r\n" + Step + "\r" + Step + "at&w\r");
 }
 
 TEST_F(ScriptRun, TheRealTimerDrivesARunToItsEnd) {
@@ -122,7 +123,8 @@ TEST_F(ScriptRun, RunSelectedNeedsAFirstRunWithTheDialogAndSlotsDoNotCount) {
     boxes.clear();
     QTest::mouseClick(selected, Qt::LeftButton);
     EXPECT_EQ(boxes.texts(),
-              std::vector<QString>{u("Для выбора скрипта необходимо первый раз его выполнить кнопкой * Выполнить скрипт* !")});
+              std::vector<QString>{
+                  u("Для выбора скрипта необходимо первый раз его выполнить кнопкой * Выполнить скрипт* !")});
 
     answers.push_back(path("test.ats"));
     QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton8"), Qt::LeftButton);

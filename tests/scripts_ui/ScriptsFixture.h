@@ -79,8 +79,7 @@ public:
 
     terminal::TForm1& form() { return app->mainWindow(); }
     scripts_ui::ScriptsPart& part() { return app->scripts(); }
-    template <typename W>
-    W* child(QWidget* window, const char* name) {
+    template <typename W> W* child(QWidget* window, const char* name) {
         W* widget = window->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
