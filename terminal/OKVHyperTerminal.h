@@ -48,6 +48,7 @@ public:
     void TerminalPrint(const std::uint8_t* text, std::size_t length, QColor colour);
     void TerminalPrint(const QByteArray& text, QColor colour);
     void ClearScreen();
+    void TerminalNewLine();
     bool WritePort(const std::uint8_t* buffer, std::size_t count); // any thread
     void Send_AT_Command(const QByteArray& text);
     void showMessage(const QString& text);

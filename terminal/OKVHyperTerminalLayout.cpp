@@ -197,7 +197,9 @@ void TForm1::buildTabs(QWidget* parent) {
     }
     PageControl1->setUsesScrollButtons(false);
     PageControl1->tabBar()->setExpanding(false);
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; font-size: 9px; }"));
+    // Styled on the bar alone: a style sheet on the tab widget would cut the pages off the
+    // window's font.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; font-size: 9px; }"));
 
     // The timeout lists of the file-transfer tab are filled on every port opening.
     ComboBox7 = named(new QComboBox(TabSheet2), "ComboBox7");
@@ -275,10 +277,13 @@ void TForm1::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(20);
+    QFont small = font();
+    small.setPixelSize(10);
+    bar->setFont(small);
     const QString texts[] = {QStringLiteral("Порт:"), QStringLiteral("Параметры порта:"),
                              QStringLiteral("Управление потоком:"), QStringLiteral("Процесс:"),
                              QStringLiteral("Время:")};
-    const int widths[] = {75, 100, 200, 250, 100};
+    const int widths[] = {75, 100, 170, 200, 90};
     for (int i = 0; i < 5; ++i) {
         auto* panel = new QLabel(texts[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));

@@ -233,8 +233,9 @@ void TForm1::settingChanged(const std::function<void(serial::LineSettings&)>& ch
 void TForm1::showBaudSwitch(bool highSpeed) {
     AtHighSpeed = highSpeed;
     SpeedButton25->setText(highSpeed ? QStringLiteral("Переход на 9600") : QStringLiteral("Переход на 115200"));
-    SpeedButton25->setStyleSheet(highSpeed ? QStringLiteral("color: rgb(0,128,0);")
-                                           : QStringLiteral("color: rgb(0,0,255);"));
+    QPalette palette = SpeedButton25->palette();
+    palette.setColor(QPalette::ButtonText, highSpeed ? QColor(0, 128, 0) : QColor(0, 0, 255));
+    SpeedButton25->setPalette(palette);
 }
 
 void TForm1::SpeedButtonChangeSpped115200_9600() {

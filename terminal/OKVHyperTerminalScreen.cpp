@@ -30,6 +30,12 @@ void TForm1::TerminalPrint(const QByteArray& text, QColor colour) {
                   colour);
 }
 
+void TForm1::TerminalNewLine() {
+    if (!repaintTimer_->isActive()) screen_.setScrollPosition(ScrollBox1->verticalScrollBar()->value());
+    screen_.newLine();
+    scheduleRepaint();
+}
+
 void TForm1::ClearScreen() {
     screen_.clear();
     scheduleRepaint();

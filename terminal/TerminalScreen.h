@@ -37,6 +37,7 @@ public:
     // TerminalPrint: draws the bytes in order in the colour. Returns false when the sink failed.
     bool print(const std::uint8_t* text, std::size_t length, QColor colour);
     void clear(); // ClearScreen
+    void newLine(); // the screen's own new line: nothing is printed, logged or listed
     void drawCursor(int x, int y, QColor colour);
     void blinkCursor(); // one tick of the 300 ms blink
 
@@ -64,7 +65,6 @@ private:
         QRgb overlayColour = 0;
     };
 
-    void newLine();
     void putChar(std::uint8_t byte, QRgb colour);
     void touch(int index);
     void drawCell(int index);

@@ -28,12 +28,7 @@ void MainWindowConsole::terminalPrint(std::string_view bytes, scripts::TextColou
     form_.TerminalPrint(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), colourOf(colour));
 }
 
-void MainWindowConsole::terminalNewLine() {
-    // The window offers no bare new line; a CR moves the cursor the same way (and passes the
-    // screen's byte path, so the ASCII view and the WorkChar log see it).
-    static constexpr std::uint8_t Cr = 13;
-    form_.TerminalPrint(&Cr, 1, colourOf(scripts::TextColour::Black));
-}
+void MainWindowConsole::terminalNewLine() { form_.TerminalNewLine(); }
 
 void MainWindowConsole::showMessage(const scripts::Message& message) {
     showCoreMessage(form_, &form_, message);

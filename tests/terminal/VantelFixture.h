@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         if (withWorkCharDirectory) QDir(dir.path()).mkpath("Logs/WorkChar");
+        // The installed command-list setting, in its "off" form.
+        QDir(dir.path()).mkpath("Config/ATComm");
+        QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
+        if (setting.open(QIODevice::WriteOnly)) setting.write("NoLoadATCommandList\r\nNoFile\r\n");
         cable = serial::VirtualCable::create("virtual0", "modem");
         ports.add("virtual0", cable, 0);
         start();
