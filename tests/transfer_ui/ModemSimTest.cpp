@@ -1,0 +1,67 @@
+// Firmware loading from the programming tab into the project's modem simulator, a separate
+// process on a pseudo-terminal: AT+WDWL, the modem's NAK, "Прошить", and the stored image.
+#include "Vantel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTabWidget>
+
+#include <unistd.h>
+
+namespace transfer_ui_test {
+namespace {
+
+class ModemSim : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(work.isValid());
+        QDir(work.path()).mkpath("calls");
+        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sim.start(QStringLiteral(VZ_MODEM_SIM),
+                  {"--name", QStringLiteral("uitest%1").arg(::getpid()), "--call-dir", work.filePath("calls"),
+                   "--image", image(), "--nak-ms", "200"});
+        ASSERT_TRUE(sim.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }));
+        terminalPath = QString::fromUtf8(sim.readLine().trimmed());
+        ASSERT_TRUE(terminalPath.startsWith("/dev/")) << terminalPath.toStdString();
+    }
+    void TearDown() override {
+        sim.terminate();
+        if (!sim.waitForFinished(5000)) sim.kill();
+    }
+    QString image() const { return work.filePath("image.bin"); }
+
+    QTemporaryDir work;
+    QProcess sim;
+    QString terminalPath;
+    serial::SystemPortProvider ports;
+};
+
+TEST_F(ModemSim, AFirmwareFileIsStoredByTheModemWithItsLastBlockFilled) {
+    Vantel v(ports);
+    ASSERT_TRUE(v.openPort(terminalPath));
+    v.form().Send_AT_Command("AT+WDWL");
+    v.selectTab(2);
+    ASSERT_TRUE(waitFor([&] { return v.control<QWidget>("SpeedButton15")->isVisible(); }))
+        << "no NAK from the modem";
+    v.clearMessages();
+
+    const std::string data = randomBytes(40000, 17); // 313 blocks: the block number wraps
+    const QString path = v.path("firmware.bin");
+    ASSERT_TRUE(writeFile(path, data));
+    v.answers.push_back(path);
+    v.click("SpeedButton14");
+    v.click("SpeedButton15");
+    EXPECT_FALSE(v.form().PageControl1->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return v.form().PageControl1->isEnabled(); }, 60000));
+    EXPECT_TRUE(v.screenText().contains(u("ПРОШИВКА МОДЕМА ЗАВЕРШЕНА"))) << v.screenText().toStdString();
+
+    const std::string expected = data + std::string(128 - data.size() % 128, '\x1A');
+    ASSERT_TRUE(waitFor([&] { return readFile(image()) == expected; }, 10000))
+        << "image of " << readFile(image()).size() << " bytes";
+    EXPECT_TRUE(v.messages().isEmpty()) << v.messages().join('|').toStdString();
+}
+
+} // namespace
+} // namespace transfer_ui_test
