@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAction>
 #include <QTest>
 
 #include <cerrno>
@@ -278,6 +279,20 @@ TEST_F(Receiving, ReleasingWhileDataPourInEndsTheReader) {
     modem.join();
 }
 
+TEST_F(Receiving, AVanishedDeviceEndsTheReaderAndTheProgramStaysUsable) {
+    cable->setFailure(0, Operation::Wait, EIO);
+    cable->inject(0, bytes("x")); // wakes the waiting reader, which now finds the device gone
+    ASSERT_TRUE(waitFor([&] { return !boxes.boxes.empty(); }));
+    EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8("Ошибка потока при чтении из COM порта №5"));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(boxes.boxes.size(), 1u) << "the reader ended instead of failing again and again";
+    cable->clearFailure(0, Operation::Wait);
+    form().SpeedButton26Click(); // release, then take again
+    form().SpeedButton26Click();
+    cable->inject(0, bytes("OK"));
+    EXPECT_TRUE(waitFor([&] { return form().asciiLines().lineCount() >= 2; }));
+}
+
 class Transmit : public VantelFixture {
 protected:
     void SetUp() override {
@@ -352,6 +367,16 @@ TEST_F(Transmit, BreakIsHeldAndReleased) {
     form().CheckBox4->setChecked(false);
     EXPECT_EQ(boxes.texts(), (std::vector<QString>{QString::fromUtf8("Сигнал Break не выставлен"),
                                                    QString::fromUtf8("Сигнал Break не сброшен")}));
+}
+
+TEST_F(Transmit, AltXEndsTheProgramAndReleasesThePort) {
+    ASSERT_TRUE(cable->isOpen(0));
+    EXPECT_EQ(form().AltX1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(form().AltX1->shortcutContext(), Qt::ApplicationShortcut);
+    form().AltX1->trigger();
+    EXPECT_FALSE(cable->isOpen(0));
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_FALSE(form().readerRunning());
 }
 
 class Logs : public VantelFixture {};
