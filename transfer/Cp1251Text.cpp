@@ -1,34 +1,18 @@
 #include "transfer/Cp1251Text.h"
 
+#include "platform/Cp1251Table.h"
+
 #include <array>
 #include <cstdint>
 
 namespace transfer {
 namespace {
 
-// Bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F; 0x98 has no character and keeps its own code.
-constexpr std::array<char16_t, 64> HighTable = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-};
-
 char encodeCodePoint(char32_t cp)
 {
-    if (cp < 0x80)
-        return static_cast<char>(cp);
-    if (cp >= 0x0410 && cp <= 0x044F)
-        return static_cast<char>(0xC0 + (cp - 0x0410));
-    for (std::size_t i = 0; i < HighTable.size(); ++i) {
-        if (HighTable[i] == cp)
-            return static_cast<char>(0x80 + i);
-    }
-    return '?';
+    std::uint8_t byte = 0;
+    cp1251::fromUnicode(cp, byte);
+    return static_cast<char>(byte);
 }
 
 void appendUtf8(std::string& out, char32_t cp)
@@ -75,11 +59,7 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos)
 
 char32_t cp1251CodePoint(unsigned char byte)
 {
-    if (byte < 0x80)
-        return byte;
-    if (byte >= 0xC0)
-        return 0x0410 + (byte - 0xC0);
-    return HighTable[byte - 0x80];
+    return cp1251::toUnicode(byte);
 }
 
 std::string toCp1251(std::string_view utf8)
