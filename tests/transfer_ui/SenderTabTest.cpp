@@ -139,6 +139,14 @@ TEST_F(SenderTab, TheSizeTypedIntoTheTabSizesThePacketsButNotTheOffer) {
     EXPECT_EQ(v->form6().Edit4->text(), "1");
 }
 
+TEST_F(SenderTab, WithoutATransferLogTheReplayShowsTheErrorAndPrintsNothing) {
+    v->click("SpeedButton13");
+    ASSERT_EQ(v->messages().size(), 1);
+    EXPECT_TRUE(v->messages().front().contains("FileLog.atl")) << v->messages().front().toStdString();
+    EXPECT_EQ(v->form().screen().cursorX(), 0);
+    EXPECT_EQ(v->form().screen().cursorY(), 0);
+}
+
 TEST_F(SenderTab, EnteringTheTabDropsAHalfReceivedFrame) {
     answer("FNFN0abc");
     EXPECT_GT(v->part().fileTransfer().assembler().length(), 0u);
