@@ -47,11 +47,6 @@ void expectTidy(const QWidget* container) {
                 << nameOf(shown[i]).toStdString() << " and " << nameOf(shown[j]).toStdString();
 }
 
-void saveScreenshot(QWidget* window, const char* name) {
-    const QString folder = qEnvironmentVariable("VZ_SCREENSHOTS");
-    if (!folder.isEmpty()) window->grab().save(folder + "/" + name + ".png");
-}
-
 class Layout : public OneProgram {};
 
 TEST_F(Layout, TheFileTransferTabIsTidy) {

@@ -142,12 +142,14 @@ TEST_F(TwoPrograms, CancellingMidTransferStopsTheSenderAndTheReceiverKeepsWhatAr
     offer("long.bin", randomBytes(10 * PacketSize, 9));
     b->form5().SpeedButton1->click();
     ASSERT_TRUE(waitFor([&] { return a->form6().Edit3->text() == "2"; }));
+    saveScreenshot(&a->form6(), "Form6-sending");
     a->form6().SpeedButton1->click(); // "Отмена "
     EXPECT_FALSE(a->form6().isVisible());
     EXPECT_FALSE(timerOf(*a, "FileDataSend")->isActive());
 
     // The packet on the line is still stored and acknowledged; no further packet follows.
     ASSERT_TRUE(waitFor([&] { return b->form5().Edit3->text() == "2"; }));
+    saveScreenshot(&b->form5(), "Form5-receiving");
     settle(400);
     EXPECT_EQ(a->form6().Edit3->text(), "2");
     EXPECT_EQ(b->form5().Edit3->text(), "2");

@@ -41,6 +41,12 @@ inline void settle(int ms) {
     while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Set VZ_SCREENSHOTS to a folder to look at the windows as the tests leave them.
+inline void saveScreenshot(QWidget* window, const char* name) {
+    const QString folder = qEnvironmentVariable("VZ_SCREENSHOTS");
+    if (!folder.isEmpty()) window->grab().save(folder + "/" + name + ".png");
+}
+
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string randomBytes(std::size_t size, unsigned seed);
