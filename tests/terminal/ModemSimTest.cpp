@@ -1,0 +1,73 @@
+// Vantel against the project's modem simulator, a separate process on a pseudo-terminal: keys
+// typed with no control focused reach the modem, and its answers appear on the screen.
+#include "VantelFixture.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace vantel_test;
+
+std::string screenText(terminal::TForm1& form, int lines) {
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+        auto bytes = form.screen().lineBytes(line);
+        std::string s(bytes.begin(), bytes.end());
+        text += s.substr(0, s.find_last_not_of(' ') + 1) + "\n";
+    }
+    return text;
+}
+
+TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QDir(work.path()).mkpath("Logs/WorkChar");
+    QDir(work.path()).mkpath("calls");
+    QDir(work.path()).mkpath("Config/ATComm");
+    QFile setting(work.filePath("Config/ATComm/ATList.nee"));
+    ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
+    setting.write("NoLoadATCommandList\r\nNoFile\r\n");
+    setting.close();
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QStringLiteral(VZ_MODEM_SIM),
+              {"--name", QStringLiteral("termtest%1").arg(::getpid()), "--call-dir", work.filePath("calls")});
+    ASSERT_TRUE(sim.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }));
+    const QString terminalPath = QString::fromUtf8(sim.readLine().trimmed());
+    ASSERT_TRUE(terminalPath.startsWith("/dev/")) << terminalPath.toStdString();
+
+    serial::SystemPortProvider ports;
+    platform::RecordingMessageBoxes boxes;
+    terminal::VantelServices services;
+    services.ports = &ports;
+    services.boxes = &boxes;
+    services.startDirectory = platform::StartDirectory(work.path());
+    {
+        terminal::VantelApplication app(std::move(services));
+        auto& form = app.mainWindow();
+        form.show();
+        form.ComboBox1->setEditText(terminalPath); // pasted whole: one attempt
+        ASSERT_TRUE(form.portOpen());
+        form.clearActiveControl();
+        QTest::keyClicks(&form, "ATI");
+        QTest::keyClick(&form, Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return screenText(form, 10).find("OK") != std::string::npos; }))
+            << screenText(form, 10);
+        const std::string shown = screenText(form, 10);
+        EXPECT_EQ(shown.rfind("ATI\n", 0), 0u) << "the modem's echo comes first: " << shown;
+        EXPECT_NE(shown.find("MODEM-SIM"), std::string::npos) << shown;
+        EXPECT_EQ(form.Edit14->text(), "4");
+        // Only the open's own boxes may be there: none.
+        EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
+    }
+    sim.terminate();
+    if (!sim.waitForFinished(5000)) sim.kill();
+}
+
+} // namespace
