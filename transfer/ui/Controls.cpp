@@ -53,4 +53,13 @@ void showGauge(QProgressBar* gauge, int maximum, int position) {
     gauge->setValue(std::clamp(position, 0, top));
 }
 
+void followShown(QWidget* window, bool shown) {
+    if (shown && !window->isVisible()) {
+        window->show();
+        window->setFocus(Qt::OtherFocusReason);
+    } else if (!shown && window->isVisible()) {
+        window->hide();
+    }
+}
+
 } // namespace transfer_ui

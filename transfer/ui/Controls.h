@@ -25,6 +25,9 @@ QProgressBar* addGauge(QWidget* parent, const char* name, const QRect& geometry,
 void showText(QLineEdit* edit, const std::string& utf8);
 // A gauge from 0 to `maximum` (a zero maximum shows an empty bar, not a busy one).
 void showGauge(QProgressBar* gauge, int maximum, int position);
+// Shows or hides a progress window as the core says; a window that appears takes the focus
+// itself, so no field of it is being edited.
+void followShown(QWidget* window, bool shown);
 
 inline std::string utf8(const QString& text) { return text.toStdString(); }
 

@@ -40,12 +40,7 @@ void TForm5::showState(const transfer::ReceiveWindow& state) {
     showText(Edit3, state.packet);
     showText(Edit6, state.elapsed);
     showGauge(Gauge1, state.gaugeMax, state.gaugePosition);
-    if (state.shown && !isVisible()) {
-        show();
-        setFocus(Qt::OtherFocusReason);
-    } else if (!state.shown && isVisible()) {
-        hide();
-    }
+    followShown(this, state.shown);
 }
 
 } // namespace transfer_ui

@@ -41,12 +41,7 @@ void TForm6::showState(const transfer::SendWindow& state) {
     showText(Edit5, state.repeats);
     showText(Edit6, state.elapsed);
     showGauge(Gauge1, state.gaugeMax, state.gaugePosition);
-    if (state.shown && !isVisible()) {
-        show();
-        setFocus(Qt::OtherFocusReason);
-    } else if (!state.shown && isVisible()) {
-        hide();
-    }
+    followShown(this, state.shown);
 }
 
 } // namespace transfer_ui
