@@ -42,6 +42,8 @@ TEST_F(ModemSim, AFirmwareFileIsStoredByTheModemWithItsLastBlockFilled) {
     Vantel v(ports);
     ASSERT_TRUE(v.openPort(terminalPath));
     v.form().Send_AT_Command("AT+WDWL");
+    // The tab change purges the port both ways: a command the modem has not read yet would go.
+    ASSERT_TRUE(waitFor([&] { return v.screenText().contains("+WDWL: 0"); })) << "no answer from the modem";
     v.selectTab(2);
     ASSERT_TRUE(waitFor([&] { return v.control<QWidget>("SpeedButton15")->isVisible(); }))
         << "no NAK from the modem";
