@@ -218,7 +218,6 @@ private:
     void setIndicator(QLineEdit* box, QColor colour);
     void scheduleRepaint();
     void repaintScreen();
-    void printReceived(const std::uint8_t* bytes, std::size_t count, QColor colour);
 
     VantelServices services_;
     VantelWindows* windows_ = nullptr;
@@ -233,7 +232,6 @@ private:
     std::atomic<bool> CtsOn{false};
     std::atomic<bool> DcdOn{false};
     std::atomic<bool> ReplyReceived{false};
-    bool startedUp_ = false;
     std::uint64_t receivedBytes_ = 0;
     bool closing_ = false;
 

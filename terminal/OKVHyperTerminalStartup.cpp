@@ -85,7 +85,6 @@ void TForm1::FormCreate() {
     RetransmitCopy.assign(32796, 0);
     RetransmitLength = 0;
     StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
-    startedUp_ = true;
 }
 
 void TForm1::FormDestroy() {
