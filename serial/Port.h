@@ -1,6 +1,7 @@
 // The serial port operations both programs use: one interface, a termios backend for Linux
-// terminal devices and an in-memory virtual cable for tests. No Qt, no exceptions: every
-// operation returns a Status that carries the system's error code and text on failure.
+// terminal devices, a network backend for serial servers (rfc2217://HOST:PORT) and an in-memory
+// virtual cable for tests. No Qt, no exceptions: every operation returns a Status that carries
+// the system's error code and text on failure.
 #pragma once
 
 #include <cstddef>
@@ -98,6 +99,12 @@ public:
 // virtual consoles and the serial port that is the system console.
 std::unique_ptr<Port> openTerminalDevice(const std::string& path, Status& status);
 
+// True for a name of the form rfc2217://HOST:PORT: a port on a network serial server.
+bool isNetworkPortName(const std::string& name);
+// Connects to a network serial server (Telnet COM port control, RFC 2217) and opens its port.
+// Errors carry the system's reason: the resolver's text, ECONNREFUSED, ETIMEDOUT.
+std::unique_ptr<Port> openNetworkPort(const std::string& name, Status& status);
+
 // The system's real serial devices (by path, e.g. /dev/ttyUSB0), sorted naturally,
 // leaving out the system console and ports that do not open.
 std::vector<std::string> listSerialDevices();
@@ -113,7 +120,7 @@ public:
 class SystemPortProvider final : public PortProvider {
 public:
     std::unique_ptr<Port> open(const std::string& name, Status& status) override {
-        return openTerminalDevice(name, status);
+        return isNetworkPortName(name) ? openNetworkPort(name, status) : openTerminalDevice(name, status);
     }
     std::vector<std::string> list() override { return listSerialDevices(); }
 };
