@@ -190,8 +190,13 @@ TEST_P(NetworkPortSetting, SendsTheCommandAndReadsBackTheNewValue)
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
     GetParam().change(s);
+    const std::size_t before = server->commands().size();
     ASSERT_TRUE(port->writeSettings(s)) << status.text;
-    EXPECT_TRUE(server->waitFor([&] { return lastCommand() == GetParam().command; }));
+    EXPECT_TRUE(server->waitFor([&] {
+        const auto commands = server->commands();
+        return std::find(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end(),
+                         GetParam().command) != commands.end();
+    }));
     LineSettings back;
     ASSERT_TRUE(port->readSettings(back));
     EXPECT_EQ(back, s);
