@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-apps imagemagick socat lrzsz
+  xvfb xauth x11-apps imagemagick socat lrzsz ser2net
 )
 missing=()
 for p in "${packages[@]}"; do

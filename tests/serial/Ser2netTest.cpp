@@ -1,0 +1,252 @@
+// Ports through a real ser2net on loopback, started by the test with its own configuration: the
+// modem simulator answers AT, every byte value crosses both ways, a megabyte goes from a Vantel on
+// a local pseudo-terminal to a Vantel in another process that reaches the other end through the
+// server, ZELview takes the name from its settings, and a server that dies is a vanished device.
+#include "Ser2net.h"
+
+#include "../transfer_ui/Vantel.h"
+#include "monitor/Main.h"
+#include "monitor/PortComboBox.h"
+#include "platform/MessageBoxes.h"
+#include "serial/Port.h"
+#include "terminal/OKVHyperTerminal.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace serial::testing {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes allByteValues()
+{
+    Bytes all(256);
+    for (int i = 0; i < 256; ++i)
+        all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    return all;
+}
+
+bool writeAll(Port& port, const Bytes& bytes)
+{
+    std::size_t written = 0;
+    return port.write(bytes.data(), bytes.size(), written, 3000) && written == bytes.size();
+}
+
+// What arrives until `count` bytes came or the line stays quiet for two seconds.
+Bytes readBytes(Port& port, std::size_t count)
+{
+    Bytes got;
+    while (got.size() < count && port.waitForInput(2000) == WaitResult::Ready) {
+        std::uint8_t buffer[4096];
+        std::size_t n = 0;
+        if (!port.read(buffer, sizeof buffer, n))
+            break;
+        got.insert(got.end(), buffer, buffer + n);
+    }
+    return got;
+}
+
+std::string readText(Port& port, const std::string& until)
+{
+    std::string text;
+    while (text.find(until) == std::string::npos && port.waitForInput(3000) == WaitResult::Ready) {
+        char buffer[256];
+        std::size_t n = 0;
+        if (!port.read(reinterpret_cast<std::uint8_t*>(buffer), sizeof buffer, n))
+            break;
+        text.append(buffer, n);
+    }
+    return text;
+}
+
+class ThroughSer2net : public ::testing::Test {
+protected:
+    void exportSocatPair()
+    {
+        pair = std::make_unique<SocatPair>(dir.path());
+        ASSERT_TRUE(pair->started());
+        startServer(pair->a());
+    }
+    void startServer(const QString& device)
+    {
+        server = std::make_unique<Ser2net>(device, dir.path());
+        ASSERT_TRUE(server->started()) << server->failure().toStdString();
+    }
+    std::string name() const { return server->name().toStdString(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SocatPair> pair;
+    std::unique_ptr<Ser2net> server;
+    SystemPortProvider ports;
+    Status status;
+};
+
+TEST_F(ThroughSer2net, TheModemSimulatorAnswersAt)
+{
+    const QString link = dir.filePath(QStringLiteral("modem"));
+    QProcess sim;
+    sim.start(QStringLiteral(VZ_MODEM_SIM), {QStringLiteral("--link"), link, QStringLiteral("--call-dir"),
+                                             dir.filePath(QStringLiteral("calls"))});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(link); }));
+    startServer(link);
+
+    auto port = ports.open(name(), status);
+    ASSERT_NE(port, nullptr) << status.text;
+    ASSERT_TRUE(writeAll(*port, {'A', 'T', '\r'}));
+    EXPECT_NE(readText(*port, "OK").find("OK"), std::string::npos);
+    ASSERT_TRUE(writeAll(*port, {'A', 'T', 'I', '\r'}));
+    EXPECT_NE(readText(*port, "OK").find("MODEM-SIM"), std::string::npos);
+    port.reset();
+    sim.terminate();
+    sim.waitForFinished(3000);
+}
+
+TEST_F(ThroughSer2net, AllByteValuesCrossBothWaysUnchanged)
+{
+    exportSocatPair();
+    auto local = ports.open(pair->b().toStdString(), status);
+    ASSERT_NE(local, nullptr) << status.text;
+    auto remote = ports.open(name(), status);
+    ASSERT_NE(remote, nullptr) << status.text;
+
+    const Bytes all = allByteValues();
+    ASSERT_TRUE(writeAll(*remote, all));
+    EXPECT_EQ(readBytes(*local, all.size()), all);
+    ASSERT_TRUE(writeAll(*local, all));
+    EXPECT_EQ(readBytes(*remote, all.size()), all);
+}
+
+TEST_F(ThroughSer2net, TheServerConfirmsANewSpeedAndTheBreak)
+{
+    exportSocatPair();
+    auto remote = ports.open(name(), status);
+    ASSERT_NE(remote, nullptr) << status.text;
+    LineSettings s;
+    ASSERT_TRUE(remote->readSettings(s));
+    EXPECT_EQ(s.baudRate, 115200u) << "as the configuration file says";
+    s.baudRate = 19200;
+    const Status written = remote->writeSettings(s);
+    ASSERT_TRUE(written) << written.text;
+    ASSERT_TRUE(remote->readSettings(s));
+    EXPECT_EQ(s.baudRate, 19200u);
+    EXPECT_TRUE(remote->setBreak(true));
+    EXPECT_TRUE(remote->setBreak(false));
+    EXPECT_TRUE(remote->purge(PurgeBoth));
+}
+
+TEST_F(ThroughSer2net, AServerThatDiesIsAVanishedDevice)
+{
+    exportSocatPair();
+    auto remote = ports.open(name(), status);
+    ASSERT_NE(remote, nullptr) << status.text;
+    server->kill();
+    Status failure;
+    EXPECT_EQ(remote->waitForInput(3000, &failure), WaitResult::Failed);
+    EXPECT_NE(failure.code, 0);
+    auto again = ports.open(name(), status);
+    EXPECT_EQ(again, nullptr);
+    EXPECT_EQ(status.code, ECONNREFUSED) << status.text;
+}
+
+TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
+{
+    exportSocatPair();
+    transfer_ui_test::Vantel vantel(ports);
+    vantel.clearMessages(); // the start-up note about the command list setting
+    ASSERT_TRUE(vantel.openPort(server->name())) << vantel.messages().join('|').toStdString();
+    EXPECT_TRUE(vantel.form().windowTitle().contains(QStringLiteral("    ") + server->name() + QStringLiteral("   ")))
+        << vantel.form().windowTitle().toStdString();
+    EXPECT_EQ(vantel.form().StatusPanels[0]->text(), QStringLiteral("Порт: ") + server->name());
+    EXPECT_TRUE(vantel.form().StatusPanels[1]->text().startsWith(QStringLiteral("115200 8 None 1")))
+        << vantel.form().StatusPanels[1]->text().toStdString();
+    EXPECT_TRUE(vantel.messages().isEmpty()) << vantel.messages().join('|').toStdString();
+}
+
+TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer)
+{
+    exportSocatPair();
+    QTemporaryDir peerDir;
+    for (const char* sub : {"Logs/WorkChar", "ReseiveFile"})
+        QDir(peerDir.path()).mkpath(QString::fromLatin1(sub));
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(QStringLiteral(VZ_TRANSFER_UI_PEER), {server->name(), peerDir.path(), QStringLiteral("60000")});
+    ASSERT_TRUE(peer.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return peer.canReadLine() || peer.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(peer.readLine().trimmed(), "ready");
+
+    transfer_ui_test::Vantel sender(ports);
+    ASSERT_TRUE(sender.openPort(pair->b()));
+    sender.selectTab(1);
+    sender.clearMessages();
+    const std::string data = transfer_ui_test::randomBytes(1 << 20, 31);
+    const QString source = sender.path(QStringLiteral("remote.bin"));
+    ASSERT_TRUE(transfer_ui_test::writeFile(source, data));
+    sender.answers.push_back(source);
+    sender.click("SpeedButton11");
+    sender.click("SpeedButton12");
+
+    ASSERT_TRUE(waitUntil([&] { return peer.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(peer.exitCode(), 0);
+    EXPECT_EQ(peer.readAll().trimmed(), "received");
+    EXPECT_TRUE(transfer_ui_test::readFile(peerDir.filePath(QStringLiteral("ReseiveFile/remote.bin"))) == data);
+    EXPECT_TRUE(sender.messages().isEmpty()) << sender.messages().join('|').toStdString();
+}
+
+TEST_F(ThroughSer2net, ZelviewOpensTheRememberedNetworkPortFromItsSettings)
+{
+    const QString link = dir.filePath(QStringLiteral("zel"));
+    QProcess sim;
+    sim.start(QStringLiteral(VZ_ZEL_SIM), {QStringLiteral("--link"), link, QStringLiteral("--interval"),
+                                           QStringLiteral("600000"), QStringLiteral("--seed"), QStringLiteral("7")});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(link); }));
+    startServer(link);
+
+    const QString ini = dir.filePath(QStringLiteral("ZELview.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Ports/Extra"), QStringList{server->name()});
+        settings.setValue(QStringLiteral("TMainForm/CB_Port_Tag"), server->name());
+    }
+    platform::RecordingMessageBoxes boxes;
+    monitor::MainFormOptions o;
+    o.ports = &ports;
+    o.boxes = &boxes;
+    o.settingsPath = ini;
+    o.debugLogPath = dir.filePath(QStringLiteral("debug.txt"));
+    o.pictureDirectory = VZ_PICTURE_DIR;
+    {
+        monitor::TMainForm form(o);
+        form.show();
+        EXPECT_EQ(form.CB_Port->currentText(), QString::fromUtf8("Порт:") + server->name());
+        form.ButtonStartClick();
+        ASSERT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text.toStdString();
+        EXPECT_TRUE(waitUntil([&] {
+            if (form.running())
+                form.Timer1Timer();
+            return form.deviceState().DeviceVersion == "1.08a";
+        }));
+        form.ButtonStopClick();
+        form.close();
+    }
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("TMainForm/CB_Port_Tag")).toString(),
+              server->name());
+    sim.terminate();
+    sim.waitForFinished(3000);
+}
+
+} // namespace
+} // namespace serial::testing
