@@ -71,6 +71,12 @@ void TMainForm::ListDevicePorts() {
     for (const QString& extra : extraPorts()) {
         if (names.contains(extra))
             continue;
+        // A trial connection would reach the remote site and make its server open the device
+        // (and move its lines) each time the list opens: a network port is listed as named.
+        if (serial::isNetworkPortName(extra.toStdString())) {
+            names << extra;
+            continue;
+        }
         serial::Status status;
         if (auto probe = options_.ports->open(extra.toStdString(), status)) {
             probe->close();

@@ -248,5 +248,30 @@ TEST_F(ThroughSer2net, ZelviewOpensTheRememberedNetworkPortFromItsSettings)
     sim.waitForFinished(3000);
 }
 
+TEST(ZelviewPortList, ListsANetworkPortFromItsSettingsWithoutConnecting)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("ZELview.ini"));
+    const QString name = QStringLiteral("rfc2217://127.0.0.1:%1").arg(freeLoopbackPort());
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("Ports/Extra"), QStringList{name});
+    SystemPortProvider ports;
+    platform::RecordingMessageBoxes boxes;
+    monitor::MainFormOptions o;
+    o.ports = &ports;
+    o.boxes = &boxes;
+    o.settingsPath = ini;
+    o.debugLogPath = dir.filePath(QStringLiteral("debug.txt"));
+    o.pictureDirectory = VZ_PICTURE_DIR;
+    monitor::TMainForm form(o);
+    EXPECT_GE(form.CB_Port->findText(QString::fromUtf8("Порт:") + name), 0) << "nothing listens there";
+
+    // Choosing it and pressing "Старт" reports it like a port that does not open.
+    form.CB_Port->setCurrentIndex(form.CB_Port->findText(QString::fromUtf8("Порт:") + name));
+    form.ButtonStartClick();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, name + QString::fromUtf8(": Нет доступа ! COM - порт занят!"));
+    EXPECT_FALSE(form.running());
+}
+
 } // namespace
 } // namespace serial::testing
