@@ -60,8 +60,27 @@ bool listensOn(int port)
 
 } // namespace
 
+namespace {
+
+// The configuration below is the YAML of ser2net 4 (Debian 12); version 3 read another format.
+QString versionProblem()
+{
+    QProcess version;
+    version.setProcessChannelMode(QProcess::MergedChannels);
+    version.start(QStringLiteral("ser2net"), {QStringLiteral("-v")});
+    if (!version.waitForFinished(5000))
+        return QStringLiteral("ser2net is not installed (setup/install-deps.sh installs it)");
+    const QString text = QString::fromLocal8Bit(version.readAll()).trimmed();
+    return text.contains(QStringLiteral("ser2net version 4.")) ? QString() : QStringLiteral("not ser2net 4: ") + text;
+}
+
+} // namespace
+
 Ser2net::Ser2net(const QString& device, const QString& directory)
 {
+    failure_ = versionProblem();
+    if (!failure_.isEmpty())
+        return;
     port_ = freeLoopbackPort();
     const QString config = QDir(directory).filePath(QStringLiteral("ser2net.yaml"));
     QFile file(config);

@@ -100,7 +100,7 @@ TEST_F(ThroughSer2net, TheModemSimulatorAnswersAt)
                                              dir.filePath(QStringLiteral("calls"))});
     ASSERT_TRUE(sim.waitForStarted(5000));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(link); }));
-    startServer(link);
+    ASSERT_NO_FATAL_FAILURE(startServer(link));
 
     auto port = ports.open(name(), status);
     ASSERT_NE(port, nullptr) << status.text;
@@ -115,7 +115,7 @@ TEST_F(ThroughSer2net, TheModemSimulatorAnswersAt)
 
 TEST_F(ThroughSer2net, AllByteValuesCrossBothWaysUnchanged)
 {
-    exportSocatPair();
+    ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     auto local = ports.open(pair->b().toStdString(), status);
     ASSERT_NE(local, nullptr) << status.text;
     auto remote = ports.open(name(), status);
@@ -130,7 +130,7 @@ TEST_F(ThroughSer2net, AllByteValuesCrossBothWaysUnchanged)
 
 TEST_F(ThroughSer2net, TheServerConfirmsANewSpeedAndTheBreak)
 {
-    exportSocatPair();
+    ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     auto remote = ports.open(name(), status);
     ASSERT_NE(remote, nullptr) << status.text;
     LineSettings s;
@@ -148,7 +148,7 @@ TEST_F(ThroughSer2net, TheServerConfirmsANewSpeedAndTheBreak)
 
 TEST_F(ThroughSer2net, AServerThatDiesIsAVanishedDevice)
 {
-    exportSocatPair();
+    ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     auto remote = ports.open(name(), status);
     ASSERT_NE(remote, nullptr) << status.text;
     server->kill();
@@ -162,7 +162,7 @@ TEST_F(ThroughSer2net, AServerThatDiesIsAVanishedDevice)
 
 TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
 {
-    exportSocatPair();
+    ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     transfer_ui_test::Vantel vantel(ports);
     vantel.clearMessages(); // the start-up note about the command list setting
     ASSERT_TRUE(vantel.openPort(server->name())) << vantel.messages().join('|').toStdString();
@@ -176,7 +176,7 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
 
 TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer)
 {
-    exportSocatPair();
+    ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     QTemporaryDir peerDir;
     for (const char* sub : {"Logs/WorkChar", "ReseiveFile"})
         QDir(peerDir.path()).mkpath(QString::fromLatin1(sub));
@@ -213,7 +213,7 @@ TEST_F(ThroughSer2net, ZelviewOpensTheRememberedNetworkPortFromItsSettings)
                                            QStringLiteral("600000"), QStringLiteral("--seed"), QStringLiteral("7")});
     ASSERT_TRUE(sim.waitForStarted(5000));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(link); }));
-    startServer(link);
+    ASSERT_NO_FATAL_FAILURE(startServer(link));
 
     const QString ini = dir.filePath(QStringLiteral("ZELview.ini"));
     {
