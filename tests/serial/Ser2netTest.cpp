@@ -165,6 +165,7 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     transfer_ui_test::Vantel vantel(ports);
     vantel.clearMessages(); // the start-up note about the command list setting
+    // Pasted whole into the port list, as the README tells: one attempt.
     ASSERT_TRUE(vantel.openPort(server->name())) << vantel.messages().join('|').toStdString();
     EXPECT_TRUE(vantel.form().windowTitle().contains(QStringLiteral("    ") + server->name() + QStringLiteral("   ")))
         << vantel.form().windowTitle().toStdString();
@@ -172,6 +173,7 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
     EXPECT_TRUE(vantel.form().StatusPanels[1]->text().startsWith(QStringLiteral("115200 8 None 1")))
         << vantel.form().StatusPanels[1]->text().toStdString();
     EXPECT_TRUE(vantel.messages().isEmpty()) << vantel.messages().join('|').toStdString();
+    transfer_ui_test::saveScreenshot(&vantel.form(), "Vantel-network-port");
 }
 
 TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer)
