@@ -176,6 +176,21 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
     transfer_ui_test::saveScreenshot(&vantel.form(), "Vantel-network-port");
 }
 
+TEST_F(ThroughSer2net, VantelReportsAServerThatDiesLikeAnUnpluggedDeviceAndReleasesThePort)
+{
+    ASSERT_NO_FATAL_FAILURE(exportSocatPair());
+    transfer_ui_test::Vantel vantel(ports);
+    ASSERT_TRUE(vantel.openPort(server->name()));
+    vantel.clearMessages();
+    server->kill();
+    ASSERT_TRUE(waitUntil([&] { return !vantel.messages().isEmpty(); }));
+    transfer_ui_test::settle(300);
+    EXPECT_EQ(vantel.messages(), QStringList{QStringLiteral("Ошибка потока при чтении из COM порта №5")});
+    vantel.form().SpeedButton26Click(); // release
+    EXPECT_FALSE(vantel.form().portOpen());
+    EXPECT_EQ(vantel.messages().size(), 1);
+}
+
 TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer)
 {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
