@@ -26,11 +26,21 @@ namespace {
 
 constexpr std::uint8_t IAC = 0xFF, DONT = 0xFE, DO = 0xFD, WONT = 0xFC, WILL = 0xFB;
 
-NetworkPortOptions fastOptions()
+// Generous where an answer is expected (a loaded machine must not fail the test), short where
+// the test waits for a time-out.
+NetworkPortOptions patientOptions()
 {
     NetworkPortOptions options;
-    options.connectTimeoutMs = 2000;
-    options.answerTimeoutMs = 400;
+    options.connectTimeoutMs = 5000;
+    options.answerTimeoutMs = 5000;
+    return options;
+}
+
+NetworkPortOptions impatientOptions()
+{
+    NetworkPortOptions options;
+    options.connectTimeoutMs = 5000;
+    options.answerTimeoutMs = 300;
     return options;
 }
 
@@ -63,11 +73,12 @@ Bytes readBytes(Port& port, std::size_t count, int quietMs = 2000)
 
 class NetworkPort : public ::testing::Test {
 protected:
-    void open(ComPortServer::Behaviour behaviour = {}, ComPortServer::Line line = {})
+    void open(ComPortServer::Behaviour behaviour = {}, ComPortServer::Line line = {},
+              const NetworkPortOptions& options = patientOptions())
     {
         server = std::make_unique<ComPortServer>(std::move(behaviour), line);
         ASSERT_TRUE(server->listening());
-        port = Rfc2217Port::open(server->name(), fastOptions(), status);
+        port = Rfc2217Port::open(server->name(), options, status);
         ASSERT_TRUE(port) << status.text;
     }
     Bytes lastCommand() const
@@ -83,7 +94,7 @@ protected:
 
 TEST_F(NetworkPort, OpeningOffersComPortControlAndBinaryBothWaysThenAsksForTheLine)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const auto options = server->options();
     for (const Bytes& expected : {Bytes{WILL, 44}, Bytes{WILL, 0}, Bytes{DO, 0}})
         EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end())
@@ -98,7 +109,7 @@ TEST_F(NetworkPort, OpeningOffersComPortControlAndBinaryBothWaysThenAsksForTheLi
 
 TEST_F(NetworkPort, TheSettingsReadAreTheOnesTheServerReports)
 {
-    open({}, {19200, 7, 3, 2, 3});
+    ASSERT_NO_FATAL_FAILURE(open({}, {19200, 7, 3, 2, 3}));
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
     EXPECT_EQ(s.baudRate, 19200u);
@@ -121,7 +132,7 @@ TEST_P(NetworkPortOpenFailure, FailsWithTheReason)
 {
     ComPortServer server(GetParam().behaviour);
     Status status;
-    EXPECT_EQ(Rfc2217Port::open(server.name(), fastOptions(), status), nullptr);
+    EXPECT_EQ(Rfc2217Port::open(server.name(), impatientOptions(), status), nullptr);
     EXPECT_EQ(status.code, GetParam().code) << status.text;
     EXPECT_FALSE(status.text.empty());
 }
@@ -144,7 +155,7 @@ class NetworkPortNegotiation : public NetworkPort, public ::testing::WithParamIn
 
 TEST_P(NetworkPortNegotiation, AnswersWhatTheServerProposes)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const std::size_t before = server->raw().size();
     server->sendRaw(GetParam().serverSends);
     EXPECT_TRUE(server->waitFor([&] {
@@ -165,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NetworkPort, WithoutBinaryModeACrGoesOutAsCrNul)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     server->sendRaw({IAC, DONT, 0});
     ASSERT_TRUE(server->waitFor([&] { return contains(server->raw(), {IAC, WONT, 0}); }));
     std::size_t written = 0;
@@ -186,7 +197,7 @@ class NetworkPortSetting : public NetworkPort, public ::testing::WithParamInterf
 
 TEST_P(NetworkPortSetting, SendsTheCommandAndReadsBackTheNewValue)
 {
-    open({}, GetParam().line);
+    ASSERT_NO_FATAL_FAILURE(open({}, GetParam().line));
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
     GetParam().change(s);
@@ -240,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NetworkPort, DtrAndRtsGoOffAndOnAgain)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
     s.dtrControl = DtrControl::Disable;
@@ -258,7 +269,7 @@ TEST_F(NetworkPort, DtrAndRtsGoOffAndOnAgain)
 
 TEST_F(NetworkPort, ASettingTheServerAnswersDifferentlyIsRefusedAndTheServersValueStays)
 {
-    open({true, true, {}, {{2, 8}}});
+    ASSERT_NO_FATAL_FAILURE(open({true, true, {}, {{2, 8}}}));
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
     s.dataBits = 7;
@@ -270,7 +281,7 @@ TEST_F(NetworkPort, ASettingTheServerAnswersDifferentlyIsRefusedAndTheServersVal
 
 TEST_F(NetworkPort, ASettingTheServerLeavesUnansweredTimesOut)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open({}, {}, impatientOptions()));
     server->silence(3);
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
@@ -280,7 +291,7 @@ TEST_F(NetworkPort, ASettingTheServerLeavesUnansweredTimesOut)
 
 TEST_F(NetworkPort, UnchangedSettingsSendNothing)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const std::size_t before = server->commands().size();
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
@@ -299,7 +310,7 @@ class NetworkPortControl : public NetworkPort, public ::testing::WithParamInterf
 
 TEST_P(NetworkPortControl, SendsTheCommandAndWaitsForTheAnswer)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const Status done = GetParam().action(*port);
     EXPECT_TRUE(done) << done.text;
     EXPECT_EQ(lastCommand(), GetParam().command);
@@ -316,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NetworkPort, PurgingInputDropsWhatWasQueuedButNotWhatComesAfter)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     server->sendData({'o', 'l', 'd'});
     ASSERT_EQ(port->waitForInput(2000), WaitResult::Ready);
     ASSERT_TRUE(port->purge(PurgeInput));
@@ -336,7 +347,7 @@ class NetworkPortModemLines : public NetworkPort, public ::testing::WithParamInt
 
 TEST_P(NetworkPortModemLines, FollowTheServersNotice)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     server->notifyModemState(GetParam().state);
     ModemLines lines;
     EXPECT_TRUE(server->waitFor([&] { return port->modemLines(lines) && lines == GetParam().lines; }))
@@ -354,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(States, NetworkPortModemLines,
 
 TEST_F(NetworkPort, ANoticeSplitAcrossTwoSegmentsStillCounts)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     server->sendRaw({IAC, 0xFA, 44});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     server->sendRaw({107, 0x90, IAC, 0xF0});
@@ -364,7 +375,7 @@ TEST_F(NetworkPort, ANoticeSplitAcrossTwoSegmentsStillCounts)
 
 TEST_F(NetworkPort, AllByteValuesGoOutWithFfDoubledAndArriveUnchanged)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const Bytes all = allByteValues();
     std::size_t written = 0;
     ASSERT_TRUE(port->write(all.data(), all.size(), written));
@@ -377,7 +388,7 @@ TEST_F(NetworkPort, AllByteValuesGoOutWithFfDoubledAndArriveUnchanged)
 
 TEST_F(NetworkPort, AllByteValuesComeInWithFfUndoubled)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     const Bytes all = allByteValues();
     server->sendData(all);
     EXPECT_EQ(readBytes(*port, 256), all);
@@ -385,7 +396,7 @@ TEST_F(NetworkPort, AllByteValuesComeInWithFfUndoubled)
 
 TEST_F(NetworkPort, ADoubledFfSplitAcrossTwoSegmentsIsOneByte)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     server->sendRaw({'a', IAC});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     server->sendRaw({IAC, 'b'});
@@ -394,7 +405,7 @@ TEST_F(NetworkPort, ADoubledFfSplitAcrossTwoSegmentsIsOneByte)
 
 TEST_F(NetworkPort, RandomDataCrossesBothWaysUnchanged)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     std::mt19937 random(5);
     Bytes sent(200000);
     for (auto& b : sent)
@@ -409,7 +420,7 @@ TEST_F(NetworkPort, RandomDataCrossesBothWaysUnchanged)
 
 TEST_F(NetworkPort, AServerThatClosesMidReadEndsTheWaitLikeAVanishedDevice)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     std::atomic<bool> waiting{false};
     WaitResult first = WaitResult::Timeout;
     std::thread reader([&] {
@@ -441,7 +452,7 @@ TEST_F(NetworkPort, AServerThatClosesMidReadEndsTheWaitLikeAVanishedDevice)
 
 TEST_F(NetworkPort, CloseEndsAWaitAndEveryLaterOperationFails)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     WaitResult result = WaitResult::Ready;
     std::thread reader([&] { result = port->waitForInput(-1); });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -456,7 +467,7 @@ TEST_F(NetworkPort, CloseEndsAWaitAndEveryLaterOperationFails)
 
 TEST_F(NetworkPort, AnInterruptEndsExactlyOneWait)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     port->interruptWait();
     EXPECT_EQ(port->waitForInput(1000), WaitResult::Closed);
     EXPECT_EQ(port->waitForInput(20), WaitResult::Timeout);
@@ -480,7 +491,7 @@ TEST(NetworkPortConnection, ARefusedConnectionCarriesTheSystemsText)
 {
     Status status;
     const std::string name = "rfc2217://127.0.0.1:" + std::to_string(closedPort());
-    EXPECT_EQ(Rfc2217Port::open(name, fastOptions(), status), nullptr);
+    EXPECT_EQ(Rfc2217Port::open(name, patientOptions(), status), nullptr);
     EXPECT_EQ(status.code, ECONNREFUSED);
     EXPECT_EQ(status.text, std::strerror(ECONNREFUSED));
 }
@@ -488,7 +499,7 @@ TEST(NetworkPortConnection, ARefusedConnectionCarriesTheSystemsText)
 TEST(NetworkPortConnection, AnUnknownHostCarriesTheResolversText)
 {
     Status status;
-    EXPECT_EQ(Rfc2217Port::open("rfc2217://no-such-host.invalid:4000", fastOptions(), status), nullptr);
+    EXPECT_EQ(Rfc2217Port::open("rfc2217://no-such-host.invalid:4000", patientOptions(), status), nullptr);
     EXPECT_NE(status.code, 0);
     EXPECT_NE(status.code, ECONNREFUSED);
     EXPECT_FALSE(status.text.empty());
