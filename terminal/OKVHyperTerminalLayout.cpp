@@ -295,12 +295,15 @@ void TForm1::buildStatusBar() {
 }
 
 void TForm1::showPortInStatus(const QString& name) {
-    // A long device path keeps its end, which tells ports apart; the whole text is in the hint.
+    // A path too long for the panel loses "/dev/" first, then its start: the end tells ports
+    // apart (ttyUSB0, ttyUSB1). The whole text is in the hint.
     QLabel* panel = StatusPanels[0];
     const QString prefix = QStringLiteral("Порт: ");
     const QFontMetrics metrics(panel->font());
     const int room = panel->contentsRect().width() - metrics.horizontalAdvance(prefix);
-    panel->setText(prefix + metrics.elidedText(name, Qt::ElideLeft, room));
+    QString shown = name;
+    if (metrics.horizontalAdvance(shown) > room && shown.startsWith(QLatin1String("/dev/"))) shown.remove(0, 5);
+    panel->setText(prefix + metrics.elidedText(shown, Qt::ElideLeft, room));
     panel->setToolTip(prefix + name);
 }
 

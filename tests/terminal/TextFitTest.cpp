@@ -251,6 +251,10 @@ TEST_F(TextFit, TheStatusBarShowsTheEndOfALongPortPath) {
     EXPECT_EQ(panel->toolTip(), QString::fromUtf8("Порт: ") + LongPortPath);
     form().ComboBox1->setEditText("virtual0");
     EXPECT_EQ(panel->text(), QString::fromUtf8("Порт: virtual0"));
+    ports.add("/dev/ttyUSB0", cable, 0);
+    form().ComboBox1->setEditText("/dev/ttyUSB0");
+    EXPECT_EQ(panel->text(), QString::fromUtf8("Порт: ttyUSB0")) << "a device's own name is shown whole";
+    EXPECT_EQ(panel->toolTip(), QString::fromUtf8("Порт: /dev/ttyUSB0"));
 }
 
 struct OtherWindow {
