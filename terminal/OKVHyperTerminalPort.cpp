@@ -211,7 +211,8 @@ void TForm1::SpeedButton26Click() {
 bool TForm1::ShowPortSettings() {
     serial::LineSettings s;
     if (!PortHandle || !PortHandle->readSettings(s)) return false;
-    if (isListedSpeed(static_cast<int>(s.baudRate))) setListText(ComboBox2, QString::number(s.baudRate));
+    // The list shows the port's speed even when it is none of the fifteen it offers.
+    if (s.baudRate > 0) setListText(ComboBox2, QString::number(s.baudRate));
     if (s.baudRate == 9600) showBaudSwitch(false);
     if (s.baudRate == 115200) showBaudSwitch(true);
     if (s.dataBits >= 5 && s.dataBits <= 8) setListText(ComboBox3, QString::number(s.dataBits));

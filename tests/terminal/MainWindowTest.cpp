@@ -226,6 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
                        [](auto& f) { return ticked(f.CheckBox2); }, "ticked"}),
     [](const auto& p) { return std::string(p.param.control); });
 
+TEST_F(Settings, ASpeedOutsideTheListIsShownAsThePortHoldsIt) {
+    serial::LineSettings s;
+    ASSERT_TRUE(form().currentPort()->readSettings(s));
+    s.baudRate = 230400;
+    ASSERT_TRUE(form().currentPort()->writeSettings(s));
+    form().SpeedButton26Click(); // release and take again: the settings are read afresh
+    form().SpeedButton26Click();
+    EXPECT_EQ(form().ComboBox2->currentText(), "230400");
+    form().ComboBox4->setEditText("Even");
+    EXPECT_EQ(form().ComboBox2->currentText(), "230400");
+}
+
 TEST_F(Settings, ARefusedSpeedPutsTheBaudSwitchBack) {
     cable->setFailure(0, Operation::WriteSettings, EINVAL);
     form().ComboBox2->setEditText("115200");
