@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
+  qt6-translations-l10n
   xvfb xauth x11-apps imagemagick socat lrzsz ser2net
 )
 missing=()

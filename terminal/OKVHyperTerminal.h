@@ -37,6 +37,7 @@ struct VantelWindows; // the other seven windows, attached after they exist
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    static inline const QString PortPrompt = QStringLiteral("Выбирете порт");
     explicit TForm1(VantelServices services, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -53,6 +54,7 @@ public:
     void Send_AT_Command(const QByteArray& text);
     void showMessage(const QString& text);
     void clearActiveControl();
+    void keepFocusOffButtons(); // once every part has put its buttons into the window
 
     // Program-wide state.
     ReceiveMode receiveMode() const { return ReceiveMode_; }
@@ -71,6 +73,7 @@ public:
     const platform::StartDirectory& startDirectory() const { return services_.startDirectory; }
     const QString& workCharLogPath() const { return workCharLogPath_; }
     void flushWorkCharLog();
+    bool workCharLogFailing() const { return workCharLog_.failing(); }
     platform::MessageBoxes& boxes() { return *services_.boxes; }
     QDateTime now() const { return services_.now(); }
 
@@ -145,6 +148,13 @@ public:
     bool ShowPortSettings();
     void UpdatePortStatus();
     void ComboBox1Change();
+    void ComboBox2Change(const QString& text);
+    void ComboBox3Change(const QString& text);
+    void ComboBox4Change(const QString& text);
+    void ComboBox5Change(const QString& text);
+    void CheckBox1Click(bool ticked);
+    void CheckBox2Click(bool ticked);
+    void showHeldSettings(); // the lists and boxes show the port's settings, with no action run
     void SpeedButton26Click();
     void SpeedButtonChangeSpped115200_9600();
     void Timer_ChangeSpped115200_9600Timer();
@@ -195,6 +205,7 @@ private:
     void buildTabs(QWidget* parent);
     void buildMenus();
     void buildStatusBar();
+    void showPortInStatus(const QString& name);
     void buildTimers();
     void connectControls();
     void connectPortControls();
@@ -213,6 +224,7 @@ private:
     void startReader();
     void purgePort();
 
+    void reportWorkCharLogFailure(int error);
     bool addToSentCounter(std::size_t count);
     int writeTimeoutFor(std::size_t count);
     void setIndicator(QLineEdit* box, QColor colour);

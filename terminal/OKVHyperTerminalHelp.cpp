@@ -11,18 +11,16 @@ void TForm1::showHelpPage(const QString& file, const QString& title) {
     ClearScreen();
     services_.startDirectory.makeCurrent();
     QFile page(services_.startDirectory.resolve(QStringLiteral("Menu/Contane/") + file));
-    if (!page.open(QIODevice::ReadOnly)) {
-        showMessage(QStringLiteral("Нету файла с информацией"));
-        return;
-    }
+    // The box names the page and the system's reason, so the user knows what to put back.
+    auto missing = [&] {
+        showMessage(QStringLiteral("Нету файла с информацией\n%1\n(%2)").arg(page.fileName(), page.errorString()));
+    };
+    if (!page.open(QIODevice::ReadOnly)) return missing();
     const QColor red(255, 0, 0);
     TerminalPrint(QByteArray::fromStdString(cp1251::encode(title)), red);
     TerminalPrint(QByteArray("\r"), red);
     const QByteArray text = page.readAll();
-    if (page.error() != QFileDevice::NoError) {
-        showMessage(QStringLiteral("Нету файла с информацией"));
-        return;
-    }
+    if (page.error() != QFileDevice::NoError) return missing();
     TerminalPrint(text, Qt::black);
 }
 

@@ -106,11 +106,11 @@ QWidget* TForm1::buildPortGroup(QWidget* parent) {
     ComboBox1 = named(new QComboBox(g), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(8, 20, 160, 22);
-    ComboBox1->setEditText(QStringLiteral("Выбирете порт"));
+    ComboBox1->setGeometry(8, 20, 148, 22);
+    ComboBox1->setEditText(PortPrompt);
 
     SpeedButton26 = named(new QPushButton(g), "SpeedButton26");
-    SpeedButton26->setGeometry(172, 20, 98, 22);
+    SpeedButton26->setGeometry(160, 20, 110, 22);
     SpeedButton26->setEnabled(false);
 
     label(g, QStringLiteral("Cкорость:"), 8, 48);
@@ -277,20 +277,34 @@ void TForm1::buildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(20);
-    QFont small = font();
+    // Proportional, so the longest texts fit the panels' fixed widths.
+    QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(10);
     bar->setFont(small);
     const QString texts[] = {QStringLiteral("Порт:"), QStringLiteral("Параметры порта:"),
                              QStringLiteral("Управление потоком:"), QStringLiteral("Процесс:"),
                              QStringLiteral("Время:")};
-    const int widths[] = {75, 100, 170, 200, 90};
+    const int widths[] = {75, 100, 200, 250, 100};
     for (int i = 0; i < 5; ++i) {
         auto* panel = new QLabel(texts[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setMinimumWidth(widths[i]);
-        bar->addWidget(panel, i == 4 ? 1 : 0);
+        panel->setFixedWidth(widths[i]);
+        bar->addWidget(panel);
         StatusPanels.push_back(panel);
     }
+}
+
+void TForm1::showPortInStatus(const QString& name) {
+    // A path too long for the panel loses "/dev/" first, then its start: the end tells ports
+    // apart (ttyUSB0, ttyUSB1). The whole text is in the hint.
+    QLabel* panel = StatusPanels[0];
+    const QString prefix = QStringLiteral("Порт: ");
+    const QFontMetrics metrics(panel->font());
+    const int room = panel->contentsRect().width() - metrics.horizontalAdvance(prefix);
+    QString shown = name;
+    if (metrics.horizontalAdvance(shown) > room && shown.startsWith(QLatin1String("/dev/"))) shown.remove(0, 5);
+    panel->setText(prefix + metrics.elidedText(shown, Qt::ElideLeft, room));
+    panel->setToolTip(prefix + name);
 }
 
 QTimer* TForm1::makeTimer(const char* name, int interval) {

@@ -1,5 +1,6 @@
 // TForm1: the port list, opening and releasing, the five setting lists, the baud switch.
 #include "terminal/OKVHyperTerminal.h"
+#include "terminal/ConfirmedListInput.h"
 #include "terminal/PortSettingsText.h"
 #include "terminal/TReadTheart.h"
 
@@ -35,53 +36,73 @@ QString conversionError(const QString& text) {
 } // namespace
 
 void TForm1::connectPortControls() {
-    connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
+    // Typed text takes effect when confirmed; a choice from a drop-down at once.
+    new ConfirmedListInput(ComboBox1, [this](const QString&) { ComboBox1Change(); }, PortPrompt);
+    new ConfirmedListInput(ComboBox2, [this](const QString& text) { ComboBox2Change(text); });
+    new ConfirmedListInput(ComboBox3, [this](const QString& text) { ComboBox3Change(text); });
+    new ConfirmedListInput(ComboBox4, [this](const QString& text) { ComboBox4Change(text); });
+    new ConfirmedListInput(ComboBox5, [this](const QString& text) { ComboBox5Change(text); });
     connect(SpeedButton26, &QPushButton::clicked, this, &TForm1::SpeedButton26Click);
     connect(SpeedButton25, &QPushButton::clicked, this, &TForm1::SpeedButtonChangeSpped115200_9600);
-
-    connect(ComboBox2, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        bool ok = false;
-        const int speed = text.toInt(&ok);
-        if (!ok) return showMessage(conversionError(text));
-        settingChanged([&](serial::LineSettings& s) {
-            if (isListedSpeed(speed)) s.baudRate = static_cast<std::uint32_t>(speed);
-            if (speed == 9600) showBaudSwitch(false);
-            if (speed == 115200) showBaudSwitch(true);
-        });
-    });
-    connect(ComboBox3, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        bool ok = false;
-        const int bits = text.toInt(&ok);
-        if (!ok) return showMessage(conversionError(text));
-        settingChanged([&](serial::LineSettings& s) {
-            if (bits >= 5 && bits <= 8) s.dataBits = bits;
-        });
-    });
-    connect(ComboBox4, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        settingChanged([&](serial::LineSettings& s) {
-            if (auto parity = parityFromText(text)) s.parity = *parity;
-        });
-    });
-    connect(ComboBox5, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        settingChanged([&](serial::LineSettings& s) {
-            if (auto stop = stopBitsFromText(text)) s.stopBits = *stop;
-        });
-    });
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool ticked) {
-        CtsHandshakeTicked = ticked;
-        settingChanged([&](serial::LineSettings& s) {
-            s.ctsOutputFlow = ticked;
-            s.rtsControl = ticked ? serial::RtsControl::Handshake : serial::RtsControl::Enable;
-        });
-    });
-    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool ticked) {
-        settingChanged([&](serial::LineSettings& s) {
-            // Setting bit 0 turns an off DTR on; a handshake DTR stays as the driver has it.
-            if (!ticked) s.dtrControl = serial::DtrControl::Disable;
-            else if (s.dtrControl == serial::DtrControl::Disable) s.dtrControl = serial::DtrControl::Enable;
-        }, false);
-    });
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
     connect(CheckBox4, &QCheckBox::toggled, this, &TForm1::CheckBox4Click);
+}
+
+void TForm1::ComboBox2Change(const QString& text) {
+    bool ok = false;
+    const int speed = text.toInt(&ok);
+    if (!ok) {
+        showMessage(conversionError(text));
+        showHeldSettings();
+        return clearActiveControl();
+    }
+    settingChanged([&](serial::LineSettings& s) {
+        if (isListedSpeed(speed)) s.baudRate = static_cast<std::uint32_t>(speed);
+        if (speed == 9600) showBaudSwitch(false);
+        if (speed == 115200) showBaudSwitch(true);
+    });
+}
+
+void TForm1::ComboBox3Change(const QString& text) {
+    bool ok = false;
+    const int bits = text.toInt(&ok);
+    if (!ok) {
+        showMessage(conversionError(text));
+        showHeldSettings();
+        return clearActiveControl();
+    }
+    settingChanged([&](serial::LineSettings& s) {
+        if (bits >= 5 && bits <= 8) s.dataBits = bits;
+    });
+}
+
+void TForm1::ComboBox4Change(const QString& text) {
+    settingChanged([&](serial::LineSettings& s) {
+        if (auto parity = parityFromText(text)) s.parity = *parity;
+    });
+}
+
+void TForm1::ComboBox5Change(const QString& text) {
+    settingChanged([&](serial::LineSettings& s) {
+        if (auto stop = stopBitsFromText(text)) s.stopBits = *stop;
+    });
+}
+
+void TForm1::CheckBox1Click(bool ticked) {
+    CtsHandshakeTicked = ticked;
+    settingChanged([&](serial::LineSettings& s) {
+        s.ctsOutputFlow = ticked;
+        s.rtsControl = ticked ? serial::RtsControl::Handshake : serial::RtsControl::Enable;
+    });
+}
+
+void TForm1::CheckBox2Click(bool ticked) {
+    settingChanged([&](serial::LineSettings& s) {
+        // Setting bit 0 turns an off DTR on; a handshake DTR stays as the driver has it.
+        if (!ticked) s.dtrControl = serial::DtrControl::Disable;
+        else if (s.dtrControl == serial::DtrControl::Disable) s.dtrControl = serial::DtrControl::Enable;
+    }, false);
 }
 
 bool TForm1::portOpen() const { return currentPort() != nullptr; }
@@ -158,7 +179,7 @@ void TForm1::finishOpening() {
     const QString name = QString::fromStdString(PortHandle->name());
     setWindowTitle(captionPrefix() + name + QStringLiteral("   ") + services_.maker.name + QStringLiteral(" (") +
                    services_.maker.webAddress + QStringLiteral(")   ") + VersionText);
-    StatusPanels[0]->setText(QStringLiteral("Порт: ") + name);
+    showPortInStatus(name);
     if (!ShowPortSettings()) showMessage(QStringLiteral("Ошибка открытия текущих настроек"));
     Timer1->start();
     if (!PortHandle->setQueueSizes(65536, 65536))
@@ -190,7 +211,8 @@ void TForm1::SpeedButton26Click() {
 bool TForm1::ShowPortSettings() {
     serial::LineSettings s;
     if (!PortHandle || !PortHandle->readSettings(s)) return false;
-    if (isListedSpeed(static_cast<int>(s.baudRate))) setListText(ComboBox2, QString::number(s.baudRate));
+    // The list shows the port's speed even when it is none of the fifteen it offers.
+    if (s.baudRate > 0) setListText(ComboBox2, QString::number(s.baudRate));
     if (s.baudRate == 9600) showBaudSwitch(false);
     if (s.baudRate == 115200) showBaudSwitch(true);
     if (s.dataBits >= 5 && s.dataBits <= 8) setListText(ComboBox3, QString::number(s.dataBits));
@@ -226,15 +248,43 @@ void TForm1::settingChanged(const std::function<void(serial::LineSettings&)>& ch
             showMessage(QStringLiteral("Ошибка записи настроек ") + QStringLiteral("\n(") +
                         QString::fromLocal8Bit(written.text.c_str()) + QStringLiteral(")"));
     }
+    // The lists show what the port holds, not a value it refused.
+    showHeldSettings();
     if (updateStatus) UpdatePortStatus();
     clearActiveControl();
+}
+
+void TForm1::showHeldSettings() {
+    std::shared_ptr<serial::Port> port = currentPort();
+    serial::LineSettings s;
+    if (!port || !port->readSettings(s)) return;
+    // While the baud switch waits for the modem, the list already shows the speed to come.
+    if (!Timer_ChangeSpped115200_9600->isActive()) {
+        if (s.baudRate > 0) setListText(ComboBox2, QString::number(s.baudRate));
+        if (s.baudRate == 9600) showBaudSwitch(false);
+        if (s.baudRate == 115200) showBaudSwitch(true);
+    }
+    if (s.dataBits >= 5 && s.dataBits <= 8) setListText(ComboBox3, QString::number(s.dataBits));
+    if (QString parity = parityText(s.parity); !parity.isEmpty()) setListText(ComboBox4, parity);
+    if (QString stop = stopBitsText(s.stopBits); !stop.isEmpty()) setListText(ComboBox5, stop);
+    // Undoing a refused tick is no new click.
+    {
+        const QSignalBlocker quiet(CheckBox1);
+        CheckBox1->setChecked(s.ctsOutputFlow && s.rtsControl == serial::RtsControl::Handshake);
+        CtsHandshakeTicked = CheckBox1->isChecked();
+    }
+    const QSignalBlocker quiet(CheckBox2);
+    CheckBox2->setChecked(s.dtrControl == serial::DtrControl::Enable);
 }
 
 void TForm1::showBaudSwitch(bool highSpeed) {
     AtHighSpeed = highSpeed;
     SpeedButton25->setText(highSpeed ? QStringLiteral("Переход на 9600") : QStringLiteral("Переход на 115200"));
+    // Only the enabled looks are coloured: a disabled switch keeps the style's greyed text.
     QPalette palette = SpeedButton25->palette();
-    palette.setColor(QPalette::ButtonText, highSpeed ? QColor(0, 128, 0) : QColor(0, 0, 255));
+    const QColor colour = highSpeed ? QColor(0, 128, 0) : QColor(0, 0, 255);
+    palette.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
     SpeedButton25->setPalette(palette);
 }
 
@@ -268,6 +318,7 @@ void TForm1::ChangeOurSpeed(const QString& speed) {
         if (isListedSpeed(speed.toInt())) s.baudRate = speed.toUInt();
         if (!port->writeSettings(s)) showMessage(QStringLiteral("Ошибка записи настроек "));
     }
+    showHeldSettings();
     clearActiveControl();
     UpdatePortStatus();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/TimeFormats.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,7 +27,8 @@ const QColor InfoBackground(255, 255, 225); // clInfoBk
 }
 
 TForm1::TForm1(VantelServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)), screen_(InfoBackground) {
+    : QMainWindow(parent), services_(std::move(services)), screen_(InfoBackground),
+      workCharLog_(services_.workCharWriter) {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildWindow();
@@ -35,12 +37,9 @@ TForm1::TForm1(VantelServices services, QWidget* parent)
     connectControls();
     screen_.setByteSink([this](const std::uint8_t* bytes, std::size_t count) {
         asciiLines_.addBytes(bytes, count);
-        if (!workCharLog_.isOpen()) return true;
-        if (workCharLog_.append(bytes, count)) return true;
-        showMessage(QStringLiteral("Ошибка ввода/вывода %1: %2")
-                        .arg(workCharLog_.lastError())
-                        .arg(QString::fromLocal8Bit(std::strerror(workCharLog_.lastError()))));
-        return false;
+        // A log that cannot be written never hides anything from the screen.
+        reportWorkCharLogFailure(workCharLog_.append(bytes, count));
+        return true;
     });
 }
 
@@ -101,7 +100,15 @@ void TForm1::FormDestroy() {
     RetransmitCopy.shrink_to_fit();
 }
 
-void TForm1::flushWorkCharLog() { workCharLog_.flush(); }
+void TForm1::flushWorkCharLog() { reportWorkCharLogFailure(workCharLog_.flush()); }
+
+void TForm1::reportWorkCharLogFailure(int error) {
+    // Once per episode: the log retries on every flush and goes on when the disk takes data again.
+    if (error == 0) return;
+    showMessage(QStringLiteral("Ошибка ввода/вывода %1: %2\n%3")
+                    .arg(error)
+                    .arg(QString::fromLocal8Bit(std::strerror(error)), workCharLog_.path()));
+}
 
 void TForm1::showMessage(const QString& text) {
     services_.boxes->show(this, QStringLiteral("Vantel"), text);
@@ -111,6 +118,11 @@ void TForm1::clearActiveControl() {
     // Keys reach the port only while the window itself, not a control, has the focus.
     if (QWidget* focused = focusWidget(); focused && focused != this) focused->clearFocus();
     setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::keepFocusOffButtons() {
+    // A clicked button that kept the focus would take the next space typed for the modem.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->setFocusPolicy(Qt::NoFocus);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {

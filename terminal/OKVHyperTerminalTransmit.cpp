@@ -60,6 +60,8 @@ void TForm1::sendTypedByte(std::uint8_t byte) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+    // A key a focused control did not want is still the control's, not the modem's.
+    if (QWidget* focused = focusWidget(); focused && focused != this) return QMainWindow::keyPressEvent(event);
     const int key = event->key();
     if ((event->modifiers() & Qt::AltModifier) != 0) return QMainWindow::keyPressEvent(event);
     if ((event->modifiers() & Qt::ControlModifier) != 0 && key >= Qt::Key_A && key <= Qt::Key_Z)

@@ -24,6 +24,7 @@ VantelApplication::VantelApplication(VantelServices services)
     form1_->attachWindows(&windows_);
     scripts_->attach(windows_);
     transfer_->attach(windows_);
+    form1_->keepFocusOffButtons();
 }
 
 VantelApplication::~VantelApplication() {

@@ -6,6 +6,7 @@
 #include "platform/StartDirectory.h"
 #include "serial/Port.h"
 #include "terminal/MakerInfo.h"
+#include "terminal/WorkCharLog.h"
 
 #include <QDateTime>
 #include <functional>
@@ -23,6 +24,8 @@ struct VantelServices {
     int writeTimeoutMs = 5000;
     // The WorkChar log reaches the disk at least this often.
     int logFlushMs = 1000;
+    // How the WorkChar log reaches its file (write(2) when empty); tests make it fail.
+    WorkCharLog::Writer workCharWriter;
 };
 
 } // namespace terminal

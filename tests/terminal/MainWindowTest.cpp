@@ -8,7 +8,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QAction>
+#include <QApplication>
+#include <QFileInfo>
 #include <QTest>
+
+#include <cstring>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -77,14 +82,17 @@ TEST_F(PortOpening, OpensThePortAndFillsTheLists) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(PortOpening, TypingANameTriesEveryPrefix) {
-    QTest::keyClicks(form().ComboBox1->lineEdit(), "vi");
-    // "Выбирете порт" + typed text is not a port: each keystroke fails
-    EXPECT_EQ(boxes.texts().size(), 2u);
-    form().ComboBox1->setEditText("virtual");
-    form().ComboBox1->setEditText("virtual0");
-    EXPECT_TRUE(form().portOpen());
+TEST_F(PortOpening, ATypedNameIsTriedOnlyWhenConfirmed) {
+    form().ComboBox1->lineEdit()->clear();
+    QTest::keyClicks(form().ComboBox1->lineEdit(), "virtual");
+    EXPECT_TRUE(boxes.boxes.empty()) << "no prefix of the name is tried";
+    QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+    ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка открытия порта ")));
+    QTest::keyClick(form().ComboBox1->lineEdit(), '0');
+    QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+    EXPECT_TRUE(form().portOpen());
+    EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
 struct OpeningFailure {
@@ -147,8 +155,7 @@ protected:
 };
 
 TEST_F(Settings, AChangeIsWrittenThroughTheRecordOneFieldAtATime) {
-    form().ComboBox2->setEditText("115200");
-    // typing runs the action per prefix: "1" and "11" are not listed speeds, "115" neither
+    form().ComboBox2->setEditText("115200"); // a text set as a whole applies at once
     EXPECT_EQ(cable->settings(0).baudRate, 115200u);
     EXPECT_EQ(form().SpeedButton25->text(), QString::fromUtf8("Переход на 9600"));
     form().ComboBox4->setEditText("Even");
@@ -164,13 +171,77 @@ TEST_F(Settings, AChangeIsWrittenThroughTheRecordOneFieldAtATime) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(Settings, TypingASpeedAppliesEachListedPrefix) {
-    QTest::keyClicks(form().ComboBox2->lineEdit(), "", Qt::NoModifier);
-    form().ComboBox2->lineEdit()->clear(); // "" is no number
+TEST_F(Settings, ATypedSpeedIsAppliedOnlyWhenConfirmed) {
+    form().ComboBox2->lineEdit()->selectAll();
+    QTest::keyClick(form().ComboBox2->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(form().ComboBox2, Qt::Key_Return); // "" is no number
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "'' is not a valid integer value");
+    EXPECT_EQ(form().ComboBox2->currentText(), "9600") << "the list shows the port's speed again";
+    form().ComboBox2->lineEdit()->clear();
     QTest::keyClicks(form().ComboBox2->lineEdit(), "110");
+    EXPECT_EQ(cable->settings(0).baudRate, 9600u);
+    QTest::keyClick(form().ComboBox2, Qt::Key_Enter);
     EXPECT_EQ(cable->settings(0).baudRate, 110u);
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+// A setting the port refuses leaves the list (or box) showing what the port still holds.
+struct RefusedSetting {
+    const char* control;
+    std::function<void(terminal::TForm1&)> change;
+    std::function<QString(terminal::TForm1&)> shown;
+    const char* held;
+};
+class RefusedSettings : public Settings, public ::testing::WithParamInterface<RefusedSetting> {};
+
+TEST_P(RefusedSettings, LeaveTheListShowingThePortsValue) {
+    cable->setFailure(0, Operation::WriteSettings, EINVAL);
+    GetParam().change(form());
+    ASSERT_FALSE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка записи настроек ")));
+    EXPECT_EQ(GetParam().shown(form()), GetParam().held);
+    EXPECT_EQ(form().StatusPanels[1]->text(), "9600 8 None 1");
+    EXPECT_EQ(form().StatusPanels[2]->text(), QString::fromUtf8("Управление потоком: ОТКЛЮЧЕНО"));
+    EXPECT_EQ(boxes.boxes.size(), 1u) << "undoing the shown value runs no action";
+}
+
+QString listText(QComboBox* box) { return box->currentText(); }
+QString ticked(QCheckBox* box) { return box->isChecked() ? "ticked" : "unticked"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    All, RefusedSettings,
+    ::testing::Values(
+        RefusedSetting{"speed", [](auto& f) { f.ComboBox2->setEditText("115200"); },
+                       [](auto& f) { return listText(f.ComboBox2); }, "9600"},
+        RefusedSetting{"dataBits", [](auto& f) { f.ComboBox3->setEditText("7"); },
+                       [](auto& f) { return listText(f.ComboBox3); }, "8"},
+        RefusedSetting{"parity", [](auto& f) { f.ComboBox4->setEditText("Even"); },
+                       [](auto& f) { return listText(f.ComboBox4); }, "None"},
+        RefusedSetting{"stopBits", [](auto& f) { f.ComboBox5->setEditText("1,5"); },
+                       [](auto& f) { return listText(f.ComboBox5); }, "1"},
+        RefusedSetting{"handshake", [](auto& f) { f.CheckBox1->setChecked(true); },
+                       [](auto& f) { return ticked(f.CheckBox1); }, "unticked"},
+        RefusedSetting{"dtr", [](auto& f) { f.CheckBox2->setChecked(false); },
+                       [](auto& f) { return ticked(f.CheckBox2); }, "ticked"}),
+    [](const auto& p) { return std::string(p.param.control); });
+
+TEST_F(Settings, ASpeedOutsideTheListIsShownAsThePortHoldsIt) {
+    serial::LineSettings s;
+    ASSERT_TRUE(form().currentPort()->readSettings(s));
+    s.baudRate = 230400;
+    ASSERT_TRUE(form().currentPort()->writeSettings(s));
+    form().SpeedButton26Click(); // release and take again: the settings are read afresh
+    form().SpeedButton26Click();
+    EXPECT_EQ(form().ComboBox2->currentText(), "230400");
+    form().ComboBox4->setEditText("Even");
+    EXPECT_EQ(form().ComboBox2->currentText(), "230400");
+}
+
+TEST_F(Settings, ARefusedSpeedPutsTheBaudSwitchBack) {
+    cable->setFailure(0, Operation::WriteSettings, EINVAL);
+    form().ComboBox2->setEditText("115200");
+    EXPECT_EQ(form().SpeedButton25->text(), QString::fromUtf8("Переход на 115200")) << "the port is still at 9600";
 }
 
 TEST_F(Settings, FailuresOfReadAndWriteAreReported) {
@@ -414,12 +485,139 @@ TEST_F(Logs, HelpPagesPrintTitleAndText) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(Logs, AMissingHelpPageLeavesAClearedScreen) {
+TEST_F(Logs, AMissingHelpPageLeavesAClearedScreenAndTheBoxNamesTheFile) {
     form().TerminalPrint(QByteArray("junk"), Qt::black);
     form().showHelpPage("Avtor.atm", QString::fromUtf8("***АВТОР***"));
-    EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8("Нету файла с информацией")});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const QString& box = boxes.boxes[0].text;
+    EXPECT_TRUE(box.startsWith(QString::fromUtf8("Нету файла с информацией\n"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(dir.filePath("Menu/Contane/Avtor.atm"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << box.toStdString();
     EXPECT_EQ(form().screen().cursorX(), 0);
     EXPECT_EQ(form().screen().cursorY(), 0);
+}
+
+// The WorkChar log on a file system that refuses data for a while (a full disk).
+class FullDisk : public VantelFixture {
+protected:
+    void SetUp() override {
+        customize = [this](terminal::VantelServices& services) {
+            services.workCharWriter = [this](int fd, const void* bytes, std::size_t count) -> ssize_t {
+                if (diskFull) {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                return ::write(fd, bytes, count);
+            };
+        };
+        VantelFixture::SetUp();
+        openPort();
+    }
+    QByteArray logContents() {
+        QFile log(form().workCharLogPath());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
+    std::atomic<bool> diskFull{false};
+};
+
+TEST_F(FullDisk, IsReportedOncePerEpisodeWhileTheScreenShowsEverything) {
+    form().TerminalPrint(QByteArray("before\r"), Qt::black);
+    form().flushWorkCharLog();
+    diskFull = true;
+    // 100000 bytes in 1000-byte chunks, as the reader hands them over.
+    std::string burst;
+    for (int i = 0; i < 100000; ++i) burst.push_back(static_cast<char>('a' + i % 26));
+    for (std::size_t at = 0; at < burst.size(); at += 1000) cable->inject(0, bytes(burst.substr(at, 1000)));
+    ASSERT_TRUE(waitFor([&] { return form().receivedBytes() == burst.size(); }));
+    form().flushWorkCharLog();
+
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8("Ошибка ввода/вывода %1: %2\n%3")
+                                       .arg(ENOSPC)
+                                       .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)), form().workCharLogPath()));
+    // The screen and the ASCII view show the burst to its last byte.
+    auto last = form().screen().lineBytes(form().screen().cursorY() / 12);
+    const std::size_t onLastLine = static_cast<std::size_t>(form().screen().cursorX() / 8);
+    EXPECT_EQ(std::string(last.begin(), last.begin() + static_cast<long>(onLastLine)),
+              burst.substr(burst.size() - onLastLine));
+    // The ASCII view empties itself now and then; its last thousand lines are the burst's end.
+    terminal::AsciiViewModel& ascii = form().asciiLines();
+    ASSERT_GE(ascii.lineCount(), 1000u);
+    for (std::size_t i = 0; i < 1000; ++i) {
+        const std::uint8_t byte = static_cast<std::uint8_t>(burst[burst.size() - 1000 + i]);
+        ASSERT_EQ(ascii.lineText(ascii.lineCount() - 1000 + i), QString::number(byte) + "  " + QChar(byte)) << i;
+    }
+    EXPECT_EQ(logContents(), QByteArray("before\r")) << "what the log held stays";
+
+    // Room again: the next flush writes everything that was held back.
+    diskFull = false;
+    form().flushWorkCharLog();
+    EXPECT_FALSE(form().workCharLogFailing());
+    EXPECT_EQ(logContents(), QByteArray("before\r") + QByteArray::fromStdString(burst));
+
+    // A new episode is reported again.
+    diskFull = true;
+    form().TerminalPrint(QByteArray("more"), Qt::black);
+    form().flushWorkCharLog();
+    form().flushWorkCharLog();
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST(WorkCharLogQueue, KeepsWhatAPartialWriteLeftAndDropsOnlyBeyondItsLimit) {
+    QTemporaryDir dir;
+    std::size_t allowed = 10; // the file system takes 10 bytes, then refuses
+    terminal::WorkCharLog log([&](int fd, const void* bytes, std::size_t count) -> ssize_t {
+        if (allowed == 0) {
+            errno = EFBIG;
+            return -1;
+        }
+        const std::size_t n = std::min(count, allowed);
+        allowed -= n;
+        return ::write(fd, bytes, n);
+    });
+    const QString path = dir.filePath("log.atl");
+    ASSERT_EQ(log.create(path), 0);
+    const std::string data(25, 'x');
+    EXPECT_EQ(log.append(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), 0);
+    EXPECT_EQ(log.flush(), EFBIG) << "the first refusal starts an episode";
+    EXPECT_EQ(log.queued(), 15u);
+    EXPECT_EQ(log.flush(), 0) << "the same episode is not reported again";
+    allowed = 100;
+    EXPECT_EQ(log.flush(), 0);
+    EXPECT_FALSE(log.failing());
+    EXPECT_EQ(QFileInfo(path).size(), 25);
+
+    allowed = 0;
+    std::vector<std::uint8_t> big(terminal::WorkCharLog::MaxQueued + 5, 'y');
+    EXPECT_EQ(log.append(big.data(), big.size()), EFBIG);
+    EXPECT_EQ(log.queued(), terminal::WorkCharLog::MaxQueued);
+    EXPECT_EQ(log.dropped(), 5u);
+}
+
+class DisabledLook : public VantelFixture {};
+
+// Whether a picture of the button holds any strongly coloured (green or blue) pixel.
+bool hasColouredText(QWidget* widget) {
+    const QImage picture = widget->grab().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.saturation() > 120 && c.value() > 60) return true;
+        }
+    return false;
+}
+
+TEST_F(DisabledLook, TheBaudSwitchIsGreyedWhileDisabledAndColouredWhenEnabled) {
+    form().show();
+    ASSERT_FALSE(form().SpeedButton25->isEnabled());
+    EXPECT_FALSE(hasColouredText(form().SpeedButton25));
+    EXPECT_EQ(form().SpeedButton25->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              QApplication::palette(form().SpeedButton25).color(QPalette::Disabled, QPalette::ButtonText));
+    openPort();
+    ASSERT_TRUE(form().SpeedButton25->isEnabled());
+    EXPECT_TRUE(hasColouredText(form().SpeedButton25));
+    form().SpeedButton26Click(); // released: disabled again
+    EXPECT_FALSE(hasColouredText(form().SpeedButton25));
 }
 
 } // namespace

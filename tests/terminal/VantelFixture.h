@@ -56,13 +56,14 @@ protected:
         services.startDirectory = platform::StartDirectory(dir.path());
         services.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 55, 3)); };
         services.writeTimeoutMs = 200;
+        if (customize) customize(services);
         app = std::make_unique<terminal::VantelApplication>(std::move(services));
     }
 
     terminal::TForm1& form() { return app->mainWindow(); }
 
     void openPort(const QString& name = "virtual0") {
-        form().ComboBox1->setEditText(name); // the list's change action runs on every edit
+        form().ComboBox1->setEditText(name); // a name set as a whole, like a choice from the list
     }
 
     // What the program sent to the modem, waiting until `count` bytes are there.
@@ -76,6 +77,7 @@ protected:
     }
 
     bool withWorkCharDirectory = true;
+    std::function<void(terminal::VantelServices&)> customize; // set before SetUp runs
     QTemporaryDir dir;
     std::shared_ptr<serial::VirtualCable> cable;
     serial::VirtualPortProvider ports;
