@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace scripts_ui_test {
@@ -147,11 +148,15 @@ TEST_F(ScriptRun, StepsAreAtLeastTheTimerIntervalApart) {
     EXPECT_EQ(form().Timer2->timerType(), Qt::PreciseTimer);
     runSlot(1, "test.ats");
     ASSERT_TRUE(form().Timer2->isActive());
+    const int interval = form().Timer2->interval();
     QTest::qWait(40);
-    const int beforeTick = form().Timer2->remainingTime();
+    ASSERT_LE(form().Timer2->remainingTime(), interval - 40);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
     QMetaObject::invokeMethod(form().Timer2, "timeout"); // the tick as the timer delivers it
+    const int remaining = form().Timer2->remainingTime();
+    EXPECT_GE(remaining, interval - static_cast<int>(sinceTick.elapsed()) - 2) << "counted from this tick";
     EXPECT_EQ(sentNow(), "AT+CFUN=1\r");
-    EXPECT_GE(form().Timer2->remainingTime(), beforeTick + 30);
 }
 
 TEST_F(ScriptRun, ACancelledDialogLeavesTheRunningScriptAlone) {
