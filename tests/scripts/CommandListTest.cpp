@@ -223,5 +223,15 @@ TEST(BuilderSave, EmptyScriptGivesAnEmptyFile) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST(BuilderSave, AFailedWriteNamesTheFileWithTheReason) {
+    TempDir dir;
+    FakeHost host;
+    EXPECT_FALSE(scripts::saveBuilderScript(dir.path() / "missing/out.ats", "AT", host));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(host.messages[0].text, "Не удалось записать файл \"" + (dir.path() / "missing/out.ats").string() +
+                                         "\"\n(No such file or directory)");
+}
+
 } // namespace
 } // namespace scripts_test
