@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "monitor/FittedText.h"
 #include "monitor/ShapeWidget.h"
 
 namespace monitor {
@@ -33,9 +34,7 @@ QLabel* TMainForm::addLabel(QWidget* parent, const QString& name, const QString&
     l->setObjectName(name);
     l->setGeometry(geometry);
     l->setAlignment(align);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    l->setFont(f);
+    setDesignPixelSize(l, pixelSize);
     labels_[name.toStdString()] = l;
     return l;
 }

@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "monitor/DevicePanel.h"
+#include "monitor/FittedText.h"
 #include "monitor/SchematicDrawing.h"
 #include "monitor/ShapeWidget.h"
 #include "monitor/VersionCaptions.h"
@@ -30,11 +31,7 @@ void setTextColour(QLabel* l, Colour c) {
 
 QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-void setText(QLabel* l, const std::string& s) {
-    const QString text = utf8(s);
-    if (l->text() != text)
-        l->setText(text);
-}
+void setText(QLabel* l, const std::string& s) { setFittedText(l, utf8(s)); }
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "monitor/FittedText.h"
 #include "monitor/MemoLines.h"
 
 namespace monitor {
@@ -60,9 +61,10 @@ void TMainForm::generatorCaptions(int generator, std::string_view f, std::string
                                   std::string_view p) {
     const QString n = QString::number(generator);
     const int first = generator == 1 ? 13 : 16;
-    labels_["Label" + std::to_string(first)]->setText("F" + n + QString::fromUtf8(",Гц=") + ascii(f));
-    labels_["Label" + std::to_string(first + 1)]->setText("T" + n + QString::fromUtf8(",мс=") + ascii(t));
-    labels_["Label" + std::to_string(first + 2)]->setText("P" + n + QString::fromUtf8(",мс=") + ascii(p));
+    const auto label = [this, first](int k) { return labels_["Label" + std::to_string(first + k)]; };
+    setFittedText(label(0), "F" + n + QString::fromUtf8(",Гц=") + ascii(f));
+    setFittedText(label(1), "T" + n + QString::fromUtf8(",мс=") + ascii(t));
+    setFittedText(label(2), "P" + n + QString::fromUtf8(",мс=") + ascii(p));
 }
 
 bool TMainForm::showGsmPicture(const std::string& file) {

@@ -40,6 +40,7 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     buildWindow();
     Timer1 = new QTimer(this);
     Timer1->setInterval(PollIntervalMs);
+    Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     Timer1->setSingleShot(true); // each tick restarts it when done, so polls never overlap
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
@@ -167,8 +168,10 @@ void TMainForm::ShowPortError(const QString& title, int code, const QString& ext
 }
 
 void TMainForm::ShowLastError(const QString& where, const PortFailure& failure) {
-    options_.boxes->show(nullptr, ("LastError - " + where).left(127),
-                         QString::fromStdString(failure.text), platform::BoxIcon::Warning);
+    // The system's text alone would not say which port failed.
+    const QString reason = QString::fromStdString(failure.text);
+    const QString text = PortName.isEmpty() ? reason : PortName + ": " + reason;
+    options_.boxes->show(nullptr, ("LastError - " + where).left(127), text, platform::BoxIcon::Warning);
 }
 
 bool TMainForm::SendText(std::string_view text, unsigned flags) {

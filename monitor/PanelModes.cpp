@@ -8,6 +8,7 @@ namespace monitor {
 namespace {
 
 constexpr std::int32_t DeviceError = -999; // the device's "could not measure"
+constexpr const char* ErrorText = "ошибка";
 
 bool noData(float v) { return v == NoDataValue::Real; }
 bool noData(std::int32_t v) { return v == NoDataValue::Int; }
@@ -18,12 +19,21 @@ void status(PanelDraw d, int st, bool running) {
     ShowValueStatus(st, running, d.state, d.s, d.blinks);
 }
 
+// A value without a status of its own: an empty judgement beside a shown value, but
+// "нет данных" where the block shows no value or the device's error mark.
+void statusWithoutOwn(PanelDraw d, bool running) {
+    const bool valueShown = d.p.Label1 != NoDataText && d.p.Label1 != ErrorText;
+    status(d, ValueStatus::NoOwnStatus, running);
+    if (!valueShown)
+        d.p.Label2 = NoDataText;
+}
+
 // A value that may be the device's error mark.
 void errorOr(DevicePanel& p, std::int32_t v, std::string (*format)(std::int32_t)) {
     if (noData(v)) {
         bothNoData(p);
     } else if (v == DeviceError) {
-        p.Label1 = "ошибка";
+        p.Label1 = ErrorText;
         p.Label2 = NoDataText;
     } else {
         p.Label1 = format(v);
@@ -105,7 +115,7 @@ void DrawCapacitance(PanelDraw d, bool perKm) {
     if (perKm)
         status(d, st.LineCapacitanceStatus, st.CapacitanceRunning);
     else
-        status(d, ValueStatus::NoOwnStatus, st.CapacitanceRunning);
+        statusWithoutOwn(d, st.CapacitanceRunning);
 }
 
 void DrawAsymmetry(PanelDraw d) {
@@ -117,7 +127,7 @@ void DrawAsymmetry(PanelDraw d) {
 void DrawBreak(PanelDraw d, bool running) {
     d.p.GB_RX = "Разрыв жилы";
     errorOr(d.p, d.state.BreakDistance, FormatBreakDistance);
-    status(d, ValueStatus::NoOwnStatus, running);
+    statusWithoutOwn(d, running);
 }
 
 void DrawLoopDifferenceOrAsymmetry(PanelDraw d) {
@@ -126,7 +136,7 @@ void DrawLoopDifferenceOrAsymmetry(PanelDraw d) {
     if (noData(st.Resistance) && noData(st.Asymmetry)) {
         p.GB_RX = "Шлейф";
         bothNoData(p);
-        status(d, ValueStatus::NoOwnStatus, true);
+        statusWithoutOwn(d, true);
     } else if (noData(st.Asymmetry)) {
         p.GB_RX = "Шлейф";
         p.Label1 = FormatResistance(st.Resistance);
@@ -153,7 +163,7 @@ void DrawInsulationOrBreak(PanelDraw d) {
     }
     d.p.GB_RX = "Разрыв жилы";
     errorOr(d.p, st.BreakDistance, FormatBreakDistance);
-    status(d, ValueStatus::NoOwnStatus, true);
+    statusWithoutOwn(d, true);
 }
 
 } // namespace monitor

@@ -1,4 +1,6 @@
 // The port list: a drop-down that cannot be typed into and is refilled each time it opens.
+// A port name longer than the box is shortened in the middle, so its start and its end (the
+// part that tells two adapters apart) stay readable; the whole name is the tool tip.
 #pragma once
 
 #include <QComboBox>
@@ -8,15 +10,21 @@ namespace monitor {
 
 class PortComboBox final : public QComboBox {
 public:
-    explicit PortComboBox(QWidget* parent) : QComboBox(parent) { setEditable(false); }
+    explicit PortComboBox(QWidget* parent);
 
     std::function<void()> onDropDown; // runs before the list opens
 
-    void showPopup() override {
-        if (onDropDown)
-            onDropDown();
-        QComboBox::showPopup();
-    }
+    void showPopup() override;
+
+    // The text as the box draws it, and the room it has.
+    QString shownText() const;
+    QRect textArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void showWholeNameAsTip();
 };
 
 } // namespace monitor

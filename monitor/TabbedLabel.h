@@ -10,6 +10,8 @@ class TabbedLabel final : public QLabel {
 public:
     TabbedLabel(QWidget* parent, int column) : QLabel(parent), column_(column) {}
 
+    int column() const { return column_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

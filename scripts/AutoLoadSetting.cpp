@@ -2,6 +2,7 @@
 
 #include "scripts/ByteFiles.h"
 #include "scripts/CommandList.h"
+#include "scripts/PathText.h"
 #include "scripts/TextLines.h"
 #include "scripts/Texts.h"
 
@@ -16,7 +17,8 @@ std::string settingBytes(std::string_view first, std::string_view second) {
     return bytes;
 }
 
-Message information(std::string_view text) { return {MessageKind::Information, {}, std::string(text)}; }
+Message information(std::string text) { return {MessageKind::Information, {}, std::move(text)}; }
+Message information(std::string_view text) { return information(std::string(text)); }
 
 } // namespace
 
@@ -40,9 +42,14 @@ bool AutoLoadSetting::LoadStartupCommandList(std::vector<std::string>& entries,
     const std::vector<std::string> lines = readTextLines(bytes);
     if (lines.empty() || lines[0] != AutoLoadOn) return false;
 
-    const std::string listName = lines.size() > 1 ? lines[1] : std::string();
+    const std::string written = lines.size() > 1 ? lines[1] : std::string();
     std::vector<std::string> loaded;
-    if (!loadCommandList(resolveIn(base_, std::filesystem::path(listName)), loaded, reason)) {
+    // The name is kept in Windows-1251; a file from an earlier version may hold it in UTF-8.
+    const auto load = [&](const std::string& name) {
+        return loadCommandList(resolveIn(base_, std::filesystem::path(name)), loaded, reason);
+    };
+    const std::string listName = pathFromCp1251(written);
+    if (!load(listName) && (listName == written || !load(written))) {
         messages.showMessage(information(texts::StartupListMissing));
         if (!writeSetting(settingBytes(AutoLoadOff, AutoLoadNoFile)))
             messages.showMessage(information(texts::StartupSettingMissing));
@@ -72,7 +79,13 @@ void AutoLoadSetting::chooseAndRecord(const ListFileChooser& chooseListFile, Mes
     }
     const std::optional<std::filesystem::path> chosen = chooseListFile ? chooseListFile() : std::nullopt;
     if (!chosen) return;
-    if (!writeSetting(settingBytes(AutoLoadOn, chosen->string())))
+    const std::optional<std::string> name = pathToCp1251(chosen->string());
+    if (!name) {
+        // Left empty, that is off: a changed name would only fail at the next start.
+        messages.showMessage(information(std::string(texts::NameOutsideCodePage) + "\n" + chosen->string()));
+        return;
+    }
+    if (!writeSetting(settingBytes(AutoLoadOn, *name)))
         messages.showMessage(information(texts::SettingNotWritten));
 }
 

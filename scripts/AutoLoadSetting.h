@@ -1,6 +1,7 @@
 // The auto-load setting of the command list: Config/ATComm/ATList.nee under the start
 // directory, two lines ended by CR LF. Line 1 "LoadATCommandList" (exact, case-sensitive)
-// means on, with the list's full path on line 2; anything else means off.
+// means on, with the list's full path on line 2 (in Windows-1251, like all the program's files);
+// anything else means off.
 #pragma once
 
 #include "scripts/Message.h"
@@ -36,6 +37,7 @@ public:
 
     // CheckBox3 click with the box's new state. Ticked: the file is truncated, the dialog shown,
     // and the on form with the chosen path written (cancel leaves the file empty, read as off).
+    // A name the code page cannot hold is reported and leaves the file empty.
     // Cleared: the off form is written. A file that cannot be written gives
     // "Нету файла списка АТ команд". Does nothing while ApplyingStartupList is set.
     void CheckBox3Click(bool ticked, const ListFileChooser& chooseListFile, MessageSink& messages);

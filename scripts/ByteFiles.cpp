@@ -25,6 +25,19 @@ std::filesystem::path resolveIn(const std::filesystem::path& base, const std::fi
 
 std::string systemReason(int error) { return std::generic_category().message(error); }
 
+std::string fileErrorText(FileAction action, const std::filesystem::path& file, std::string_view reason) {
+    std::string text;
+    if (file.empty())
+        text = "Не задано имя файла";
+    else
+        text = (action == FileAction::Read ? "Не удалось прочитать файл \"" : "Не удалось записать файл \"") +
+               file.string() + "\"";
+    text += "\n(";
+    text += reason;
+    text += ")";
+    return text;
+}
+
 bool readFileBytes(const std::filesystem::path& file, std::string& bytes, std::string& reason) {
     errno = 0;
     FilePtr f(std::fopen(file.c_str(), "rb"));

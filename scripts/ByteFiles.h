@@ -17,4 +17,10 @@ bool writeFileBytes(const std::filesystem::path& file, std::string_view bytes, s
 // The text of the last errno as the system words it.
 std::string systemReason(int error);
 
+enum class FileAction { Read, Write };
+
+// The text of an error box for a failed file operation: what failed and the file's name, then
+// the system's reason in brackets on a line of its own. An empty name is said to be missing.
+std::string fileErrorText(FileAction action, const std::filesystem::path& file, std::string_view reason);
+
 } // namespace scripts

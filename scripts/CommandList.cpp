@@ -18,7 +18,7 @@ bool loadCommandListInto(const std::filesystem::path& file, std::vector<std::str
                          MessageSink& messages) {
     std::string reason;
     if (loadCommandList(file, entries, reason)) return true;
-    messages.showMessage({MessageKind::Error, {}, reason});
+    messages.showMessage({MessageKind::Error, {}, fileErrorText(FileAction::Read, file, reason)});
     return false;
 }
 

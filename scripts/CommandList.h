@@ -16,7 +16,7 @@ bool loadCommandList(const std::filesystem::path& file, std::vector<std::string>
                      std::string& reason);
 
 // "Загрузить" after the dialog: replaces `entries` by the file's lines, or shows an error box
-// with the system's reason and keeps them. Returns true when the entries were replaced.
+// naming the file with the system's reason and keeps them. Returns true when the entries were replaced.
 bool loadCommandListInto(const std::filesystem::path& file, std::vector<std::string>& entries,
                          MessageSink& messages);
 

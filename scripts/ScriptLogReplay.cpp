@@ -23,7 +23,8 @@ void ShowLastScriptLog(const std::filesystem::path& startDirectory, Console& con
     std::vector<PrintPiece> pieces;
     std::string reason;
     if (!lastScriptLogPieces(startDirectory, pieces, reason)) {
-        console.showMessage({MessageKind::Error, {}, reason});
+        console.showMessage(
+            {MessageKind::Error, {}, fileErrorText(FileAction::Read, startDirectory / ScriptLogPath, reason)});
         return;
     }
     for (const PrintPiece& piece : pieces) console.terminalPrint(piece.bytes, piece.colour);

@@ -21,7 +21,7 @@ struct PrintPiece {
 bool lastScriptLogPieces(const std::filesystem::path& startDirectory, std::vector<PrintPiece>& pieces,
                          std::string& reason);
 
-// ShowLastScriptLog: prints those pieces, or shows the reason and prints nothing. Sends nothing
+// ShowLastScriptLog: prints those pieces, or shows the file and the reason and prints nothing. Sends nothing
 // and leaves ReceiveMode alone.
 void ShowLastScriptLog(const std::filesystem::path& startDirectory, Console& console);
 

@@ -48,16 +48,18 @@ void ScriptRunner::StartScriptRun(const ScriptName& name) {
 
 bool ScriptRunner::beginProtocol(const ScriptName& name) {
     std::string reason;
-    if (log_.create(base_ / ScriptLogPath, name.text, reason)) return true;
-    reportError(reason);
+    const std::filesystem::path protocol = base_ / ScriptLogPath;
+    if (log_.create(protocol, name.text, reason)) return true;
+    reportError(fileErrorText(FileAction::Write, protocol, reason));
     return false;
 }
 
 bool ScriptRunner::readScript(const ScriptName& name) {
     std::string bytes;
     std::string reason;
-    if (!readFileBytes(resolveIn(base_, name.file), bytes, reason)) {
-        reportError(reason);
+    const std::filesystem::path script = resolveIn(base_, name.file);
+    if (!readFileBytes(script, bytes, reason)) {
+        reportError(fileErrorText(FileAction::Read, script, reason));
         return false;
     }
     ScriptLines = readTextLines(bytes);
@@ -114,8 +116,8 @@ void ScriptRunner::logReceived(const std::uint8_t* data, std::size_t count) {
     if (log_.isOpen()) log_.appendReceived(data, count);
 }
 
-void ScriptRunner::reportError(const std::string& reason) {
-    host_.showMessage({MessageKind::Error, {}, reason});
+void ScriptRunner::reportError(const std::string& text) {
+    host_.showMessage({MessageKind::Error, {}, text});
 }
 
 void ScriptRunner::setStepTimer(bool enabled) {

@@ -29,8 +29,8 @@ public:
     ScriptRunner(ScriptRunnerHost& host, std::atomic<bool>& replyReceived, std::filesystem::path startDirectory);
 
     // StartScriptRun: begins a run of `name`, abandoning one in progress. On a missing script or
-    // an uncreatable protocol the system's reason is shown and Timer2 is not started; the begin
-    // marker and ScriptLog mode stay, and an abandoned run ends at its next tick.
+    // an uncreatable protocol the file's name and the system's reason are shown and Timer2 is not
+    // started; the begin marker and ScriptLog mode stay, and an abandoned run ends at its next tick.
     void StartScriptRun(const ScriptName& name);
     // "Выполнить скрипт" after its dialog: remembers the script as LastScriptName and runs it.
     void runChosenScript(const ScriptName& name);
@@ -58,7 +58,7 @@ private:
     bool readScript(const ScriptName& name);
     void takeStep();
     void endRun();
-    void reportError(const std::string& reason);
+    void reportError(const std::string& text);
     void setStepTimer(bool enabled);
 
     ScriptRunnerHost& host_;

@@ -16,6 +16,9 @@ inline constexpr std::string_view StartupListMissing =
     "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.";
 inline constexpr std::string_view SettingNotWritten = "Нету файла списка АТ команд";
 inline constexpr std::string_view ListPrompt = "Выбирете команду";
+// Our wording for a chosen list whose name the setting file (Windows-1251) cannot hold.
+inline constexpr std::string_view NameOutsideCodePage =
+    "Имя файла списка содержит знаки, которых нет в кодировке Windows-1251; автозагрузка не записана:";
 
 // Both editors.
 inline constexpr std::string_view WarningCaption = "Предупреждение";

@@ -61,6 +61,7 @@ void EditorForm::openEmpty(const QString& title) {
     setWindowTitle(title);
     Edit1->clear();
     Memo1->clear();
+    loaded_.reset();
     showModal();
 }
 
@@ -68,8 +69,12 @@ bool EditorForm::openFile(const QString& title, const QString& path) {
     setWindowTitle(title);
     Edit1->setText(path);
     std::string text;
-    if (!scripts::loadEditorText(path.toStdString(), text, messages_)) return false;
+    scripts::LoadedFile loaded;
+    if (!scripts::loadEditorText(path.toStdString(), text, loaded, messages_)) return false;
     Memo1->setPlainText(fromBytes(text));
+    // What the widget gives back for the file, so that an unedited text saves the file unchanged.
+    loaded.shownText = toBytes(memoText(Memo1));
+    loaded_ = std::move(loaded);
     showModal();
     return true;
 }
@@ -83,7 +88,7 @@ void EditorForm::SpeedButton1Click() {
 void EditorForm::SpeedButton2Click() {
     // A relative name is taken from the current directory, as the operator sees it.
     if (scripts::saveEditorFile(QDir::currentPath().toStdString(), Edit1->text().toStdString(),
-                                toBytes(Memo1->toPlainText()), messages_))
+                                toBytes(memoText(Memo1)), loaded_, messages_))
         accept();
 }
 

@@ -3,10 +3,13 @@
 // without blocking the caller; the caller sets its title.
 #pragma once
 
+#include "scripts/EditorFiles.h"
 #include "scripts/ui/FileDialog.h"
 #include "scripts/ui/MessageOut.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -54,6 +57,7 @@ private:
 
     terminal::TForm1& form_;
     BoxSink messages_;
+    std::optional<scripts::LoadedFile> loaded_; // the file "Редактировать" opened, if any
 };
 
 } // namespace scripts_ui

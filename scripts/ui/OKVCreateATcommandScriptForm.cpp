@@ -158,7 +158,7 @@ void TForm7::SpeedButton2Click() {
     SaveDialog1.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = SaveDialog1.Execute(this);
     if (!chosen) return;
-    scripts::saveBuilderScript(chosen->toStdString(), toBytes(Memo2->toPlainText()), messages_);
+    scripts::saveBuilderScript(chosen->toStdString(), toBytes(memoText(Memo2)), messages_);
 }
 
 } // namespace scripts_ui

@@ -11,6 +11,7 @@
 #include "terminal/VantelWindows.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace scripts_ui {
 
@@ -34,12 +35,20 @@ void ScriptsPart::hookMainWindow() {
         runner_.logReceived(bytes, count);
     };
     form_.hideQuickPanel = [this] { hideQuickPanel(); };
+    // Steps must be at least the interval apart: a coarse timer may fire up to 5 % early.
+    form_.Timer2->setTimerType(Qt::PreciseTimer);
     // The connections go with the group when the part is destroyed.
     QObject::connect(form_.Timer2, &QTimer::timeout, scriptsGroup_.get(), [this] { Timer2Timer(); });
     QPushButton* buttons[] = {form_.SpeedButton_Start, form_.SpeedButton_Reset, form_.SpeedButton_Stop};
     for (std::size_t row = 0; row < scripts::ModemAppCommands.size(); ++row)
         QObject::connect(buttons[row], &QPushButton::clicked, scriptsGroup_.get(),
                          [this, row] { modemAppClick(row); });
+}
+
+void ScriptsPart::Timer2Timer() {
+    // Counted from this tick, so a tick that came late does not bring the next one closer.
+    if (form_.Timer2->isActive()) form_.Timer2->start();
+    runner_.RunScriptStep();
 }
 
 void ScriptsPart::modemAppClick(std::size_t row) {

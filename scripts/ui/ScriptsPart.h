@@ -44,7 +44,7 @@ public:
     FileChooser chooseFile = chooseWithFileDialog;
 
     // Timer2's tick: RunScriptStep.
-    void Timer2Timer() { runner_.RunScriptStep(); }
+    void Timer2Timer();
     // "Start", "Reset", "Stop" (rows of scripts::ModemAppCommands).
     void modemAppClick(std::size_t row);
 

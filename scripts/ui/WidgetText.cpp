@@ -3,6 +3,7 @@
 #include "platform/Cp1251.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 namespace scripts_ui {
@@ -20,6 +21,17 @@ QStringList fromByteLines(const std::vector<std::string>& lines) {
     out.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines) out.push_back(fromBytes(line));
     return out;
+}
+
+QString memoText(const QPlainTextEdit* memo) {
+    QString text = memo->document()->toRawText();
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        // Paragraph and line separators, and the marks of frame starts and ends.
+        if (u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == 0xfdd0 || u == 0xfdd1)
+            c = u'\n';
+    }
+    return text;
 }
 
 void setShownText(QComboBox* box, const QString& text) {

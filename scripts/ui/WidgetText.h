@@ -10,6 +10,7 @@
 #include <vector>
 
 class QComboBox;
+class QPlainTextEdit;
 
 namespace scripts_ui {
 
@@ -24,6 +25,10 @@ QString fromBytes(std::string_view bytes);
 std::string toBytes(const QString& text);
 QString fromUtf8(std::string_view text);
 QStringList fromByteLines(const std::vector<std::string>& lines);
+
+// The text of a multi-line field with LF between lines. Unlike toPlainText() it keeps no-break
+// spaces (byte 0xA0 of the code page), so a file's text comes back unchanged.
+QString memoText(const QPlainTextEdit* memo);
 
 // Sets the shown text of an editable combo box; its change handler does not run.
 void setShownText(QComboBox* box, const QString& text);

@@ -97,7 +97,54 @@ TEST(BreakMode, ShowsTheDevicesErrorMark) {
     const DevicePanel& d = p.draw();
     EXPECT_EQ(d.GB_RX, "Разрыв жилы");
     EXPECT_EQ(d.Label1, "ошибка");
+    EXPECT_EQ(d.Label2, "нет данных");
 }
+
+// Values without a status of their own: the judgement is empty only beside a shown value;
+// beside no value or the device's error mark (-999) it says "нет данных".
+struct OwnlessCase {
+    const char* title;
+    int mode;
+    float resistance;
+    int capacitance, breakDistance;
+    const char* caption;
+    const char* value;
+    const char* judgement;
+};
+
+constexpr float NoReal = -9999999.0f;
+constexpr int NoInt = -9999999;
+
+class OwnlessJudgement : public ::testing::TestWithParam<OwnlessCase> {};
+
+TEST_P(OwnlessJudgement, IsEmptyOnlyBesideAShownValue) {
+    const OwnlessCase& c = GetParam();
+    Panel p(2, 1, c.mode);
+    p.state.Resistance = c.resistance;
+    p.state.Capacitance = c.capacitance;
+    p.state.BreakDistance = c.breakDistance;
+    const DevicePanel& d = p.draw();
+    EXPECT_EQ(d.GB_RX, c.caption);
+    EXPECT_EQ(d.Label1, c.value);
+    EXPECT_EQ(d.Label2, c.judgement);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnlessJudgement,
+    ::testing::Values(
+        OwnlessCase{"BreakErrorMark", 11, NoReal, NoInt, -999, "Разрыв жилы", "ошибка", "нет данных"},
+        OwnlessCase{"BreakErrorMarkMode12", 12, NoReal, NoInt, -999, "Разрыв жилы", "ошибка", "нет данных"},
+        OwnlessCase{"BreakNoData", 11, NoReal, NoInt, NoInt, "Разрыв жилы", "нет данных", "нет данных"},
+        OwnlessCase{"BreakValue", 11, NoReal, NoInt, 1500, "Разрыв жилы", "1.5 км ", ""},
+        OwnlessCase{"InsulationOrBreakErrorMark", 13, NoReal, NoInt, -999, "Разрыв жилы", "ошибка",
+                    "нет данных"},
+        OwnlessCase{"InsulationOrBreakBothNoData", 14, NoReal, NoInt, NoInt, "Разрыв жилы", "нет данных",
+                    "нет данных"},
+        OwnlessCase{"InsulationOrBreakValue", 14, NoReal, NoInt, 120, "Разрыв жилы", "120 м ", ""},
+        OwnlessCase{"CapacitanceNoData", 8, NoReal, NoInt, NoInt, "Емкость", "нет данных", "нет данных"},
+        OwnlessCase{"CapacitanceValue", 8, NoReal, 999, NoInt, "Емкость", "999 нФ ", ""},
+        OwnlessCase{"LoopWithNothing", 7, NoReal, NoInt, NoInt, "Шлейф", "нет данных", "нет данных"}),
+    [](const auto& info) { return std::string(info.param.title); });
 
 TEST(AsymmetryMode, ShowsTheDevicesErrorMarkWithNoData) {
     Panel p(1, 1, 10);

@@ -54,6 +54,14 @@ TEST(StartUp, ShowsTheWindowAsDesigned) {
     expectStopped(w);
 }
 
+TEST(Timers, ThePollIsAPreciseTimer) {
+    // A coarse timer may fire up to 5 % before its 100 ms.
+    WindowFixture f;
+    TMainForm& w = f.open();
+    EXPECT_EQ(w.Timer1->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(w.Timer1->interval(), 100);
+}
+
 TEST(StartUp, WithoutPortsTheListIsEmptyAndNothingSelected) {
     WindowFixture f({});
     TMainForm& w = f.open();
@@ -193,7 +201,8 @@ TEST(Poll, AFailedStatusQueryReportsAndStopsTheMonitor) {
     w.Timer1Timer();
     ASSERT_EQ(f.boxes.boxes.size(), 1u);
     EXPECT_EQ(f.boxes.boxes[0].caption, u("LastError - Getch::ClearCommError"));
-    EXPECT_EQ(f.boxes.boxes[0].text, QString::fromStdString(std::strerror(EIO)));
+    EXPECT_EQ(f.boxes.boxes[0].text, QString(PortA) + ": " + QString::fromStdString(std::strerror(EIO)))
+        << "the port is named with the system's reason";
     expectStopped(w);
     EXPECT_FALSE(f.cable->isOpen(0));
 }

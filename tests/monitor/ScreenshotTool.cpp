@@ -15,6 +15,7 @@ struct Scene {
     const char* file;
     const char* log;    // what the device printed
     const char* typed;  // codes typed into the memo, each ended with Enter
+    const char* port = monitor::test::PortA;
 };
 
 const Scene Scenes[] = {
@@ -38,6 +39,11 @@ const Scene Scenes[] = {
      "ZEL> F1_GEN=1020 Hz T_Gen1=250 ms P_Gen1=250 ms <ZEL\r\n"
      "ZEL> F2_GEN=2188 Hz T_Gen2=100 ms P_Gen2=400 ms <ZEL\r\n",
      "*33#"},
+    {"zelview-danger.png",
+     "ZEL> CONNECT ON <ZEL\r\nZEL> GSM_Signal_Level = -55 <ZEL\r\nZEL> LINE 2 <ZEL\r\n"
+     "ZEL> COMMUTATOR: SELECT *A_and_ground* <ZEL\r\nZEL> MODE CMD_36 <ZEL\r\n"
+     "ZEL> Rx = 12.5 kOm ALARM <ZEL\r\nZEL> Ue > 60 V <ZEL\r\n",
+     "*36#", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
 };
 
 } // namespace
@@ -50,7 +56,7 @@ int main(int argc, char** argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (const Scene& scene : Scenes) {
-        monitor::test::WindowFixture f;
+        monitor::test::WindowFixture f({scene.port});
         monitor::TMainForm& w = f.open();
         w.show();
         if (scene.log) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,9 +24,12 @@ namespace {
 
 class WithSimulator : public ::testing::Test {
 protected:
+    // How the simulator runs: a quiet random run unless a test plays a script.
+    virtual QStringList simulatorArguments() { return {"--interval", "600000", "--seed", "7"}; }
+
     void SetUp() override {
         link = dir.filePath("zel");
-        sim.start(ZEL_SIM_PATH, {"--link", link, "--interval", "600000", "--seed", "7"});
+        sim.start(ZEL_SIM_PATH, QStringList{"--link", link} + simulatorArguments());
         ASSERT_TRUE(sim.waitForStarted(5000));
         ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(link); }));
         QSettings(dir.filePath("ZELview.ini"), QSettings::IniFormat)
@@ -90,6 +95,37 @@ TEST_F(WithSimulator, StartBringsTheVersionsAndCodesDriveTheDevice) {
     EXPECT_TRUE(form->Memo1->toPlainText().indexOf(QString::fromUtf8("Ошибка")) < 0);
     form->ButtonStopClick();
     EXPECT_FALSE(form->running());
+}
+
+// The device plays a script that selects line 1 and a switch position before the monitor
+// starts; the state report of "Старт" must not take them back.
+class WithScript : public WithSimulator {
+protected:
+    QStringList simulatorArguments() override {
+        QFile script(dir.filePath("tour.zs"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("ZEL> LINE 1 <ZEL\nZEL> COMMUTATOR: SELECT *A_and_B* <ZEL\nZEL> MODE METER VOLTAGE <ZEL\n");
+        script.close();
+        return {"--script", script.fileName()};
+    }
+};
+
+TEST_F(WithScript, StartShowsTheLineTheScriptSelected) {
+    form->show();
+    QTest::qWait(200); // the script has been written
+    const int index = form->CB_Port->findText(QString::fromUtf8("Порт:") + link);
+    ASSERT_GE(index, 0);
+    form->CB_Port->setCurrentIndex(index);
+    QTest::mouseClick(form->ButtonStart, Qt::LeftButton);
+    ASSERT_TRUE(form->running());
+    // The state report comes after the versions.
+    ASSERT_TRUE(waitUntil([&] { return form->deviceState().DeviceVersion == "1.08a"; }));
+    QTest::qWait(100);
+    form->Timer1Timer();
+    EXPECT_EQ(form->deviceState().Line, 1);
+    EXPECT_EQ(form->deviceState().Commutator, 1);
+    EXPECT_EQ(form->deviceState().Mode, 1);
+    EXPECT_EQ(form->schematic().line(1).caption, Colour::Red);
 }
 
 } // namespace

@@ -116,6 +116,53 @@ TEST_F(AutoLoadTest, TickingRecordsTheChosenList) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+// "списки/мой" as the system spells it and as the setting file keeps it (Windows-1251).
+const std::string CyrillicUtf8 = "списки/мой";
+const std::string CyrillicCp1251 = "\xf1\xef\xe8\xf1\xea\xe8/\xec\xee\xe9";
+
+TEST_F(AutoLoadTest, ACyrillicNameIsRecordedInWindows1251AndLoadsAtTheNextStart) {
+    const auto list = dir.write(CyrillicUtf8 + ".atl", "AT\r\n");
+    dir.write(SettingPath, OffForm);
+    setting.CheckBox3Click(true, [&] { return list; }, host);
+    EXPECT_EQ(dir.read(SettingPath),
+              "LoadATCommandList\r\n" + dir.path().string() + "/" + CyrillicCp1251 + ".atl\r\n");
+    EXPECT_TRUE(startUp());
+    EXPECT_EQ(entries, std::vector<std::string>{"AT"});
+    EXPECT_TRUE(host.messages.empty());
+}
+
+struct HandWrittenCase {
+    const char* title;
+    std::string name; // line 2 as an editor left it
+};
+
+class AutoLoadHandWritten : public AutoLoadTest, public ::testing::WithParamInterface<HandWrittenCase> {};
+
+TEST_P(AutoLoadHandWritten, SettingWithACyrillicNameLoadsItsList) {
+    dir.write(CyrillicUtf8 + ".atl", "AT+CSQ\r\n");
+    const std::string on = "LoadATCommandList\r\n" + GetParam().name + "\r\n";
+    dir.write(SettingPath, on);
+    EXPECT_TRUE(startUp());
+    EXPECT_EQ(entries, std::vector<std::string>{"AT+CSQ"});
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(dir.read(SettingPath), on) << "a setting that loads is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoLoadHandWritten,
+    ::testing::Values(HandWrittenCase{"Windows1251Relative", CyrillicCp1251 + ".atl"},
+                      HandWrittenCase{"Utf8FromAnEarlierVersion", CyrillicUtf8 + ".atl"}),
+    CaseTitle());
+
+TEST_F(AutoLoadTest, ANameTheCodePageCannotHoldIsReportedAndLeavesTheSettingOff) {
+    dir.write(SettingPath, OffForm);
+    setting.CheckBox3Click(true, [] { return std::filesystem::path("/lists/列表.atl"); }, host);
+    EXPECT_EQ(dir.read(SettingPath), "");
+    EXPECT_EQ(host.messageTexts(),
+              std::vector<std::string>{"Имя файла списка содержит знаки, которых нет в кодировке Windows-1251; "
+                                       "автозагрузка не записана:\n/lists/列表.atl"});
+}
+
 TEST_F(AutoLoadTest, TickingThenCancellingLeavesAnEmptyFileThatReadsAsOff) {
     dir.write(SettingPath, "LoadATCommandList\r\n/lists/my.atl\r\n");
     std::string whileDialogOpen = "not asked";

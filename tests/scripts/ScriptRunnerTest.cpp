@@ -231,7 +231,8 @@ TEST_F(ScriptRunnerTest, MissingScriptIsReportedAndLeavesHeaderAndScriptLogMode)
     runner.StartScriptRun({"nothere.ats", "nothere.ats"});
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].kind, MessageKind::Error);
-    EXPECT_FALSE(host.messages[0].text.empty());
+    EXPECT_EQ(host.messages[0].text, "Не удалось прочитать файл \"" + (dir.path() / "nothere.ats").string() +
+                                         "\"\n(No such file or directory)");
     EXPECT_FALSE(host.timer);
     EXPECT_FALSE(host.gaugeVisible);
     EXPECT_EQ(host.mode, Mode::ScriptLog);
@@ -245,7 +246,7 @@ TEST_F(ScriptRunnerTest, MissingScriptEndsARunInProgressAtItsNextTick) {
     runner.StartScriptRun(script("a.ats", "A1\r\nA2\r\n"));
     runner.RunScriptStep();
     runner.StartScriptRun({"", ""}); // an empty slot field
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messageTexts(), std::vector<std::string>{"Не задано имя файла\n(No such file or directory)"});
     EXPECT_TRUE(host.timer) << "the first run's timer is still on";
     runner.RunScriptStep();
     EXPECT_FALSE(host.timer);
@@ -259,6 +260,8 @@ TEST_F(ScriptRunnerTest, MissingLogsDirectoryIsReportedAndNothingIsLogged) {
     runner.StartScriptRun(script("s.ats", "AT\r\n"));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(host.messages[0].text, "Не удалось записать файл \"" + (dir.path() / "Logs/ScriptLog.atl").string() +
+                                         "\"\n(No such file or directory)");
     EXPECT_FALSE(host.timer);
     EXPECT_EQ(host.mode, Mode::ScriptLog);
     EXPECT_FALSE(runner.protocolOpen());
@@ -313,6 +316,8 @@ TEST_F(ScriptRunnerTest, ReplayWithoutProtocolReportsAndPrintsNothing) {
     scripts::ShowLastScriptLog(dir.path(), host);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(host.messages[0].text, "Не удалось прочитать файл \"" + (dir.path() / "Logs/ScriptLog.atl").string() +
+                                         "\"\n(No such file or directory)");
     EXPECT_TRUE(host.printed.empty());
 }
 

@@ -125,6 +125,20 @@ TEST_F(CommandList, CheckBox3RecordsTheChoiceInTheSettingFile) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+TEST_F(CommandList, ACyrillicListChosenForAutoLoadIsWrittenInWindows1251AndLoadsAtTheNextStart) {
+    write(u("списки/мой.atl"), "AT\r\n" + cp("тест") + "\r\n");
+    answers = {path(u("списки/мой.atl"))};
+    QTest::mouseClick(list().CheckBox3, Qt::LeftButton);
+    EXPECT_EQ(read(SettingFile), "LoadATCommandList\r\n" + cp1251::encode(path(u("списки/мой.atl"))) + "\r\n");
+
+    app.reset(); // the next start
+    start();
+    EXPECT_TRUE(startupBoxes.empty());
+    EXPECT_TRUE(list().CheckBox3->isChecked());
+    ASSERT_EQ(list().ComboBox6->count(), 2);
+    EXPECT_EQ(list().ComboBox6->itemText(1), u("тест"));
+}
+
 TEST_F(CommandList, CheckBox3WithoutTheConfigFolderSaysSo) {
     QDir(path("Config/ATComm")).removeRecursively();
     list().CheckBox3->click();

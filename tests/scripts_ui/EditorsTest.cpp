@@ -103,6 +103,41 @@ TEST_P(Editors, SavingWritesTheTextWithCrLfAndCloses) {
     EXPECT_EQ(read("out.txt"), "AT\r\n\r\n" + cp("at+cmgs=\"тест\""));
 }
 
+TEST_P(Editors, AFileOpenedAndSavedUneditedComesBackByteForByte) {
+    const std::string files[] = {
+        "AT\r\nAT+CFUN=1\r\n\r\n", // the empty step waits for the modem's "+CFUN: 1"
+        "AT\r\n\r\n\r\n",
+        "AT\r\nATI",
+        "AT\nATI\n\n",
+        "AT\rATI\r",
+        cp("AT+CMGS=\"тест\"\r\nПривет, мир\r\n"),
+        "\xa0" "AT\xa0\r\n", // no-break spaces stay what they are
+    };
+    for (const std::string& bytes : files) {
+        write("f.txt", bytes);
+        answers = {path("f.txt")};
+        clickMain(GetParam().editButton);
+        ASSERT_TRUE(editor().isVisible());
+        clickEditor(editor().SpeedButton2);
+        EXPECT_FALSE(editor().isVisible());
+        EXPECT_EQ(read("f.txt"), bytes);
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_P(Editors, TypingIntoALoadedFileKeepsItsTrailingEmptyStep) {
+    write("s.txt", "AT\r\nAT+CFUN=1\r\n\r\n");
+    answers = {path("s.txt")};
+    clickMain(GetParam().editButton);
+    editor().Memo1->setFocus();
+    QTest::keyClick(editor().Memo1, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(editor().Memo1, "ATE0");
+    QTest::keyClick(editor().Memo1, Qt::Key_Return);
+    clickEditor(editor().SpeedButton2);
+    EXPECT_FALSE(editor().isVisible());
+    EXPECT_EQ(read("s.txt"), "ATE0\r\nAT\r\nAT+CFUN=1\r\n\r\n");
+}
+
 TEST_P(Editors, TreeButtonPutsTheChosenNameIntoTheField) {
     clickMain(GetParam().createButton);
     answers = {path("chosen"), std::nullopt};
@@ -130,7 +165,7 @@ TEST_P(Editors, EditLoadsTheChosenFile) {
     EXPECT_TRUE(editor().isVisible());
     EXPECT_EQ(editor().windowTitle(), u(GetParam().editTitle));
     EXPECT_EQ(editor().Edit1->text(), path("old.txt"));
-    EXPECT_EQ(editor().Memo1->toPlainText(), u("AT\nпривет"));
+    EXPECT_EQ(editor().Memo1->toPlainText(), u("AT\nпривет\n")) << "the final line end shows as a last empty line";
 }
 
 TEST_P(Editors, EditOfAnUnreadableFileReportsAndDoesNotOpen) {
@@ -138,6 +173,8 @@ TEST_P(Editors, EditOfAnUnreadableFileReportsAndDoesNotOpen) {
     clickMain(GetParam().editButton);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Error);
+    EXPECT_EQ(boxes.boxes[0].text,
+              u("Не удалось прочитать файл \"") + path("missing.txt") + u("\"\n(No such file or directory)"));
     EXPECT_FALSE(editor().isVisible());
 }
 

@@ -1,5 +1,9 @@
 #include "ScriptsFixture.h"
 
+#include "scripts/ui/EditorForm.h"
+#include "scripts/ui/OKVCreateATcommandScriptForm.h"
+#include "tests/support/TextFit.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,6 +12,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
 
 namespace scripts_ui_test {
 namespace {
@@ -80,6 +88,80 @@ TEST_F(Layout, TheWindowsAreTidy) {
         saveScreenshot(window, name);
         window->hide();
     }
+}
+
+// Editable boxes show their text in a field that scrolls; a prompt or a chosen value must
+// still be seen whole.
+std::optional<vz_test::TextRoom> editableBoxRoom(const QWidget* widget) {
+    auto* box = qobject_cast<const QComboBox*>(widget);
+    if (box == nullptr || !box->isEditable() || box->currentText().isEmpty()) return std::nullopt;
+    const QLineEdit* field = box->lineEdit();
+    const QFontMetrics metrics(field->font());
+    const QMargins margins = field->textMargins();
+    return vz_test::TextRoom{box->currentText(), metrics.horizontalAdvance(box->currentText()),
+                             field->width() - 4 - margins.left() - margins.right(), metrics.height(),
+                             field->height()};
+}
+
+void expectFits(const QWidget* window, const std::string& when) {
+    const std::vector<vz_test::Misfit> misfits = vz_test::misfits(window, editableBoxRoom);
+    EXPECT_TRUE(misfits.empty()) << when << ":\n" << vz_test::describe(misfits);
+}
+
+// The builder's files as installed (kept in UTF-8 in the source tree).
+class InstalledBuilderData : public ScriptsFixture {
+public:
+    void prepare() override {
+        for (const char* name : {"ScriptMode.amd", "COMconf.atc", "DINconf.atc", "STATconf.atc", "SMSconf.atc",
+                                 "INETconf.atc"}) {
+            std::ifstream in(std::string(VZ_SOURCE_DIR) + "/data/vantel/Config/ATScript/" + name, std::ios::binary);
+            const std::string utf8{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            ASSERT_FALSE(utf8.empty()) << name;
+            write(QStringLiteral("Config/ATScript/") + name, cp(utf8.c_str()));
+        }
+    }
+};
+
+TEST_F(InstalledBuilderData, EveryTextOfTheBuilderFitsThroughEveryModeCommandAndValue) {
+    QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton6"), Qt::LeftButton);
+    auto* builder = static_cast<scripts_ui::TForm7*>(app->windows().Form7.get());
+    ASSERT_TRUE(builder->isVisible());
+    ASSERT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text.toStdString();
+    expectFits(builder, "opened");
+    QComboBox* modes = builder->ComboBox1;
+    ASSERT_EQ(modes->count(), 5);
+    int commandsSeen = 0;
+    for (int m = 0; m < modes->count(); ++m) {
+        modes->setCurrentIndex(m);
+        expectFits(builder, "mode " + modes->currentText().toStdString());
+        QComboBox* commands = builder->ComboBox2;
+        for (int c = 0; c < commands->count(); ++c) {
+            commands->setCurrentIndex(c);
+            ++commandsSeen;
+            const std::string when = "command " + commands->currentText().toStdString();
+            expectFits(builder, when);
+            // Every value each box offers, in turn.
+            for (QComboBox* values : builder->valueBoxes)
+                for (int v = 0; v < values->count(); ++v) {
+                    values->setCurrentIndex(v);
+                    expectFits(builder, when + ", value " + values->currentText().toStdString());
+                }
+        }
+    }
+    EXPECT_GT(commandsSeen, 10);
+    EXPECT_TRUE(boxes.boxes.empty()) << "the installed files are well formed";
+}
+
+TEST_F(Layout, EveryTextOfTheEditorsAndThePanelFits) {
+    auto& windows = app->windows();
+    for (QWidget* window : {windows.Form2.get(), windows.Form3.get(), windows.Form8.get()}) {
+        window->show();
+        expectFits(window, window->objectName().toStdString());
+        window->hide();
+    }
+    form().show();
+    ASSERT_TRUE(waitFor([&] { return form().TabSheet1->isVisible(); }));
+    for (const char* group : {"GroupBox2", "GroupBox3"}) expectFits(child<QWidget>(&form(), group), group);
 }
 
 } // namespace

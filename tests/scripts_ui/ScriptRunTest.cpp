@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace scripts_ui_test {
 namespace {
@@ -140,6 +142,23 @@ TEST_F(ScriptRun, RunSelectedNeedsAFirstRunWithTheDialogAndSlotsDoNotCount) {
     EXPECT_EQ(dialogs.size(), 1u);
 }
 
+TEST_F(ScriptRun, StepsAreAtLeastTheTimerIntervalApart) {
+    // A coarse timer may fire 5 % early; and a repeating timer that fired late would bring its
+    // next tick closer. Timer2 is precise and counts each interval from the tick before.
+    EXPECT_EQ(form().Timer2->timerType(), Qt::PreciseTimer);
+    runSlot(1, "test.ats");
+    ASSERT_TRUE(form().Timer2->isActive());
+    const int interval = form().Timer2->interval();
+    QTest::qWait(40);
+    ASSERT_LE(form().Timer2->remainingTime(), interval - 40);
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QMetaObject::invokeMethod(form().Timer2, "timeout"); // the tick as the timer delivers it
+    const int remaining = form().Timer2->remainingTime();
+    EXPECT_GE(remaining, interval - static_cast<int>(sinceTick.elapsed()) - 2) << "counted from this tick";
+    EXPECT_EQ(sentNow(), "AT+CFUN=1\r");
+}
+
 TEST_F(ScriptRun, ACancelledDialogLeavesTheRunningScriptAlone) {
     runSlot(1, "test.ats");
     tick();
@@ -153,6 +172,7 @@ TEST_F(ScriptRun, AnEmptySlotIsReportedAndNothingRuns) {
     runSlot(2, "");
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Error);
+    EXPECT_EQ(boxes.boxes[0].text, u("Не задано имя файла\n(No such file or directory)"));
     EXPECT_FALSE(form().Timer2->isActive());
     EXPECT_EQ(form().receiveMode(), ReceiveMode::ScriptLog) << "the begin marker and the mode stay";
     EXPECT_EQ(protocol(), Header + "\r\r\r");
@@ -188,6 +208,8 @@ TEST_F(ScriptRun, TheLastProtocolIsReplayedWithoutTouchingThePort) {
     QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton9"), Qt::LeftButton);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Error);
+    EXPECT_EQ(boxes.boxes[0].text,
+              u("Не удалось прочитать файл \"") + path("Logs/ScriptLog.atl") + u("\"\n(No such file or directory)"));
 }
 
 } // namespace

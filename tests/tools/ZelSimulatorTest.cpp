@@ -41,8 +41,65 @@ TEST(ZelScript, PlaysItsMessagesWithCrLfAndItsPauses) {
     EXPECT_EQ(device.waitFor("V <ZEL\r\n"), "EL" + CRLF + "ZEL> U = 12.5 V <ZEL" + CRLF);
     auto secondHalf = std::chrono::steady_clock::now();
     EXPECT_GE(firstHalf - start, 140ms);
-    EXPECT_GE(secondHalf - firstHalf, 140ms);
+    // Both pauses from the start: the first half may have been read late, which shortens
+    // the second pause as seen here without shortening it at the device.
+    EXPECT_GE(secondHalf - start, 280ms);
     EXPECT_EQ(device.drain(100ms), "") << "the script has ended";
+}
+
+// The state report "AT@02" asks for (the monitor's Start) tells what the log last said.
+std::string startAnswer(const std::vector<std::string>& reports) {
+    std::string out = "AT@02\r\r\nOK\r\n";
+    for (const auto& r : reports)
+        out += r + CRLF;
+    return out;
+}
+
+TEST(ZelScript, TheStateReportFollowsWhatTheScriptSaid) {
+    TempDir dir;
+    RunningZel zel(scriptOptions(dir.path() + "/said.zs", "ZEL> Velmo_ZEL_2.00b <ZEL\n"
+                                                          "ZEL> VERSION_ATMEGA = 3.01 <ZEL\n"
+                                                          "ZEL> LINE 1 <ZEL\n"
+                                                          "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL\n"
+                                                          "raw ZEL> MODE METER VOL\n"
+                                                          "sleep 50\n"
+                                                          "TAGE <ZEL\n"
+                                                          "ZEL> CONNECT OFF <ZEL\n"
+                                                          "ZEL> GSM_Signal_Level = -40 <ZEL\n"));
+    ASSERT_TRUE(zel.started()) << zel.error();
+    TestTerminal device;
+    ASSERT_TRUE(device.open(zel.path()));
+    ASSERT_NE(device.waitFor("-40 <ZEL\r\n"), "");
+    device.send("AT@02\r");
+    EXPECT_EQ(device.drain(80ms), startAnswer({"ZEL> Velmo_ZEL_2.00b <ZEL", "ZEL> VERSION_ATMEGA = 3.01 <ZEL",
+                                               "ZEL> VERSION_HARD_ZEL = 1.03 <ZEL", "ZEL> LINE 1 <ZEL",
+                                               "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL",
+                                               "ZEL> MODE METER VOLTAGE <ZEL", "ZEL> CONNECT OFF <ZEL",
+                                               "ZEL> GSM_Signal_Level = -40 <ZEL"}));
+}
+
+TEST(ZelScript, TheInstalledDemoShowsItsLineFromTheFirstPass) {
+    // The demo up to its first switch position, without its pauses.
+    std::ifstream in(std::string(VZ_SOURCE_DIR) + "/tools/zel-sim/zel-sim-demo.zs");
+    std::string script;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("sleep"))
+            continue;
+        script += line + "\n";
+        if (line.find("COMMUTATOR") != std::string::npos)
+            break;
+    }
+    ASSERT_NE(script.find("ZEL> LINE 1 <ZEL"), std::string::npos) << script;
+    TempDir dir;
+    RunningZel zel(scriptOptions(dir.path() + "/demo.zs", script));
+    ASSERT_TRUE(zel.started()) << zel.error();
+    TestTerminal device;
+    ASSERT_TRUE(device.open(zel.path()));
+    ASSERT_NE(device.waitFor("A_and_B* <ZEL\r\n"), "");
+    device.send("AT@02\r");
+    const std::string answer = device.drain(80ms);
+    EXPECT_NE(answer.find("ZEL> LINE 1 <ZEL\r\n"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL\r\n"), std::string::npos) << answer;
 }
 
 TEST(ZelScript, MalformedLineStopsTheStartWithItsNumber) {

@@ -34,6 +34,34 @@ bool identity(std::string_view name, Form form, std::string_view, CommandContext
     return true;
 }
 
+bool subscriberIdentity(std::string_view, Form form, std::string_view, CommandContext& ctx, CommandOutcome& out) {
+    if (form == Form::Execute)
+        out.info.push_back(ctx.identity.subscriber);
+    return form == Form::Test || form == Form::Execute;
+}
+
+// Packet service attachment: attached from the start, and it can be detached and attached again.
+bool packetAttach(std::string_view name, Form form, std::string_view args, CommandContext& ctx,
+                  CommandOutcome& out) {
+    auto& kept = ctx.profile.kept;
+    const std::string key(name);
+    switch (form) {
+    case Form::Read: {
+        auto it = kept.find(key);
+        out.info.push_back("+CGATT: " + (it == kept.end() ? std::string("1") : it->second));
+        return true;
+    }
+    case Form::Test: out.info.push_back("+CGATT: (0,1)"); return true;
+    case Form::Set:
+        if (auto state = numberIn(args, 0, 1)) {
+            kept[key] = std::to_string(*state);
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
 bool signalQuality(std::string_view, Form form, std::string_view, CommandContext& ctx, CommandOutcome& out) {
     if (form == Form::Test)
         out.info.push_back("+CSQ: (0-31,99),(0-7,99)");
@@ -237,7 +265,8 @@ constexpr Entry table[] = {
     {"+WOPEN", userApplication}, {"+WIND", indications},   {"+WFM", keptSetting},
     {"+WHCNF", keptSetting},     {"+WGPRS", keptSetting},  {"+WCPS", keptSetting},
     {"+CBST", keptSetting},      {"+STSF", keptSetting},   {"+CMEE", keptSetting},
-    {"+CNMI", keptSetting},      {"+CLIP", keptSetting},   {"@OKVSTART", application},
+    {"+CNMI", keptSetting},      {"+CLIP", keptSetting},   {"+CIMI", subscriberIdentity},
+    {"+CGATT", packetAttach},    {"@OKVSTART", application},
     {"@OKVSTOP", application},   {"@OKVDEB", application},
 };
 

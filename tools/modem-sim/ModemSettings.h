@@ -48,6 +48,7 @@ struct ModemIdentity {
     std::string model = "GSM modem simulator";
     std::string revision = "modem-sim 1.0";
     std::string serial = "356000000000001";
+    std::string subscriber = "250990000000001"; // the SIM's IMSI (AT+CIMI)
 };
 
 } // namespace modemsim

@@ -3,6 +3,7 @@
 #include "ZelMessages.h"
 
 #include <charconv>
+#include <optional>
 
 namespace zelsim {
 
@@ -35,6 +36,25 @@ Parsed parse(std::string_view text) {
     return p;
 }
 
+// The text between `prefix` and the first `suffix` after it.
+std::optional<std::string> between(std::string_view frame, std::string_view prefix, std::string_view suffix) {
+    if (!frame.starts_with(prefix))
+        return std::nullopt;
+    frame.remove_prefix(prefix.size());
+    auto end = frame.find(suffix);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    return std::string(frame.substr(0, end));
+}
+
+std::optional<int> number(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::vector<std::string> ZelDevice::command(std::string_view text) {
@@ -58,6 +78,33 @@ std::vector<std::string> ZelDevice::command(std::string_view text) {
     if (p.code >= 41 && p.code <= 47)
         return {setMode(p.code - 33)};
     return {};
+}
+
+void ZelDevice::follow(std::string_view frame) {
+    for (int n = 0; n <= LineCount; ++n)
+        if (frame == lineMessage(n))
+            state_.line = n;
+    for (int n = 0; n < CommutatorCount; ++n)
+        if (frame == commutatorMessage(n))
+            state_.commutator = n;
+    for (int n = 0; n < ModeCount; ++n)
+        if (frame == modeMessage(n))
+            state_.mode = n;
+    for (bool on : {false, true})
+        if (frame == connectMessage(on))
+            state_.connected = on;
+    if (auto level = between(frame, "ZEL> GSM_Signal_Level = ", " <ZEL"); level && number(*level))
+        state_.gsmLevel = *number(*level);
+    if (auto hertz = between(frame, "ZEL> F1_GEN=", " Hz"); hertz && number(*hertz))
+        state_.generatorHertz[0] = *number(*hertz);
+    if (auto hertz = between(frame, "ZEL> F2_GEN=", " Hz"); hertz && number(*hertz))
+        state_.generatorHertz[1] = *number(*hertz);
+    if (auto v = between(frame, "ZEL> Velmo_ZEL_", " <ZEL"))
+        versions_.device = *v;
+    if (auto v = between(frame, "ZEL> VERSION_ATMEGA = ", " <ZEL"))
+        versions_.atmega = *v;
+    if (auto v = between(frame, "ZEL> VERSION_HARD_ZEL = ", " <ZEL"))
+        versions_.hardware = *v;
 }
 
 std::vector<std::string> ZelDevice::versionMessages() const {

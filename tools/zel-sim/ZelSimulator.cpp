@@ -104,6 +104,8 @@ void ZelSimulator::writeDuePieces(sim::TimePoint now) {
             log_.record("tty<", piece_->bytes);
             output_.append(piece_->bytes);
             tracker_.feed(piece_->bytes);
+            for (const auto& frame : tracker_.takeFrames())
+                device_.follow(frame);
         }
         piece_.reset();
     }
@@ -115,6 +117,7 @@ void ZelSimulator::releaseAnswers() {
     log_.record("tty<", answers_);
     output_.append(answers_);
     tracker_.feed(answers_);
+    tracker_.takeFrames(); // the device's own reports of its state
     answers_.clear();
 }
 
