@@ -56,9 +56,10 @@ info=$(dpkg-deb -f "$deb" Package Depends Section)
 echo "$info"
 grep -qx 'Package: vantel' <<<"$info" || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
+depend_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 # Libraries come from the binaries (dpkg-shlibdeps), run-time plugins and the font by name.
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins fonts-dejavu-core; do
-  grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+  grep -qxF "$dep" <<<"$depend_names" || fail "Depends lacks $dep: $depends"
 done
 
 root=$work/root
