@@ -11,6 +11,7 @@ constexpr int ByteWriteTimeoutMs = 1000; // no flow control: a byte that takes l
 int DevicePort::open(const std::string& name) {
     serial::Status status;
     port_ = ports_.open(name, status);
+    openError_ = status.code;
     if (!port_ || !status) {
         port_.reset();
         return PortCode::NoAccess;

@@ -34,6 +34,8 @@ public:
     // DTR and RTS on, no flow control. A failed set-up closes the port again.
     int open(const std::string& name);
     bool isOpen() const { return port_ != nullptr; }
+    // The system's error code of the last open that did not get the port (0 otherwise).
+    int openError() const { return openError_; }
 
     // Reads everything queued: 1 with the bytes appended to `out`, 0 when nothing came,
     // -1 when the queue could not be queried (`failure` says why). Bytes are never
@@ -53,6 +55,7 @@ private:
     serial::PortProvider& ports_;
     DebugLog& debugLog_;
     std::unique_ptr<serial::Port> port_;
+    int openError_ = 0;
 };
 
 } // namespace monitor

@@ -12,6 +12,7 @@
 #include "monitor/DevicePanel.h"
 #include "monitor/PortComboBox.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PortPermissionHint.h"
 
 namespace monitor {
 namespace {
@@ -141,8 +142,12 @@ void TMainForm::OpenChosenPort() {
     if (PortName.isEmpty())
         return invalidPortReport();
     OpenResult = port_.open(PortName.toStdString());
-    if (OpenResult != PortCode::Ok)
-        ShowPortError(QString::fromUtf8("Ошибка инициализации!"), OpenResult, "", PortName);
+    if (OpenResult == PortCode::Ok)
+        return;
+    // A device of a group the user is not in: a second line says which group to join.
+    const std::string hint = platform::PortPermissionHint(port_.openError(), PortName.toStdString());
+    ShowPortError(QString::fromUtf8("Ошибка инициализации!"), OpenResult,
+                  hint.empty() ? QString() : "\n" + QString::fromStdString(hint), PortName);
 }
 
 void TMainForm::invalidPortReport() {

@@ -4,6 +4,7 @@
 #include "serial/OpenTerminal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -54,7 +55,10 @@ std::vector<std::string> listSerialDevicesIn(const SystemLayout& layout)
         if (device && std::find(consoles.begin(), consoles.end(), *device) != consoles.end())
             continue;
         const std::string path = layout.devDir + "/" + name;
-        if (probeTerminalDevice(path, layout))
+        // A device the user may not open (a group they are not in) is listed all the same:
+        // choosing it tells them why it does not open. A busy one is left out.
+        const Status probe = probeTerminalDevice(path, layout);
+        if (probe || probe.code == EACCES)
             paths.push_back(path);
     }
     std::sort(paths.begin(), paths.end(), naturalLess);

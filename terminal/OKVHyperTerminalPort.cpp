@@ -1,6 +1,7 @@
 // TForm1: the port list, opening and releasing, the five setting lists, the baud switch.
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/ConfirmedListInput.h"
+#include "platform/PortPermissionHint.h"
 #include "terminal/PortSettingsText.h"
 #include "terminal/TReadTheart.h"
 
@@ -126,7 +127,12 @@ bool TForm1::OpenSelectedPort() {
     serial::Status status;
     std::unique_ptr<serial::Port> port = services_.ports->open(name, status);
     if (!port) {
+        // The system's reason in parentheses, and for a device of a group the user is not in,
+        // which group to join.
         lastOpenFailure_ = QString::fromLocal8Bit(status.text.c_str());
+        if (!lastOpenFailure_.isEmpty()) lastOpenFailure_ = "(" + lastOpenFailure_ + ")";
+        const std::string hint = platform::PortPermissionHint(status.code, name);
+        if (!hint.empty()) lastOpenFailure_ += QStringLiteral("\n") + QString::fromStdString(hint);
         return false;
     }
     {
@@ -146,7 +152,7 @@ bool TForm1::OpenSelectedPort() {
 
 void TForm1::showOpenFailure() {
     QString text = QStringLiteral("Ошибка открытия порта ");
-    if (!lastOpenFailure_.isEmpty()) text += QStringLiteral("\n(") + lastOpenFailure_ + QStringLiteral(")");
+    if (!lastOpenFailure_.isEmpty()) text += QStringLiteral("\n") + lastOpenFailure_;
     showMessage(text);
 }
 

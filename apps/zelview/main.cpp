@@ -1,5 +1,7 @@
 // ZELview: watches the line-test device's log on a serial port.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "monitor/Main.h"
 #include "platform/MessageBoxes.h"
@@ -12,7 +14,12 @@ int main(int argc, char** argv) {
     platform::installQtTranslations(app);
     serial::SystemPortProvider ports;
     platform::QtMessageBoxes boxes;
-    auto* window = new monitor::TMainForm(monitor::DefaultMainFormOptions(ports, boxes));
+    monitor::MainFormOptions options = monitor::DefaultMainFormOptions(ports, boxes);
+    // Installed for all users the program's folder is read-only; debug.txt then goes to the
+    // folder the program was started in (the user's own, which the launcher prepares).
+    if (!QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
+        options.debugLogPath = QDir::current().filePath("debug.txt");
+    auto* window = new monitor::TMainForm(std::move(options));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     return QApplication::exec();

@@ -1,0 +1,71 @@
+// A port the user may not open: the message names the group to join.
+#include "VantelFixture.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace vantel_test;
+using serial::Operation;
+
+struct Refusal {
+    const char* name;
+    int error;
+    mode_t mode; // of the device file
+    bool hint;
+};
+
+class PortPermission : public VantelFixture, public ::testing::WithParamInterface<Refusal> {
+protected:
+    // A file stands in for the device: its group and mode are what the message looks at.
+    // Root may give it to dialout; anyone else gives it to their own group.
+    QString device(mode_t mode) {
+        const QString path = devices.filePath("ttyUSB0");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const group* dialout = geteuid() == 0 ? getgrnam("dialout") : nullptr;
+        const gid_t gid = dialout ? dialout->gr_gid : getegid();
+        groupName = getgrgid(gid) ? getgrgid(gid)->gr_name : "";
+        EXPECT_EQ(chown(path.toLocal8Bit().constData(), static_cast<uid_t>(-1), gid), 0);
+        EXPECT_EQ(chmod(path.toLocal8Bit().constData(), mode), 0);
+        return path;
+    }
+    QTemporaryDir devices;
+    QString groupName;
+};
+
+TEST_P(PortPermission, TheOpeningMessageSaysWhichGroupToJoin) {
+    const QString path = device(GetParam().mode);
+    auto refusing = serial::VirtualCable::create(path.toStdString(), "modem");
+    refusing->setFailure(0, Operation::Open, GetParam().error);
+    ports.add(path.toStdString(), refusing, 0);
+
+    QTest::keyClick(form().ComboBox1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    form().ComboBox1->lineEdit()->insert(path); // pasted: one change of the text
+
+    ASSERT_FALSE(boxes.boxes.empty());
+    QString expected = QString::fromUtf8("Ошибка открытия порта \n(") +
+                       QString::fromLocal8Bit(std::strerror(GetParam().error)) + ")";
+    if (GetParam().hint)
+        expected += QString::fromUtf8("\nПорт доступен только группе %1: выполните sudo usermod -aG %1 "
+                                      "$USER и войдите в систему заново.").arg(groupName);
+    EXPECT_EQ(boxes.boxes.back().text, expected);
+    EXPECT_FALSE(form().portOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, PortPermission,
+    ::testing::Values(Refusal{"GroupsDevice", EACCES, 0660, true},
+                      Refusal{"OwnersOnlyDevice", EACCES, 0600, false},
+                      Refusal{"BusyDevice", EBUSY, 0660, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+} // namespace
