@@ -77,6 +77,7 @@ private:
     void sendNextPacket();
     void resendLastPacket();
     void finishSending();
+    void stopTransfer();
     void announcementTimedOut();
     void packetTimedOut();
     bool takeRetry();
