@@ -11,13 +11,24 @@ using frame::TagSize;
 
 namespace {
 
-// Where the first opening tag of any type starts in `bytes`, or bytes.size().
-std::size_t firstOpeningTag(std::span<const std::uint8_t> bytes)
+// Whether a packet's header (its tag, a number and a length of 1 to 32768) starts at `at`.
+bool packetHeaderAt(std::span<const std::uint8_t> bytes, std::size_t at)
 {
-    for (std::size_t at = 0; at + TagSize <= bytes.size(); ++at)
-        for (frame::Type type : frame::TestOrder)
-            if (frame::tagAt(bytes, at, frame::openingTag(type)))
-                return at;
+    if (at + frame::PacketDataOffset > bytes.size() ||
+        !frame::tagAt(bytes, at, frame::openingTag(frame::Type::DataPacket)))
+        return false;
+    const auto header = bytes.subspan(at, frame::PacketDataOffset);
+    const auto number = parseDigits(frame::fieldText(header, frame::PacketNumberOffset, frame::PacketNumberWidth));
+    const auto length = parseDigits(frame::fieldText(header, frame::PacketLengthOffset, frame::PacketLengthWidth));
+    return number && length && *length >= 1 && static_cast<std::size_t>(*length) <= frame::PacketDataSize;
+}
+
+// Where the first packet header starts in `bytes`, or bytes.size().
+std::size_t firstPacketHeader(std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t at = 0; at + frame::PacketDataOffset <= bytes.size(); ++at)
+        if (packetHeaderAt(bytes, at))
+            return at;
     return bytes.size();
 }
 
@@ -59,12 +70,16 @@ void FrameAssembler::process(const std::uint8_t* data, std::size_t size)
                 size -= used;
                 continue;
             }
-            // The packet's closing tag is not where its header says: look for the next frame
-            // from its second byte on (a repeat of a packet whose tail was lost starts there).
+            // The packet's closing tag is not where its header says. A repeat of a packet whose
+            // tail was lost starts inside what was held: go on from the first packet header there
+            // (data is not searched for other tags), else from what followed the packet.
             std::vector<std::uint8_t> rest(buffer_.begin() + 1, buffer_.begin() + static_cast<std::ptrdiff_t>(length_));
             rest.insert(rest.end(), data + used, data + size);
+            const std::size_t heldAfterTag = length_ - 1;
             drop();
-            const std::size_t start = firstOpeningTag(rest);
+            std::size_t start = firstPacketHeader(rest);
+            if (start == rest.size())
+                start = heldAfterTag;
             rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(start));
             again = std::move(rest);
             data = again.data();
@@ -103,10 +118,11 @@ void FrameAssembler::feedByClosingTag(const std::uint8_t* data, std::size_t size
     evaluate();
 }
 
-// No frame is open and the bytes held with the delivery's first ones make the packet's opening tag.
+// The bytes held with the delivery's first ones make the packet's opening tag at the start of
+// the buffer (a flag left open by a frame whose bytes are gone does not stop it).
 bool FrameAssembler::startsPacket(const std::uint8_t* data, std::size_t size) const
 {
-    if (anyOpen() || length_ >= TagSize || length_ + size < TagSize)
+    if (length_ >= TagSize || length_ + size < TagSize)
         return false;
     const std::string_view tag = frame::openingTag(frame::Type::DataPacket);
     for (std::size_t i = 0; i < TagSize; ++i) {
