@@ -214,7 +214,6 @@ private:
     void purgePort();
 
     bool addToSentCounter(std::size_t count);
-    int writeTimeoutFor(std::size_t count);
     void setIndicator(QLineEdit* box, QColor colour);
     void scheduleRepaint();
     void repaintScreen();
