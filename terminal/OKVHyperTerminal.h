@@ -226,7 +226,6 @@ private:
 
     void reportWorkCharLogFailure(int error);
     bool addToSentCounter(std::size_t count);
-    int writeTimeoutFor(std::size_t count);
     void setIndicator(QLineEdit* box, QColor colour);
     void scheduleRepaint();
     void repaintScreen();

@@ -25,14 +25,6 @@ bool TForm1::addToSentCounter(std::size_t count) {
     return true;
 }
 
-int TForm1::writeTimeoutFor(std::size_t count) {
-    std::shared_ptr<serial::Port> port = currentPort();
-    serial::LineSettings s;
-    const long long baud = (port && port->readSettings(s) && s.baudRate > 0) ? s.baudRate : 9600;
-    const long long lineMs = static_cast<long long>(count) * 10 * 1000 / baud;
-    return static_cast<int>(std::min<long long>(services_.writeTimeoutMs + 2 * lineMs, 24LL * 3600 * 1000));
-}
-
 bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count) {
     bool counted = true;
     if (QThread::currentThread() == thread()) {
@@ -43,9 +35,16 @@ bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count) {
     }
     std::shared_ptr<serial::Port> port = currentPort();
     if (!port) return false;
-    std::size_t written = 0;
-    const serial::Status status = port->write(buffer, count, written, writeTimeoutFor(count));
-    return counted && status;
+    // The link may be far slower than the port (a 9600 bit/s call behind a 115200 port): the
+    // write gives up only when the port has taken no byte for writeTimeoutMs.
+    std::size_t done = 0;
+    for (;;) {
+        std::size_t written = 0;
+        const serial::Status status = port->write(buffer + done, count - done, written, services_.writeTimeoutMs);
+        done += written;
+        if (status) return counted;
+        if (status.code != ETIMEDOUT || written == 0) return false;
+    }
 }
 
 void TForm1::Send_AT_Command(const QByteArray& text) {

@@ -19,8 +19,8 @@ struct VantelServices {
     platform::StartDirectory startDirectory;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     MakerInfo maker;
-    // A write that cannot finish (CTS held off under handshake) gives up after this many
-    // milliseconds plus twice the time the bytes need on the line.
+    // A write gives up when the port has taken no byte for this many milliseconds (CTS held
+    // off under handshake, a dead link); a slow link that keeps taking bytes never ends it.
     int writeTimeoutMs = 5000;
     // The WorkChar log reaches the disk at least this often.
     int logFlushMs = 1000;

@@ -13,6 +13,11 @@ std::string fileErrorText(const std::filesystem::path& path, int error)
     return "Cannot open file \"" + path.string() + "\". " + std::strerror(error);
 }
 
+std::string fileWriteErrorText(const std::filesystem::path& path, int error)
+{
+    return "Ошибка записи в файл \"" + path.string() + "\": " + std::strerror(error);
+}
+
 bool InputFile::open(const std::filesystem::path& path, std::string& error)
 {
     close();
@@ -54,27 +59,36 @@ bool OutputFile::create(const std::filesystem::path& path, std::string& error)
         return false;
     }
     path_ = path;
+    size_ = 0;
     return true;
 }
 
 bool OutputFile::append(const void* data, std::size_t size, std::string& error)
 {
+    if (fd_ < 0) {
+        error = fileWriteErrorText(path_, EBADF);
+        return false;
+    }
     const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        if (fd_ < 0) {
-            error = fileErrorText(path_, EBADF);
-            return false;
-        }
-        const ssize_t put = ::write(fd_, bytes, size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(fd_, bytes + done, size - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0) {
-            error = fileErrorText(path_, put < 0 ? errno : EIO);
+            const int reason = put < 0 ? errno : EIO;
+            // Cut back what part of the bytes did reach the file.
+            if (done > 0 && (::ftruncate(fd_, static_cast<off_t>(size_)) != 0 ||
+                             ::lseek(fd_, static_cast<off_t>(size_), SEEK_SET) < 0)) {
+                error = fileWriteErrorText(path_, errno);
+                return false;
+            }
+            error = fileWriteErrorText(path_, reason);
             return false;
         }
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
+        done += static_cast<std::size_t>(put);
     }
+    size_ += size;
     return true;
 }
 

@@ -9,8 +9,10 @@
 
 namespace transfer {
 
-// The text shown when a file operation fails: what was done, the path and the system's reason.
+// The text shown when a file cannot be opened or created: the path and the system's reason.
 std::string fileErrorText(const std::filesystem::path& path, int error);
+// The text shown when writing to a file fails: the path and the system's reason.
+std::string fileWriteErrorText(const std::filesystem::path& path, int error);
 
 // A file opened for reading from its first byte onwards.
 class InputFile {
@@ -42,14 +44,20 @@ public:
 
     // Does not follow a symbolic link in the last component.
     bool create(const std::filesystem::path& path, std::string& error);
+    // Writes all the bytes or none: a failed write is cut back to the file's previous end, so
+    // writing the same bytes again puts them at the right place.
     bool append(const void* data, std::size_t size, std::string& error);
     bool append(std::string_view bytes, std::string& error) { return append(bytes.data(), bytes.size(), error); }
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& path() const { return path_; }
+    // Bytes written since create().
+    std::uint64_t size() const { return size_; }
 
 private:
     int fd_ = -1;
     std::filesystem::path path_;
+    std::uint64_t size_ = 0;
 };
 
 // The size of a file in bytes; on failure nullopt and `error` set.

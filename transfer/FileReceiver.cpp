@@ -1,4 +1,4 @@
-// The receiver's offer, acceptance and refusal.
+// The receiver's offer, acceptance and refusal, and the end of a reception left unfinished.
 #include "transfer/FileReceiver.h"
 
 #include "transfer/Cp1251Text.h"
@@ -7,10 +7,13 @@
 #include "transfer/Texts.h"
 #include "transfer/WholeNumber.h"
 
+#include <system_error>
+
 namespace transfer {
 namespace {
 constexpr Millis ElapsedInterval{1000};
-}
+constexpr std::string_view PartSuffix = ".part";
+} // namespace
 
 FileReceiver::FileReceiver(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
                            FrameAssembler& assembler, std::filesystem::path baseDir)
@@ -20,7 +23,8 @@ FileReceiver::FileReceiver(const Host& host, TimerFactory& timers, const Clock& 
       baseDir_(std::move(baseDir)),
       stopwatch_(clock),
       timerReceiveAll_(timers.create("TimerReceiveAll", [this] { frameTimedOut(); })),
-      timerReseiveFile_(timers.create("TimerReseiveFile", [this] { elapsedTick(); }))
+      timerReseiveFile_(timers.create("TimerReseiveFile", [this] { elapsedTick(); })),
+      timerReceiveIdle_(timers.create("TimerReceiveIdle", [this] { idleTimedOut(); }))
 {
 }
 
@@ -41,10 +45,15 @@ void FileReceiver::announcementReceived(std::span<const std::uint8_t> bytes)
 
 void FileReceiver::acceptFile()
 {
-    const bool abandoned = endPrevious();
+    const std::string abandoned = endPrevious();
     const ReceiveName checked = receiveName(window_.name);
     if (!checked.refusal.empty()) {
+        // The sender is told at once instead of offering again until it gives up; the user
+        // may still correct the name and accept.
+        sendAnswer(frame::WordRefuse);
         hostChanged(host_);
+        if (!abandoned.empty())
+            hostMessage(host_, abandoned);
         hostMessage(host_, std::string(checked.refusal));
         return;
     }
@@ -53,9 +62,12 @@ void FileReceiver::acceptFile()
     if (!file_.create(baseDir_ / directory() / checked.name, error) || !size) {
         file_.close(); // the file, when it was created, stays empty
         hostChanged(host_);
+        if (!abandoned.empty())
+            hostMessage(host_, abandoned);
         hostMessage(host_, error.empty() ? conversionError(window_.size) : error);
         return;
     }
+    announcedSize_ = *size;
     lastPacketLength_ = static_cast<std::uint32_t>(*size) % frame::PacketDataSize;
     expectedPackets_ = *size / static_cast<std::int32_t>(frame::PacketDataSize);
     const bool empty = expectedPackets_ == 0 && lastPacketLength_ == 0;
@@ -66,36 +78,76 @@ void FileReceiver::acceptFile()
     window_.gaugePosition = 0;
     stopwatch_.start();
     timerReseiveFile_->start(ElapsedInterval);
+    if (!empty)
+        timerReceiveIdle_->start(receiveIdleLimit(settings_));
     receivedPacketNumber_ = 0;
     receiving_ = true;
     complete_ = false;
     sendAnswer(frame::WordAccept);
     hostChanged(host_);
-    if (abandoned)
-        hostMessage(host_, std::string(text::ReceptionIncomplete));
+    if (!abandoned.empty())
+        hostMessage(host_, abandoned);
     if (empty)
         hostMessage(host_, std::string(text::EmptyFile));
 }
 
 void FileReceiver::refuseFile()
 {
-    const bool abandoned = endPrevious();
+    const std::string abandoned = endPrevious();
     window_.shown = false;
     sendAnswer(frame::WordRefuse);
     hostChanged(host_);
-    if (abandoned)
-        hostMessage(host_, std::string(text::ReceptionIncomplete));
+    if (!abandoned.empty())
+        hostMessage(host_, abandoned);
 }
 
-// Ends a reception under way, keeping what was stored; true when its last packet is missing.
-bool FileReceiver::endPrevious()
+// Ends a reception under way; when its last packet is missing, the part received is kept under
+// a name of its own and the message saying so is returned (else an empty text).
+std::string FileReceiver::endPrevious()
 {
     if (!receiving_)
-        return false;
+        return {};
     file_.close();
     timerReseiveFile_->stop();
+    timerReceiveIdle_->stop();
     receiving_ = false;
-    return receivedPacketNumber_ < static_cast<std::uint32_t>(expectedPackets_);
+    if (receivedPacketNumber_ >= static_cast<std::uint32_t>(expectedPackets_))
+        return {};
+    return keepPart();
+}
+
+// Renames the part received to "<name>.part"; the message with the counts and where it is.
+std::string FileReceiver::keepPart()
+{
+    const std::filesystem::path whole = file_.path();
+    std::filesystem::path part = whole;
+    part += std::string(PartSuffix);
+    std::error_code failed;
+    std::filesystem::rename(whole, part, failed);
+    const std::filesystem::path shown = failed ? whole : part;
+    std::string message(text::ReceptionIncomplete);
+    message += std::to_string(file_.size());
+    message += text::ReceptionOf;
+    message += std::to_string(announcedSize_);
+    message += failed ? text::ReceptionPartLeft : text::ReceptionPartKept;
+    message += (directory() / shown.filename()).string();
+    return message;
+}
+
+void FileReceiver::idleTimedOut()
+{
+    timerReceiveIdle_->stop();
+    const std::string abandoned = endPrevious();
+    window_.shown = false;
+    hostChanged(host_);
+    if (!abandoned.empty())
+        hostMessage(host_, abandoned);
+}
+
+void FileReceiver::bytesArrived()
+{
+    if (receiving_)
+        timerReceiveIdle_->start(receiveIdleLimit(settings_));
 }
 
 void FileReceiver::sendAnswer(std::string_view word)

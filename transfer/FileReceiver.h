@@ -1,7 +1,10 @@
 // The receiving side of a file transfer: the offer shown in the receive window, acceptance or
 // refusal, storing each taken packet as it arrives, acknowledgements and the incomplete-frame
-// report. A packet is taken when its length is right and its number is the next expected; a
-// repeat of the packet stored last (its acknowledgement was lost) is acknowledged again.
+// report. A packet is taken when its frame, its length field and its number are exactly those
+// of the next expected packet, so no more than the announced size is ever stored; a repeat of
+// the packet stored last (its acknowledgement was lost) is acknowledged again. A packet is
+// stored whole or not at all. A reception ends with a message: the file, its size and time, or
+// how much of it arrived and where that part was left (under the name with ".part" added).
 #pragma once
 
 #include "transfer/ByteFile.h"
@@ -51,6 +54,8 @@ public:
     void packetReceived(std::span<const std::uint8_t> bytes);
     void frameBegun();
     void frameDropped();
+    // Any delivery while receiving: the link is alive.
+    void bytesArrived();
 
     bool receiving() const { return receiving_; }
     std::uint32_t receivedPackets() const { return receivedPacketNumber_; }
@@ -58,10 +63,12 @@ public:
     const ReceiveWindow& window() const { return window_; }
 
 private:
-    bool fits(std::uint32_t number, std::size_t frameLength) const;
+    bool fits(std::uint32_t number, std::span<const std::uint8_t> bytes) const;
     void takePacket(std::span<const std::uint8_t> bytes);
-    bool endPrevious();
+    std::string endPrevious();
+    std::string keepPart();
     void endReception();
+    void idleTimedOut();
     void sendAnswer(std::string_view word);
     void sendPacketAck(std::uint32_t number);
     void sendErrorReports();
@@ -80,11 +87,13 @@ private:
     std::uint32_t receivedPacketNumber_ = 0;
     std::int32_t expectedPackets_ = 0;
     std::uint32_t lastPacketLength_ = 0;
+    std::int32_t announcedSize_ = 0;
     bool receiving_ = false; // from "Принять" to the last packet or "Отмена"
     bool complete_ = false;  // every packet stored: a repeat of the last one is acknowledged again
 
     std::unique_ptr<Timer> timerReceiveAll_;
     std::unique_ptr<Timer> timerReseiveFile_;
+    std::unique_ptr<Timer> timerReceiveIdle_;
 };
 
 } // namespace transfer

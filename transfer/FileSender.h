@@ -1,5 +1,8 @@
 // The sending side of a file transfer: the offer, the data packets pumped every 10 ms after
 // the acceptance, acknowledgements, time-outs with the retry budget, cancel and the log.
+// Whatever ends a transfer early (the give-up, an acceptance whose restart fails, a file
+// shorter than its size box) stops the pump and the timers, closes the send window and shows
+// its message; only the file's own bytes are ever sent.
 #pragma once
 
 #include "transfer/ByteFile.h"
@@ -77,6 +80,7 @@ private:
     void sendNextPacket();
     void resendLastPacket();
     void finishSending();
+    void stopTransfer();
     void announcementTimedOut();
     void packetTimedOut();
     bool takeRetry();

@@ -14,6 +14,8 @@ FileTransfer::FileTransfer(Host host, TimerFactory& timers, const Clock& clock, 
 
 void FileTransfer::processInput(const std::uint8_t* data, std::size_t size)
 {
+    if (size > 0)
+        receiver_.bytesArrived();
     assembler_.feed(data, size);
 }
 

@@ -19,6 +19,11 @@ FirmwareGroup::FirmwareGroup(FirmwareLoader& loader, Host host, TimerFactory& ti
       }))
 {
     loader_.setCompletionHandler([this] { timerRunNext_->start(PauseInterval); });
+    // A file that ends early ends the group; the loader's message names the file.
+    loader_.setFailureHandler([this] {
+        stop();
+        timerRunNext_->stop();
+    });
 }
 
 void FirmwareGroup::startGroup(const GroupList& list)
@@ -55,7 +60,7 @@ void FirmwareGroup::tick()
         return;
     }
     loader_.setSizeText(std::to_string(*size));
-    const bool started = loader_.startFlashing();
+    const bool started = loader_.startFlashing({groupIndex_, files_.size()});
     // A file that could not start ends the group, as one that cannot be opened does.
     if (!started || groupIndex_ == files_.size())
         stop();

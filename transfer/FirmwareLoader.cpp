@@ -11,8 +11,10 @@ namespace {
 constexpr std::string_view Cr = "\r";
 }
 
-FirmwareLoader::FirmwareLoader(Host host, std::filesystem::path baseDir)
-    : host_(std::move(host)), baseDir_(std::move(baseDir))
+FirmwareLoader::FirmwareLoader(Host host, TimerFactory& timers, std::filesystem::path baseDir)
+    : host_(std::move(host)),
+      baseDir_(std::move(baseDir)),
+      replyTimer_(timers.create("TimerXmodemReply", [this] { replyTimedOut(); }))
 {
 }
 
@@ -60,8 +62,9 @@ bool FirmwareLoader::prepare()
     return true;
 }
 
-bool FirmwareLoader::startFlashing()
+bool FirmwareLoader::startFlashing(GroupPosition position)
 {
+    position_ = position;
     if (!prepare())
         return false;
     tab_.pageControlEnabled = false;
@@ -83,7 +86,9 @@ bool FirmwareLoader::startFlashing()
         hostMessage(host_, error);
         return false;
     }
-    sendBlock(Request::Next);
+    blockRepeats_ = 0;
+    canSeen_ = false;
+    const bool written = sendBlock(Request::Next);
     flashingActive_ = true;
     tab_.blockGaugeMax = totalBlocks_;
     tab_.blockGaugePosition = 0;
@@ -92,10 +97,15 @@ bool FirmwareLoader::startFlashing()
     tab_.repeatText.clear();
     repeats_ = 0;
     hostChanged(host_);
+    if (!written)
+        abort(text::FlashWriteFailed);
+    else if (flashingActive_ && !transferStarted_)
+        replyTimer_->start(limits_.replyTimeout);
     return true;
 }
 
-void FirmwareLoader::sendBlock(Request request)
+// Builds or repeats the block and writes it; false when the write failed.
+bool FirmwareLoader::sendBlock(Request request)
 {
     if (request == Request::Next) {
         std::size_t count = xmodem::DataSize;
@@ -113,40 +123,109 @@ void FirmwareLoader::sendBlock(Request request)
     tab_.blockGaugePosition = std::min(nextBlockIndex_, totalBlocks_);
     tab_.numberGaugePosition = blockNumber_;
     hostChanged(host_);
-    write(block_.data(), block_.size());
+    return write(block_.data(), block_.size());
 }
 
-// A failed write is reported and the upload goes on as if it had been sent.
-void FirmwareLoader::write(const std::uint8_t* data, std::size_t size)
+bool FirmwareLoader::write(const std::uint8_t* data, std::size_t size)
 {
-    if (!hostWrite(host_, data, size))
-        hostMessage(host_, std::string(text::WriteFailed));
+    return hostWrite(host_, data, size);
+}
+
+// Two CAN bytes in a row, within a delivery or across two, cancel the upload.
+bool FirmwareLoader::cancelled(const std::uint8_t* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const bool can = data[i] == xmodem::CanByte;
+        if (can && canSeen_)
+            return true;
+        canSeen_ = can;
+    }
+    return false;
 }
 
 void FirmwareLoader::processInput(const std::uint8_t* data, std::size_t size)
 {
+    if (flashingActive_ && cancelled(data, size)) {
+        abort(text::FlashCancelled);
+        return;
+    }
     switch (xmodem::scanReply(data, size)) {
     case xmodem::Reply::None:
         return;
     case xmodem::Reply::Nak:
-        if (!transferStarted_) {
+        if (!flashingActive_) {
             modemReady();
             return;
         }
-        hostPrint(host_, toCp1251(text::RepeatBlock), colour::Red);
-        hostPrint(host_, Cr, colour::Red);
-        sendBlock(Request::Repeat);
+        repeatBlock(text::FlashRejected);
         return;
     case xmodem::Reply::Ack:
         if (!flashingActive_)
             return; // the answer to EOT
         transferStarted_ = true;
-        if (nextBlockIndex_ - 1 == totalBlocks_)
+        blockRepeats_ = 0;
+        if (nextBlockIndex_ - 1 == totalBlocks_) {
             complete();
-        else
-            sendBlock(Request::Next);
+        } else if (!sendBlock(Request::Next)) {
+            abort(text::FlashWriteFailed);
+        } else {
+            replyTimer_->start(limits_.replyTimeout);
+        }
         return;
     }
+}
+
+// Sends the last block again, or ends the upload with `reason` once its repeats are spent.
+void FirmwareLoader::repeatBlock(std::string_view reason)
+{
+    if (blockRepeats_ >= limits_.repeats) {
+        abort(reason);
+        return;
+    }
+    ++blockRepeats_;
+    hostPrint(host_, toCp1251(text::RepeatBlock), colour::Red);
+    hostPrint(host_, Cr, colour::Red);
+    if (!sendBlock(Request::Repeat)) {
+        abort(text::FlashWriteFailed);
+        return;
+    }
+    replyTimer_->start(limits_.replyTimeout);
+}
+
+void FirmwareLoader::replyTimedOut()
+{
+    replyTimer_->stop();
+    if (flashingActive_)
+        repeatBlock(text::FlashNoAnswer);
+}
+
+void FirmwareLoader::abort(std::string_view reason)
+{
+    replyTimer_->stop();
+    const std::int32_t block = nextBlockIndex_ - 1;
+    flashingActive_ = false;
+    transferStarted_ = false;
+    file_.close();
+    tab_.flashButtonVisible = false; // until the modem says it is ready again
+    tab_.blockGaugePosition = 0;
+    tab_.numberGaugePosition = 0;
+    tab_.gaugesVisible = false;
+    tab_.pageControlEnabled = true;
+    hostPrint(host_, toCp1251(reason), colour::Red);
+    hostPrint(host_, Cr, colour::Red);
+    hostChanged(host_);
+    std::string message(reason);
+    message += " (блок " + std::to_string(block) + ").\n";
+    if (position_.count > 0) {
+        message += text::FlashGroupFile;
+        message += std::to_string(position_.index) + std::string(text::FlashGroupOf) + std::to_string(position_.count) + ": ";
+    } else {
+        message += text::FlashFileLabel;
+    }
+    message += tab_.fileText;
+    if (failed_)
+        failed_();
+    hostMessage(host_, message);
 }
 
 void FirmwareLoader::modemReady()
@@ -160,6 +239,7 @@ void FirmwareLoader::modemReady()
 
 void FirmwareLoader::complete()
 {
+    replyTimer_->stop();
     transferStarted_ = false;
     hostPrint(host_, toCp1251(text::FlashDone), colour::Blue);
     hostPrint(host_, Cr, colour::Blue);
@@ -178,7 +258,8 @@ void FirmwareLoader::complete()
     flashingActive_ = false;
     hostChanged(host_);
     const std::uint8_t eot = xmodem::EotByte;
-    write(&eot, 1);
+    if (!write(&eot, 1))
+        hostMessage(host_, std::string(text::WriteFailed));
     if (completed_)
         completed_();
 }

@@ -1,17 +1,21 @@
 // Uploads one firmware file to the modem over XMODEM (checksum form). The modem drives the
 // exchange: its first NAK makes the upload possible, each ACK brings the next block, a NAK
-// after the first ACK repeats the last block, the ACK of the last block brings one EOT.
-// No time-out, no retry limit; the window hands it every delivery while the programming tab
+// repeats the last block sent (block 1 included), the ACK of the last block brings one EOT.
+// Every wait ends: a block unanswered for the reply time is sent again, and after ten repeats
+// of one block, two CAN bytes or a failed write the upload ends with a message naming the file,
+// and the tabs are usable again. The window hands it every delivery while the programming tab
 // is selected and shows tab() whenever Host::changed is called.
 #pragma once
 
 #include "transfer/ByteFile.h"
 #include "transfer/Host.h"
+#include "transfer/Timer.h"
 #include "transfer/XmodemBlock.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace transfer {
@@ -32,22 +36,41 @@ struct FirmwareTab {
     std::int32_t numberGaugePosition = 0; // Gauge3: 0 .. 255, the next block number
 };
 
+// How long the loader waits for the modem: XMODEM's ten seconds per reply and ten repeats.
+struct XmodemLimits {
+    Millis replyTimeout{10000};
+    int repeats = 10;
+};
+
+// Which file of a group is being sent (1-based); 0 of 0 for a single file.
+struct GroupPosition {
+    std::size_t index = 0;
+    std::size_t count = 0;
+};
+
 class FirmwareLoader {
 public:
-    FirmwareLoader(Host host, std::filesystem::path baseDir);
+    // The reply timer comes from `timers` as TimerXmodemReply.
+    FirmwareLoader(Host host, TimerFactory& timers, std::filesystem::path baseDir);
+    FirmwareLoader(const FirmwareLoader&) = delete;
+    FirmwareLoader& operator=(const FirmwareLoader&) = delete;
 
     // "Выбрать файл" after the dialog returned `path`.
     void chooseFirmwareFile(const std::filesystem::path& path);
     void setFileText(std::string text) { tab_.fileText = std::move(text); }
     void setSizeText(std::string text) { tab_.sizeText = std::move(text); }
     // "Прошить": sends block 1 at once; false (after its message) when no upload started.
-    bool startFlashing();
+    bool startFlashing(GroupPosition position = {});
     // One delivery of the modem's replies.
     void processInput(const std::uint8_t* data, std::size_t size);
     // Selecting the programming tab empties the name, size and repeat boxes.
     void enterTab();
     // Runs after each completed upload (the group's pause before its next file).
     void setCompletionHandler(std::function<void()> handler) { completed_ = std::move(handler); }
+    // Runs when an upload ends early, before its message is shown.
+    void setFailureHandler(std::function<void()> handler) { failed_ = std::move(handler); }
+    void setLimits(XmodemLimits limits) { limits_ = limits; }
+    const XmodemLimits& limits() const { return limits_; }
 
     bool flashing() const { return flashingActive_; }
     const FirmwareTab& tab() const { return tab_; }
@@ -56,9 +79,13 @@ public:
 private:
     enum class Request { Next, Repeat };
     bool prepare();
-    void sendBlock(Request request);
-    void write(const std::uint8_t* data, std::size_t size);
+    bool sendBlock(Request request);
+    bool write(const std::uint8_t* data, std::size_t size);
+    bool cancelled(const std::uint8_t* data, std::size_t size);
+    void repeatBlock(std::string_view reason);
+    void replyTimedOut();
     void complete();
+    void abort(std::string_view reason);
     void modemReady();
 
     Host host_;
@@ -73,7 +100,13 @@ private:
     std::int32_t repeats_ = 0;
     bool flashingActive_ = false;
     bool transferStarted_ = false;
+    bool canSeen_ = false; // the last byte received was a CAN
+    int blockRepeats_ = 0; // repeats of the block last sent
+    GroupPosition position_;
+    XmodemLimits limits_;
+    std::unique_ptr<Timer> replyTimer_;
     std::function<void()> completed_;
+    std::function<void()> failed_;
 };
 
 } // namespace transfer

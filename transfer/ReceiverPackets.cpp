@@ -9,23 +9,30 @@
 
 namespace transfer {
 
-// Whether a frame of `frameLength` bytes has the length packet `number` must have.
-bool FileReceiver::fits(std::uint32_t number, std::size_t frameLength) const
+// Whether `bytes` is exactly packet `number`'s frame: its tags, its length field and its
+// length; the last packet carries the rest of the announced size and not a byte more.
+bool FileReceiver::fits(std::uint32_t number, std::span<const std::uint8_t> bytes) const
 {
     const auto expected = static_cast<std::uint32_t>(expectedPackets_);
     if (number == 0 || number > expected)
         return false;
-    if (frameLength == frame::MaxFrameSize)
-        return true;
-    return number == expected && frameLength == lastPacketLength_ + frame::PacketOverhead;
+    const std::size_t dataSize =
+        number == expected && lastPacketLength_ != 0 ? lastPacketLength_ : frame::PacketDataSize;
+    if (bytes.size() != dataSize + frame::PacketOverhead)
+        return false;
+    if (!frame::tagAt(bytes, 0, frame::openingTag(frame::Type::DataPacket)) ||
+        !frame::tagAt(bytes, bytes.size() - frame::TagSize, frame::closingTag(frame::Type::DataPacket)))
+        return false;
+    const auto announced = parseDigits(frame::fieldText(bytes, frame::PacketLengthOffset, frame::PacketLengthWidth));
+    return announced && static_cast<std::size_t>(*announced) == dataSize;
 }
 
 void FileReceiver::packetReceived(std::span<const std::uint8_t> bytes)
 {
     timerReceiveAll_->stop();
     const std::uint32_t next = receivedPacketNumber_ + 1;
-    const bool fitsNext = receiving_ && fits(next, bytes.size());
-    const bool fitsStored = (receiving_ || complete_) && fits(receivedPacketNumber_, bytes.size());
+    const bool fitsNext = receiving_ && fits(next, bytes);
+    const bool fitsStored = (receiving_ || complete_) && fits(receivedPacketNumber_, bytes);
     if (!fitsNext && !fitsStored)
         return;
     const std::string_view digits = frame::fieldText(bytes, frame::PacketNumberOffset, frame::PacketNumberWidth);
@@ -49,7 +56,7 @@ void FileReceiver::takePacket(std::span<const std::uint8_t> bytes)
     const std::size_t size = bytes.size() - frame::PacketOverhead;
     std::string error;
     if (!file_.append(bytes.data() + frame::PacketDataOffset, size, error)) {
-        // Not acknowledged: the sender repeats it.
+        // Nothing of it stays in the file and it is not acknowledged: the sender repeats it.
         hostMessage(host_, error);
         return;
     }
@@ -61,12 +68,19 @@ void FileReceiver::takePacket(std::span<const std::uint8_t> bytes)
 
 void FileReceiver::endReception()
 {
+    const std::string name = (directory() / file_.path().filename()).string();
+    const std::uint64_t size = file_.size();
     file_.close();
     timerReseiveFile_->stop();
+    timerReceiveIdle_->stop();
     receiving_ = false;
     complete_ = true;
+    window_.elapsed = formatElapsed(stopwatch_.elapsed());
     window_.shown = false;
     hostChanged(host_);
+    // No checksum guards the data: the size and time let the user compare with the sender.
+    hostMessage(host_, std::string(text::ReceptionDone) + name + ", " + std::to_string(size) +
+                           std::string(text::ReceptionBytes) + window_.elapsed);
 }
 
 void FileReceiver::sendPacketAck(std::uint32_t number)

@@ -17,11 +17,14 @@ constexpr std::string_view Cr = "\r";
 
 void FileSender::startSending()
 {
+    // A new acceptance starts over: whatever was running stops first, so a restart that fails
+    // leaves nothing sending.
+    stopTransfer();
     std::int32_t size = 0;
-    if (!openSendFile(size))
+    if (!openSendFile(size)) {
+        hostChanged(host_);
         return;
-    // A new acceptance starts over: the packet held for a repeat belongs to the old transfer.
-    timerSendSession_->stop();
+    }
     sentPacketNumber_ = 0;
     nextPacketReady_ = true;
     awaitingAck_ = false;
@@ -29,8 +32,10 @@ void FileSender::startSending()
     lastPacketSize_ = static_cast<std::uint32_t>(size) % frame::PacketDataSize;
     totalPackets_ = static_cast<std::uint32_t>(size) / frame::PacketDataSize;
     if (totalPackets_ == 0 && lastPacketSize_ == 0) {
+        nextPacketReady_ = false;
         file_.close();
         log_.close();
+        hostChanged(host_);
         hostMessage(host_, std::string(text::EmptyFile));
         return;
     }
@@ -95,8 +100,14 @@ void FileSender::sendNextPacket()
     const std::size_t n = last ? static_cast<std::size_t>(size_) - frame::PacketDataSize * (totalPackets_ - 1)
                                : frame::PacketDataSize;
     std::uint8_t* data = retransmitCopy_.data() + frame::PacketDataOffset;
-    const std::size_t got = file_.read(data, n);
-    std::fill(data + got, data + n, std::uint8_t{0}); // a file shorter than announced
+    if (file_.read(data, n) != n) {
+        // Only the file's own bytes go out: a file shorter than the size box ends the transfer.
+        stopTransfer();
+        log_.close();
+        hostChanged(host_);
+        hostMessage(host_, std::string(text::FileShorter) + tab_.fileText);
+        return;
+    }
     retransmitLength_ = n + frame::PacketOverhead;
     frame::framePacket({retransmitCopy_.data(), retransmitLength_}, sentPacketNumber_, n);
     nextPacketReady_ = false;
@@ -118,11 +129,12 @@ void FileSender::sendNextPacket()
 
 void FileSender::resendLastPacket()
 {
-    if (!hostWrite(host_, retransmitCopy_.data(), retransmitLength_)) {
-        hostMessage(host_, std::string(text::ResendFailed));
-        return;
-    }
+    // A failed repeat still waits for the next time-out, so the repeat budget runs out and the
+    // transfer ends with its message instead of waiting for good.
+    const bool written = hostWrite(host_, retransmitCopy_.data(), retransmitLength_);
     arm(*timerSendSession_, settings_.answerTimeout);
+    if (!written)
+        hostMessage(host_, std::string(text::ResendFailed));
 }
 
 void FileSender::ackReceived(std::span<const std::uint8_t> bytes)
@@ -172,12 +184,25 @@ void FileSender::packetTimedOut()
         return;
     }
     if (!takeRetry()) {
-        file_.close();
-        awaitingAck_ = false; // the transfer is over: a late acknowledgement sends nothing more
+        // The transfer is over: a late acknowledgement sends nothing more.
+        stopTransfer();
+        log_.close();
+        hostChanged(host_);
         hostMessage(host_, std::string(text::NoAnswer));
         return;
     }
     resendLastPacket();
+}
+
+void FileSender::stopTransfer()
+{
+    fileDataSend_->stop();
+    timerSendSession_->stop();
+    timerTimeSendFile_->stop();
+    file_.close();
+    nextPacketReady_ = false;
+    awaitingAck_ = false;
+    window_.shown = false;
 }
 
 } // namespace transfer

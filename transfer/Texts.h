@@ -32,8 +32,16 @@ inline constexpr std::string_view ProtocolEnd = "***PROTOCOL OF LAST FILE SEND E
 inline constexpr std::string_view NameEmpty = "Файл не принят: имя файла пустое";
 inline constexpr std::string_view NameDots = "Файл не принят: имя файла не может быть \".\" или \"..\"";
 inline constexpr std::string_view NameControl = "Файл не принят: имя файла содержит управляющие символы";
-// A reception that ended before its last packet; the file keeps what was received.
-inline constexpr std::string_view ReceptionIncomplete = "Прием файла не завершен: файл принят не полностью";
+// The end of a reception (the parts around the counts, the file and the time).
+inline constexpr std::string_view ReceptionDone = "Файл принят: ";
+inline constexpr std::string_view ReceptionBytes = " байт, время приема ";
+inline constexpr std::string_view ReceptionIncomplete = "Прием файла не завершен: принято ";
+inline constexpr std::string_view ReceptionOf = " из ";
+inline constexpr std::string_view ReceptionPartKept = " байт.\nПринятая часть сохранена в файле ";
+inline constexpr std::string_view ReceptionPartLeft = " байт.\nПринятая часть осталась в файле ";
+// A send or a restart that cannot go on.
+inline constexpr std::string_view SendStopped = "Передача файла прервана";
+inline constexpr std::string_view FileShorter = "Передача файла прервана: файл короче указанного размера ";
 
 inline constexpr std::string_view NoFirmwareFile = "Не выбран файл для прошивки";
 inline constexpr std::string_view ListEmpty = "Список пуст";
@@ -43,5 +51,13 @@ inline constexpr std::string_view RepeatBlock = "ПОВТОР ПАКЕТА...";
 inline constexpr std::string_view FlashBegin = "НАЧАЛО ПРОШИВКИ";
 inline constexpr std::string_view FlashFile = "ФАЙЛ: ";
 inline constexpr std::string_view FlashDone = "ПРОШИВКА МОДЕМА ЗАВЕРШЕНА";
+// An upload that ended early (the reason, then the file).
+inline constexpr std::string_view FlashNoAnswer = "Прошивка прервана: модем не отвечает";
+inline constexpr std::string_view FlashRejected = "Прошивка прервана: модем не принимает блок";
+inline constexpr std::string_view FlashCancelled = "Прошивка прервана: модем отменил прием";
+inline constexpr std::string_view FlashWriteFailed = "Прошивка прервана: ошибка записи в порт";
+inline constexpr std::string_view FlashFileLabel = "Файл: ";
+inline constexpr std::string_view FlashGroupFile = "Файл группы ";
+inline constexpr std::string_view FlashGroupOf = " из ";
 
 } // namespace transfer::text

@@ -11,6 +11,7 @@ inline constexpr std::uint8_t SohByte = 0x01;
 inline constexpr std::uint8_t EotByte = 0x04;
 inline constexpr std::uint8_t AckByte = 0x06;
 inline constexpr std::uint8_t NakByte = 0x15;
+inline constexpr std::uint8_t CanByte = 0x18;
 inline constexpr std::uint8_t FillByte = 0x1A;
 inline constexpr std::size_t DataSize = 128;
 inline constexpr std::size_t BlockSize = 132;

@@ -1,6 +1,7 @@
 #include "XmodemRace.h"
 
 #include "transfer/FirmwareLoader.h"
+#include "transfer/sim/VirtualTimers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -220,6 +221,7 @@ bool receivedIntact(const fs::path& received, const std::vector<char>& file)
 // The sender's side of the race: the loader in this process on the pty's slave, or sx.
 struct Sender {
     pid_t sx = -1;
+    sim::VirtualTimers time; // never advanced: the race measures the exchange, not time-outs
     std::unique_ptr<FirmwareLoader> loader;
     bool started = false;
 
@@ -275,7 +277,7 @@ XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, cons
         Host host;
         const int slave = senderSide.slave;
         host.write = [slave](const std::uint8_t* data, std::size_t size) { return writeAll(slave, data, size); };
-        sender.loader = std::make_unique<FirmwareLoader>(host, dir);
+        sender.loader = std::make_unique<FirmwareLoader>(host, sender.time, dir);
         sender.loader->chooseFirmwareFile(source);
     } else {
         sender.sx = spawn({program("sx"), "-q", "-b", source.filename().string()}, dir, senderSide.slave);

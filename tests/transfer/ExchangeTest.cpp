@@ -109,7 +109,7 @@ TEST(WorkedExchange, ReportBinGoesOverTheWireAndIntoTheLogByteForByte)
     EXPECT_EQ(s.writes.size(), 3u);
     EXPECT_EQ(r.writes.size(), 3u);
     EXPECT_TRUE(s.messages.empty());
-    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(r.messages, std::vector<std::string>{"Файл принят: ReseiveFile/report.bin, 40000 байт, время приема 00:00:00"});
 
     const std::string packetLine1 = "\xCF\xE0\xEA\xE5\xF2 \xB9: 1   "; // "Пакет №: 1   "
     const std::string packetLine2 = "\xCF\xE0\xEA\xE5\xF2 \xB9: 2   ";
@@ -190,7 +190,10 @@ TEST_P(TransferOfSize, ArrivesIdenticalInTheExpectedFrames)
     EXPECT_EQ(frames, GetParam().frames);
     EXPECT_EQ(pair.received(), file);
     EXPECT_TRUE(pair.a.messages.empty());
-    EXPECT_TRUE(pair.b.messages.empty());
+    ASSERT_EQ(pair.b.messages.size(), 1u);
+    EXPECT_TRUE(pair.b.messages[0].starts_with("Файл принят: ReseiveFile/payload.bin, " + std::to_string(file.size()) +
+                                               " байт, время приема 00:00:"))
+        << pair.b.messages[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TransferOfSize,
@@ -282,7 +285,7 @@ TEST(Exchange, APacketThatNeverCompletesIsReportedAndRepeated)
     EXPECT_NE(pair.b.wire().find("ERER0DATASENDERER1"), std::string::npos);
 }
 
-TEST(Exchange, ASenderThatCancelsLeavesTheReceiverWithThePacketsItGot)
+TEST(Exchange, ASenderThatCancelsLeavesTheReceiverToEndByItselfWithThePartItGot)
 {
     LinkedPair pair(11520, 4096);
     const Bytes file = randomBytes(3 * 32768, 13);
@@ -292,12 +295,65 @@ TEST(Exchange, ASenderThatCancelsLeavesTheReceiverWithThePacketsItGot)
     pair.receiver.receiver().acceptFile();
     pair.runUntil([&] { return pair.receiver.receiver().receivedPackets() == 1; }, 60s);
     pair.sender.sender().cancelSending();
-    pair.time.advance(600s);
-    EXPECT_TRUE(pair.receiver.receiver().receiving()); // the receiver is not told
-    pair.receiver.receiver().refuseFile();
-    EXPECT_EQ(pair.b.messages, std::vector<std::string>{"Прием файла не завершен: файл принят не полностью"});
-    EXPECT_EQ(pair.received(), Bytes(file.begin(), file.begin() + 32768));
+    const Millis cancelled = pair.time.now();
+    pair.runUntil([&] { return !pair.receiver.receiver().receiving(); }, 3600s);
+    // The receiver waits longer than a sender repeats, then tells its user.
+    EXPECT_GE(pair.time.now() - cancelled, 4 * 90000ms);
+    EXPECT_LE(pair.time.now() - cancelled, 4 * 90000ms + 60000ms);
+    EXPECT_FALSE(pair.receiver.receiver().window().shown);
+    EXPECT_EQ(pair.b.messages, std::vector<std::string>{"Прием файла не завершен: принято 32768 из 98304 байт.\n"
+                                                        "Принятая часть сохранена в файле ReseiveFile/payload.bin.part"});
+    EXPECT_EQ(pair.bDir.read("ReseiveFile/payload.bin.part"), Bytes(file.begin(), file.begin() + 32768));
+    EXPECT_FALSE(std::filesystem::exists(pair.bDir.path() / "ReseiveFile/payload.bin"));
 }
+
+TEST(Exchange, ASenderThatGivesUpIsFollowedByTheReceiverWithinItsOwnTimeOut)
+{
+    LinkedPair pair(11520, 4096);
+    const Bytes file = randomBytes(3 * 32768, 14);
+    bool linkDown = false;
+    pair.link.setFilter(SimulatedLink::End::A, [&](Bytes&) { return !linkDown; });
+    pair.link.setFilter(SimulatedLink::End::B, [&](Bytes&) { return !linkDown; });
+    pair.sender.sender().chooseSendFile(pair.aDir.write("payload.bin", file));
+    pair.sender.sender().offer();
+    pair.runUntil([&] { return pair.receiver.receiver().window().shown; }, 60s);
+    pair.receiver.receiver().acceptFile();
+    pair.runUntil([&] { return pair.receiver.receiver().receivedPackets() == 2; }, 60s);
+    linkDown = true;
+    pair.runUntil([&] { return !pair.receiver.receiver().receiving() && !pair.sender.sender().window().shown; }, 3600s);
+    EXPECT_EQ(pair.a.messages, std::vector<std::string>{"Нет соединения или нет ответа удаленной стороны"});
+    ASSERT_EQ(pair.b.messages.size(), 1u);
+    EXPECT_TRUE(pair.b.messages[0].starts_with("Прием файла не завершен: принято 65536 из 98304 байт.")) << pair.b.messages[0];
+    EXPECT_EQ(pair.bDir.read("ReseiveFile/payload.bin.part"), Bytes(file.begin(), file.begin() + 65536));
+}
+
+// Files made of the protocol's own tags, over deliveries cut at many different places.
+struct TagFileCase {
+    std::size_t size;
+    std::size_t chunk;
+};
+
+class TagFile : public ::testing::TestWithParam<TagFileCase> {};
+
+TEST_P(TagFile, ArrivesIdenticalWithoutARepeat)
+{
+    LinkedPair pair(11520, GetParam().chunk);
+    const std::string tags = "DTDT1DTDT0FNFN1FOFO1DODO1ERER1FNFN0DODO0";
+    Bytes file;
+    while (file.size() < GetParam().size)
+        file.push_back(static_cast<std::uint8_t>(tags[file.size() % tags.size()]));
+    pair.transfer(file);
+    EXPECT_EQ(pair.received(), file);
+    EXPECT_EQ(pair.sentPackets(), (GetParam().size + 32767) / 32768) << "no packet was repeated";
+    EXPECT_TRUE(pair.a.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chunks, TagFile,
+                         ::testing::Values(TagFileCase{2000, 1}, TagFileCase{2000, 5}, TagFileCase{40000, 64},
+                                           TagFileCase{70000, 4096}, TagFileCase{70000, 4093}),
+                         [](const ::testing::TestParamInfo<TagFileCase>& c) {
+                             return std::to_string(c.param.size) + "In" + std::to_string(c.param.chunk);
+                         });
 
 } // namespace
 } // namespace transfer::test

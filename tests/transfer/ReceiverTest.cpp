@@ -12,7 +12,17 @@ using namespace std::chrono_literals;
 
 const std::string Accept = "FOFO0RECEIVEOKFOFO1";
 const std::string Refuse = "FOFO0RECEIVENOFOFO1";
-const std::string Incomplete = "Прием файла не завершен: файл принят не полностью";
+// What a reception that ends unfinished says: the counts and the name the part was kept under.
+std::string incomplete(std::size_t stored, std::size_t size, const std::string& name)
+{
+    return "Прием файла не завершен: принято " + std::to_string(stored) + " из " + std::to_string(size) +
+           " байт.\nПринятая часть сохранена в файле ReseiveFile/" + name + ".part";
+}
+
+std::string done(const std::string& name, std::size_t size, const std::string& time)
+{
+    return "Файл принят: ReseiveFile/" + name + ", " + std::to_string(size) + " байт, время приема " + time;
+}
 
 std::string announcement(const std::string& name, const std::string& size)
 {
@@ -160,7 +170,7 @@ TEST_P(RefusedName, IsNotAcceptedAndNothingIsCreated)
     receiver().setNameText(GetParam().offered);
     receiver().acceptFile();
     EXPECT_EQ(rec.messages, std::vector<std::string>{GetParam().message});
-    EXPECT_TRUE(rec.writes.empty());
+    EXPECT_EQ(rec.wire(), Refuse) << "the sender is told at once";
     EXPECT_TRUE(receiver().window().shown);
     EXPECT_FALSE(receiver().receiving());
     EXPECT_TRUE(directoryEntries(dir.path() / "ReseiveFile").empty());
@@ -223,7 +233,7 @@ TEST_F(Receiver, PacketsAreStoredAndAcknowledgedAndTheLastEndsTheReception)
     EXPECT_EQ(received("report.bin"), full1 + tail);
     EXPECT_FALSE(receiver().window().shown);
     EXPECT_FALSE(receiver().receiving());
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_EQ(rec.messages, std::vector<std::string>{done("report.bin", 40000, "00:00:00")});
 }
 
 TEST_F(Receiver, AFullLastPacketIsTakenWhenTheSizeIsAMultipleOfThePacket)
@@ -298,12 +308,13 @@ TEST_F(Receiver, CancellingMidReceptionKeepsWhatArrivedAndSaysItIsIncomplete)
     rec.clear();
     receiver().refuseFile();
     EXPECT_EQ(rec.wire(), Refuse);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{Incomplete});
+    EXPECT_EQ(rec.messages, std::vector<std::string>{incomplete(32768, 40000, "report.bin")});
     EXPECT_FALSE(receiver().window().shown);
-    EXPECT_EQ(received("report.bin"), full1);
+    EXPECT_EQ(received("report.bin.part"), full1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "ReseiveFile/report.bin"));
     deliver(packet("2", tail));
     EXPECT_EQ(rec.wire(), Refuse);
-    EXPECT_EQ(received("report.bin"), full1);
+    EXPECT_EQ(received("report.bin.part"), full1);
 }
 
 TEST_F(Receiver, AcceptingANewOfferEndsTheUnfinishedReception)
@@ -313,8 +324,8 @@ TEST_F(Receiver, AcceptingANewOfferEndsTheUnfinishedReception)
     deliver(announcement("second.bin", "3"));
     rec.clear();
     receiver().acceptFile();
-    EXPECT_EQ(rec.messages, std::vector<std::string>{Incomplete});
-    EXPECT_EQ(received("first.bin"), full1);
+    EXPECT_EQ(rec.messages, std::vector<std::string>{incomplete(32768, 40000, "first.bin")});
+    EXPECT_EQ(received("first.bin.part"), full1);
     deliver(packet("1", "xyz"));
     EXPECT_EQ(received("second.bin"), "xyz");
 }
@@ -367,6 +378,7 @@ TEST_F(Receiver, AnOpenAcknowledgementIsNotReportedByTheReceiver)
 
 TEST_F(Receiver, TheElapsedTimeShownIsTheRealTime)
 {
+    ASSERT_TRUE(transfer.setAnswerTimeout("1000000")); // the reception waits longer than the hour
     offerAndAccept("report.bin", 40000);
     time.advance(3600s + 61s);
     EXPECT_EQ(receiver().window().elapsed, "01:01:01");

@@ -2,6 +2,7 @@
 
 #include "PtyPeer.h"
 #include "transfer/FirmwareLoader.h"
+#include "transfer/sim/VirtualTimers.h"
 
 #include <thread>
 
@@ -44,7 +45,8 @@ RxUploadResult uploadToRx(const std::string& rx, const std::filesystem::path& wo
         flushesAtWrite = peer.inputFlushes();
         return written;
     };
-    FirmwareLoader loader(host, workDir);
+    sim::VirtualTimers time; // rx keeps its own time; the loader's time-outs stay out of the way
+    FirmwareLoader loader(host, time, workDir);
     auto feed = [&](std::vector<std::uint8_t> got) { loader.processInput(got.data(), got.size()); };
 
     while (!loader.tab().flashButtonVisible && Clock::now() < deadline)

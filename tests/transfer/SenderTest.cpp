@@ -292,9 +292,10 @@ TEST_F(Sender, ThreeRepeatsSpreadOverATransferExhaustTheBudget)
     EXPECT_EQ(rec.writes.size(), 6u);
     EXPECT_EQ(rec.messages, std::vector<std::string>{NoAnswer});
     EXPECT_EQ(sender().retryCount(), 0);
-    // The window stays and the pump ticks idle.
-    EXPECT_TRUE(sender().window().shown);
-    EXPECT_TRUE(timer("FileDataSend").active());
+    // The give-up ends the transfer: the window closes and nothing ticks any more.
+    EXPECT_FALSE(sender().window().shown);
+    EXPECT_FALSE(timer("FileDataSend").active());
+    EXPECT_FALSE(timer("TimerTimeSendFile").active());
     deliver(ack(3));
     time.advance(1000ms);
     EXPECT_EQ(rec.writes.size(), 6u);
@@ -355,14 +356,22 @@ TEST_F(Sender, AFailedWriteOfTheLastPacketIsLoggedInEnglish)
     EXPECT_EQ(log(), before + "Error write in COM port\r");
 }
 
-TEST_F(Sender, AFailedRepeatIsReportedAndLeavesTheTimeOutDisabled)
+TEST_F(Sender, FailedRepeatsAreReportedAndTheTransferEndsWhenTheBudgetIsSpent)
 {
     startTransfer(40000);
     time.advance(10ms);
     rec.failWrites = true;
     time.advance(90000ms);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{WriteFailed + " повтороного пакета"});
+    const std::string resendFailed = WriteFailed + " повтороного пакета";
+    EXPECT_EQ(rec.messages, std::vector<std::string>{resendFailed});
+    EXPECT_TRUE(timer("TimerSendSession").active()) << "a failed repeat must not leave the sender waiting for good";
+    time.advance(2 * 90000ms);
+    EXPECT_EQ(rec.messages, (std::vector<std::string>{resendFailed, resendFailed, resendFailed}));
+    time.advance(90000ms);
+    EXPECT_EQ(rec.messages.back(), NoAnswer);
+    EXPECT_FALSE(sender().window().shown);
     EXPECT_FALSE(timer("TimerSendSession").active());
+    EXPECT_FALSE(timer("FileDataSend").active());
 }
 
 TEST_F(Sender, TheElapsedTimeShownIsTheRealTime)

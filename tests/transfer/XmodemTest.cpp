@@ -62,7 +62,8 @@ protected:
 
     ScratchDir dir{false};
     Recorder rec;
-    FirmwareLoader loader{rec.host(), dir.path()};
+    sim::VirtualTimers time;
+    FirmwareLoader loader{rec.host(), time, dir.path()};
 };
 
 class BlocksOfFile : public Loader, public ::testing::WithParamInterface<std::size_t> {};
@@ -150,13 +151,17 @@ TEST_F(Loader, StartingSendsBlockOneAtOnceAndLocksTheTabs)
     EXPECT_EQ(rec.prints[2].colour, (Rgb{128, 0, 128}));
 }
 
-TEST_F(Loader, ANakBeforeTheFirstAckDoesNotRepeatBlockOne)
+TEST_F(Loader, ANakForBlockOneRepeatsItLikeAnyOtherBlock)
 {
-    start(Bytes(1000, 3));
+    const Bytes file = randomBytes(1000, 3);
+    start(file);
     rec.clear();
     reply(NAK);
-    EXPECT_TRUE(rec.writes.empty());
-    EXPECT_EQ(rec.prints.size(), 2u); // the ready message again
+    ASSERT_EQ(rec.writes.size(), 1u);
+    EXPECT_EQ(rec.writes[0], expectedBlock(file, 1));
+    EXPECT_EQ(loader.tab().repeatText, "1");
+    reply(ACK);
+    EXPECT_EQ(rec.writes.back(), expectedBlock(file, 2));
 }
 
 TEST_F(Loader, NakThenAckInOneDeliveryCountsAsAck)
@@ -210,18 +215,22 @@ TEST_F(Loader, ExactlyOneEotFollowsTheLastAckAndALaterAckChangesNothing)
               std::string::npos); // "ПРОШИВКА МОДЕМА ЗАВЕРШЕНА"
 }
 
-TEST_F(Loader, AFailedWriteIsReportedAndTheUploadMovesOn)
+TEST_F(Loader, AFailedWriteEndsTheUploadWithItsMessageAndReleasesTheTabs)
 {
     const Bytes file = randomBytes(1000, 7);
-    start(file);
+    reply(NAK);
+    const auto path = choose(file);
+    loader.startFlashing();
     rec.failWrites = true;
     reply(ACK);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"O" + std::string("шибка записи в порт")});
-    EXPECT_EQ(loader.tab().sentText, "2");
+    EXPECT_EQ(rec.messages, std::vector<std::string>{"Прошивка прервана: ошибка записи в порт (блок 2).\nФайл: " +
+                                                     path.string()});
+    EXPECT_FALSE(loader.flashing());
+    EXPECT_TRUE(loader.tab().pageControlEnabled);
     rec.failWrites = false;
     reply(ACK);
-    ASSERT_EQ(rec.writes.size(), 2u);
-    EXPECT_EQ(rec.writes[1], expectedBlock(file, 3));
+    time.advance(60s);
+    EXPECT_EQ(rec.writes.size(), 1u) << "nothing more goes out";
 }
 
 TEST_F(Loader, EnteringTheTabEmptiesNameSizeAndRepeats)
@@ -248,7 +257,7 @@ TEST_P(FailureTable, ShowsItsMessage)
     ScratchDir dir(false);
     Recorder rec;
     sim::VirtualTimers time;
-    FirmwareLoader loader(rec.host(), dir.path());
+    FirmwareLoader loader(rec.host(), time, dir.path());
     FirmwareGroup group(loader, rec.host(), time);
     GetParam().action(loader, group, dir);
     time.advance(200ms);
@@ -305,7 +314,7 @@ TEST(FirmwareGroupUpload, ThreeTickedFilesGoInListOrderAboutASecondApart)
     ScratchDir dir(false);
     Recorder rec;
     sim::VirtualTimers time;
-    FirmwareLoader loader(rec.host(), dir.path());
+    FirmwareLoader loader(rec.host(), time, dir.path());
     FirmwareGroup group(loader, rec.host(), time);
     std::vector<Bytes> files;
     GroupList list;

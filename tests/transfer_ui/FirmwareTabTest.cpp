@@ -91,12 +91,13 @@ TEST_F(FirmwareTab, AThreeBlockUploadLocksTheTabsUntilTheLastAckAndEndsWithOneEo
     EXPECT_EQ(edit("Edit11")->text(), "");
     EXPECT_EQ(written(), block(1, data.substr(0, 128)));
 
-    answer(Nak); // before any ACK: the modem is only ready again
-    EXPECT_EQ(written(), "");
+    answer(Nak); // block 1 refused: it goes out again
+    EXPECT_EQ(written(), block(1, data.substr(0, 128)));
+    EXPECT_EQ(edit("Edit11")->text(), "1");
     answer(Ack);
     EXPECT_EQ(written(), block(2, data.substr(128, 128)));
     answer(Nak);
-    EXPECT_EQ(edit("Edit11")->text(), "1");
+    EXPECT_EQ(edit("Edit11")->text(), "2");
     EXPECT_EQ(written(), block(2, data.substr(128, 128)));
     EXPECT_EQ(edit("Edit9")->text(), "2");
     EXPECT_EQ(v->control<QProgressBar>("Gauge2")->value(), 3);
@@ -168,6 +169,62 @@ TEST_F(FirmwareTab, TheTickedFilesOfTheGroupGoOutInListOrderAfterAPause) {
     answer(Ack);
     EXPECT_EQ(written(), "\x04");
     EXPECT_TRUE(v->form().PageControl1->isEnabled());
+}
+
+// A modem that stops answering, with the loader's waits cut short.
+TEST_F(FirmwareTab, AModemThatNeverAnswersBlockOneIsReportedAndTheTabsAreReleased) {
+    v->part().loader().setLimits({std::chrono::milliseconds(60), 2});
+    const std::string data(300, 'd');
+    answer(Nak);
+    const QString path = firmware("silent.bin", data);
+    v->answers.push_back(path);
+    v->click("SpeedButton14");
+    v->click("SpeedButton15");
+    EXPECT_FALSE(v->form().PageControl1->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return v->form().PageControl1->isEnabled(); }, 5000)) << "the tabs stay locked";
+    EXPECT_EQ(v->messages(), QStringList{u("Прошивка прервана: модем не отвечает (блок 1).\nФайл: ") + path});
+    std::string expected;
+    for (int i = 0; i < 3; ++i) expected += block(1, data.substr(0, 128));
+    EXPECT_EQ(written(), expected) << "block 1 and its two repeats";
+    EXPECT_FALSE(widget("Gauge2")->isVisible());
+    EXPECT_EQ(edit("Edit7")->text(), path) << "the file stays chosen for another try";
+    EXPECT_TRUE(v->screenText().contains(u("Прошивка прервана: модем не отвечает")));
+}
+
+TEST_F(FirmwareTab, TwoCanBytesEndTheUploadAndReleaseTheTabs) {
+    answer(Nak);
+    const QString path = firmware("cancelled.bin", std::string(300, 'c'));
+    v->answers.push_back(path);
+    v->click("SpeedButton14");
+    v->click("SpeedButton15");
+    answer(Ack);
+    answer("\x18\x18");
+    EXPECT_TRUE(v->form().PageControl1->isEnabled());
+    EXPECT_EQ(v->messages(), QStringList{u("Прошивка прервана: модем отменил прием (блок 2).\nФайл: ") + path});
+}
+
+TEST_F(FirmwareTab, AGroupWhoseModemFallsSilentNamesTheFileAndStops) {
+    const QString first = firmware("first.bin", std::string(128, '1'));
+    const QString second = firmware("second.bin", std::string(256, '2'));
+    const QString third = firmware("third.bin", std::string(128, '3'));
+    for (const QString& path : {first, second, third}) addToGroup(path);
+    for (int row = 0; row < 3; ++row) list()->item(row)->setCheckState(Qt::Checked);
+    answer(Nak);
+    v->click("SpeedButton16");
+    ASSERT_TRUE(waitFor([&] { return !written().empty(); }));
+    answer(Ack); // the first file is done
+    v->part().loader().setLimits({std::chrono::milliseconds(400), 1});
+    v->form().TimerRunNext->start(1);
+    ASSERT_TRUE(waitFor([&] { return edit("Edit7")->text() == second; }));
+    answer(Ack); // block 1 of the second file, then the link is lost
+    ASSERT_TRUE(waitFor([&] { return !v->messages().isEmpty(); }, 5000));
+    EXPECT_EQ(v->messages(),
+              QStringList{u("Прошивка прервана: модем не отвечает (блок 2).\nФайл группы 2 из 3: ") + second});
+    EXPECT_TRUE(v->form().PageControl1->isEnabled());
+    EXPECT_FALSE(v->form().TimerProgrammingSeveralFiles->isActive());
+    written();
+    settle(300);
+    EXPECT_EQ(written(), "") << "the third file is not started";
 }
 
 } // namespace

@@ -90,7 +90,9 @@ TEST_F(TwoPrograms, AMegabyteOfRandomBytesArrivesIdenticalAndBothWindowsShowTheE
     EXPECT_FALSE(timerOf(*a, "TimerTimeSendFile")->isActive());
     EXPECT_FALSE(timerOf(*b, "TimerReseiveFile")->isActive());
     EXPECT_TRUE(a->messages().isEmpty()) << a->messages().join('|').toStdString();
-    EXPECT_TRUE(b->messages().isEmpty()) << b->messages().join('|').toStdString();
+    ASSERT_EQ(b->messages().size(), 1);
+    EXPECT_TRUE(b->messages()[0].startsWith(u("Файл принят: ReseiveFile/random.bin, 1048576 байт, время приема ")))
+        << b->messages()[0].toStdString();
 
     const std::string log = readFile(a->path("Logs/FileLog.atl"));
     const std::string header = cp1251::encode(u("ИМЯ ФАЙЛА:   ") + source + u("   РАЗМЕР ФАЙЛА:   1048576 байт\r\r\r"));
@@ -159,7 +161,10 @@ TEST_F(TwoPrograms, CancellingMidTransferStopsTheSenderAndTheReceiverKeepsWhatAr
 
     b->form5().SpeedButton2->click();
     EXPECT_FALSE(b->form5().isVisible());
-    EXPECT_EQ(b->messages(), QStringList{u("Прием файла не завершен: файл принят не полностью")});
+    EXPECT_EQ(b->messages(), QStringList{u("Прием файла не завершен: принято 65536 из 327680 байт.\n"
+                                           "Принятая часть сохранена в файле ReseiveFile/long.bin.part")});
+    EXPECT_EQ(readFile(b->path("ReseiveFile/long.bin.part")).size(), 2u * PacketSize);
+    EXPECT_FALSE(QFileInfo::exists(b->path("ReseiveFile/long.bin")));
 }
 
 TEST_F(TwoPrograms, ClosingTheSenderMidTransferReleasesItsPortQuietly) {

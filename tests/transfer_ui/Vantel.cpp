@@ -32,14 +32,14 @@ std::string readFile(const QString& path) {
     return file.readAll().toStdString();
 }
 
-Vantel::Vantel(serial::PortProvider& ports) {
+Vantel::Vantel(serial::PortProvider& ports, int writeTimeoutMs) {
     EXPECT_TRUE(dir_.isValid());
     for (const char* sub : {"Logs/WorkChar", "ReseiveFile"}) QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     terminal::VantelServices services;
     services.ports = &ports;
     services.boxes = &boxes_;
     services.startDirectory = platform::StartDirectory(dir_.path());
-    services.writeTimeoutMs = 2000;
+    services.writeTimeoutMs = writeTimeoutMs;
     app_ = std::make_unique<terminal::VantelApplication>(std::move(services));
     part().chooseFile = [this](QWidget*, const transfer_ui::OpenDialogRequest& request) {
         dialogs.push_back(request);

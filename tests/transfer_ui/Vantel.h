@@ -55,7 +55,8 @@ std::string readFile(const QString& path); // "<missing>" when it cannot be read
 
 class Vantel {
 public:
-    explicit Vantel(serial::PortProvider& ports);
+    // `writeTimeoutMs`: how long a write may go without the port taking a byte.
+    explicit Vantel(serial::PortProvider& ports, int writeTimeoutMs = 2000);
     ~Vantel();
 
     terminal::TForm1& form() { return app_->mainWindow(); }

@@ -29,7 +29,7 @@ TransferPart::TransferPart(terminal::TForm1& form)
       fileTab_(form.TabSheet2, form.ComboBox7, form.ComboBox8),
       programmingTab_(form.TabSheet3),
       files_(mainWindowHost(form, [this] { refreshTransfer(); }), timers_, clock_, baseDirectory(form)),
-      loader_(mainWindowHost(form, [this] { refreshProgramming(); }), baseDirectory(form)),
+      loader_(mainWindowHost(form, [this] { refreshProgramming(); }), timers_, baseDirectory(form)),
       group_(loader_, mainWindowHost(form, [this] { refreshProgramming(); }), timers_) {
     hookMainWindow();
     connectFileTab();
