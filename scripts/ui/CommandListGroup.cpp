@@ -1,5 +1,7 @@
 #include "scripts/ui/CommandListGroup.h"
 
+#include "terminal/ConfirmedListInput.h"
+
 #include "scripts/CommandList.h"
 #include "scripts/Texts.h"
 #include "scripts/ui/OKVComList.h"
@@ -73,9 +75,10 @@ void CommandListGroup::connectControls() {
     connect(SpeedButton3, &QPushButton::clicked, this, &CommandListGroup::SpeedButton3Click);
     connect(SpeedButton4, &QPushButton::clicked, this, &CommandListGroup::SendListCommand);
     connect(SpeedButton24, &QPushButton::clicked, this, &CommandListGroup::SpeedButton24Click);
-    // A choice or an edit hands the keyboard back to the terminal at once.
-    connect(ComboBox6, &QComboBox::editTextChanged, this, [this] { form_.clearActiveControl(); });
-    connect(ComboBox6, &QComboBox::activated, this, [this] { form_.clearActiveControl(); });
+    // A choice hands the keyboard back to the terminal at once; a typed command only once it is
+    // confirmed (Enter or leaving the list), so the rest of what is typed stays in the list.
+    new terminal::ConfirmedListInput(ComboBox6, [this](const QString&) { form_.clearActiveControl(); },
+                                     fromUtf8(scripts::texts::ListPrompt));
 }
 
 void CommandListGroup::attach(TForm2* editor, TForm8* quickPanel) {

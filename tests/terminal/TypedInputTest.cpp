@@ -143,7 +143,7 @@ TEST_F(TypedInput, ATextThatIsNoNumberIsRefusedOnEnterAndTheListShowsThePortsVal
     boxes.clear();
     clickInto(form().ComboBox2, "fast");
     key(Qt::Key_Return);
-    EXPECT_EQ(boxes.texts(), std::vector<QString>{"'fast' is not a valid integer value"});
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{"'fast' не является целым числом"});
     EXPECT_EQ(form().ComboBox2->currentText(), "9600");
     EXPECT_EQ(cable->settings(0).baudRate, 9600u);
 }
@@ -155,6 +155,22 @@ TEST_F(TypedInput, AChoiceFromTheDropDownAppliesAtOnce) {
     EXPECT_EQ(form().StatusPanels[1]->text(), "9600 8 Even 1");
     type("AT");
     EXPECT_EQ(modemReceived(), "AT");
+}
+
+TEST_F(TypedInput, ACommandTypedIntoTheCommandListStaysThereUntilItIsSent) {
+    openPort();
+    auto* list = form().findChild<QComboBox*>("ComboBox6");
+    ASSERT_NE(list, nullptr);
+    clickInto(list); // the prompt is selected, so typing replaces it
+    type("AT+CSQ");
+    EXPECT_EQ(list->currentText(), "AT+CSQ");
+    EXPECT_EQ(QApplication::focusWidget(), list) << "the list keeps the keys after the first one";
+    EXPECT_EQ(modemReceived(), "");
+    key(Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), list);
+    EXPECT_EQ(modemReceived(), "") << "Enter confirms the text and is no key for the modem";
+    QTest::mouseClick(form().findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
+    EXPECT_EQ(modemReceived(), "AT+CSQ\r");
 }
 
 // A clicked button or box must not keep the keyboard focus: the space typed next would press it
