@@ -8,7 +8,6 @@
 #include "scripts/ui/WidgetText.h"
 #include "terminal/OKVHyperTerminal.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,7 +126,9 @@ void ScriptsGroup::SpeedButton7Click() {
 
 void ScriptsGroup::SpeedButton8Click() {
     form_.startDirectory().makeCurrent();
-    OpenDialog2.setInitialDir(QCoreApplication::applicationDirPath());
+    // The start folder, not the executable's: installed for all users the executable sits in a
+    // read-only system folder, while the user's scripts (the sample among them) are in the start folder.
+    OpenDialog2.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
     if (chosen) runner_.runChosenScript(scriptName(*chosen));
 }

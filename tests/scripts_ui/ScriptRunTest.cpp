@@ -133,7 +133,7 @@ TEST_F(ScriptRun, RunSelectedNeedsAFirstRunWithTheDialogAndSlotsDoNotCount) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].name, "OpenDialog2");
     EXPECT_EQ(dialogs[0].filter, u("Файл скрипта АТ команд|*.ats"));
-    EXPECT_EQ(dialogs[0].initialDirectory, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(dialogs[0].initialDirectory, dir.path()) << "the start folder, where the scripts are";
     EXPECT_EQ(protocol(), Header + path("test.ats").toStdString() + "\r\r\r");
 
     write("Logs/ScriptLog.atl", "old");
