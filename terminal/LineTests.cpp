@@ -112,7 +112,7 @@ bool LineTests::startTimer(const QString& pause) {
     const std::optional<int> interval = pauseToInterval(pause);
     if (!interval) {
         // The test stays marked as running, with no timer, until its "Стоп".
-        form_.showMessage(QStringLiteral("'%1' is not a valid integer value").arg(pause));
+        form_.showMessage(QStringLiteral("'%1' не является целым числом").arg(pause));
         return false;
     }
     form_.TimerSendWord->setInterval(*interval);

@@ -31,7 +31,7 @@ void refill(QComboBox* box, const QStringList& items) {
 }
 
 QString conversionError(const QString& text) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return QStringLiteral("'%1' не является целым числом").arg(text);
 }
 
 } // namespace

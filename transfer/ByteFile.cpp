@@ -10,7 +10,7 @@ namespace transfer {
 
 std::string fileErrorText(const std::filesystem::path& path, int error)
 {
-    return "Cannot open file \"" + path.string() + "\". " + std::strerror(error);
+    return "Не удалось открыть файл \"" + path.string() + "\": " + std::strerror(error);
 }
 
 std::string fileWriteErrorText(const std::filesystem::path& path, int error)

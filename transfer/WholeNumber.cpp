@@ -48,7 +48,7 @@ std::string conversionError(std::string_view text)
 {
     std::string message = "'";
     message.append(text);
-    message.append("' is not a valid integer value");
+    message.append("' не является целым числом");
     return message;
 }
 

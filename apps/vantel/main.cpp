@@ -5,7 +5,12 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A file-size limit would otherwise end the program in the middle of a log or a received
+    // file; the write then fails with EFBIG and the program says so.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantel"));
     platform::installQtTranslations(app);

@@ -85,7 +85,7 @@ TEST_F(LineTestsTab, AnUnreadablePauseLeavesTheTestRunningWithoutATimer) {
     lines(false, true);
     tests().ComboBox10->setEditText("abc");
     tests().SpeedButton22->click();
-    EXPECT_EQ(boxes.texts(), std::vector<QString>{"'abc' is not a valid integer value"});
+    EXPECT_EQ(boxes.texts(), std::vector<QString>{"'abc' не является целым числом"});
     EXPECT_TRUE(tests().arrayTestRunning());
     EXPECT_FALSE(form().TimerSendWord->isActive());
 }

@@ -176,7 +176,7 @@ TEST_F(Settings, ATypedSpeedIsAppliedOnlyWhenConfirmed) {
     QTest::keyClick(form().ComboBox2->lineEdit(), Qt::Key_Backspace);
     QTest::keyClick(form().ComboBox2, Qt::Key_Return); // "" is no number
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "'' is not a valid integer value");
+    EXPECT_EQ(boxes.boxes[0].text, "'' не является целым числом");
     EXPECT_EQ(form().ComboBox2->currentText(), "9600") << "the list shows the port's speed again";
     form().ComboBox2->lineEdit()->clear();
     QTest::keyClicks(form().ComboBox2->lineEdit(), "110");

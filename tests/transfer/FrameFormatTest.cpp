@@ -91,7 +91,7 @@ TEST(WholeNumberText, AcceptsSignAndSpacesButCountsMustNotBeNegative)
     EXPECT_EQ(parseWholeNumber("9O000"), std::nullopt);
     EXPECT_EQ(parseCount("-5"), std::nullopt);
     EXPECT_EQ(parseCount("0"), 0);
-    EXPECT_EQ(conversionError("abc"), "'abc' is not a valid integer value");
+    EXPECT_EQ(conversionError("abc"), "'abc' не является целым числом");
 }
 
 } // namespace

@@ -204,7 +204,7 @@ TEST_F(Receiver, ASizeThatIsNotANumberShowsTheConversionErrorAndSendsNothing)
 {
     deliver(announcement("a.bin", "12x"));
     receiver().acceptFile();
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"'12x' is not a valid integer value"});
+    EXPECT_EQ(rec.messages, std::vector<std::string>{"'12x' не является целым числом"});
     EXPECT_TRUE(rec.writes.empty());
 }
 

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "FileLog.atl"},
         FailedRestart{"TheSizeBoxHoldsNoNumber",
                       [](Restart&, FileSender& s, const std::filesystem::path&, const ScratchDir&) { s.setSizeText("abc"); },
-                      "'abc' is not a valid integer value"},
+                      "'abc' не является целым числом"},
         FailedRestart{"TheSizeBoxSaysZero",
                       [](Restart&, FileSender& s, const std::filesystem::path&, const ScratchDir&) { s.setSizeText("0"); },
                       "Файл пуст, размер = 0 байт"}),

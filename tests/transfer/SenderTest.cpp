@@ -394,7 +394,7 @@ TEST_F(Sender, AnEditedSizeChangesThePacketCountButNotTheAnnouncement)
 TEST_F(Sender, TimeOutSettingsTakeWholeNumbersOnly)
 {
     EXPECT_FALSE(transfer.setAnswerTimeout("9O00"));
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"'9O00' is not a valid integer value"});
+    EXPECT_EQ(rec.messages, std::vector<std::string>{"'9O00' не является целым числом"});
     EXPECT_EQ(transfer.settings().answerTimeout, 90000ms);
     EXPECT_TRUE(transfer.setAnswerTimeout("5000"));
     EXPECT_TRUE(transfer.setFrameTimeout("7000"));

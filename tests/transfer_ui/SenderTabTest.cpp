@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeoutBoxes,
                          ::testing::Values(TimeoutCase{"ComboBox7", "5000", 5000, 60000, ""},
                                            TimeoutCase{"ComboBox8", "1000", 90000, 1000, ""},
                                            TimeoutCase{"ComboBox7", "12a", 90000, 60000,
-                                                       "'12a' is not a valid integer value"},
+                                                       "'12a' не является целым числом"},
                                            TimeoutCase{"ComboBox8", "", 90000, 60000,
-                                                       "'' is not a valid integer value"}));
+                                                       "'' не является целым числом"}));
 
 TEST_F(SenderTab, AnUnansweredOfferIsWrittenFourTimesThenTheSenderGivesUp) {
     v->form().ComboBox7->setEditText("50");
