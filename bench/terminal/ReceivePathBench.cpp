@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -145,6 +146,9 @@ struct Program {
     std::unique_ptr<terminal::VantelApplication> app;
     Program() {
         QDir(dir.path()).mkpath("Logs/WorkChar");
+        QDir(dir.path()).mkpath("Config/ATComm");
+        QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
+        if (setting.open(QIODevice::WriteOnly)) setting.write("NoLoadATCommandList\r\nNoFile\r\n");
         terminal::VantelServices services;
         services.ports = &ports;
         services.boxes = &boxes;
@@ -249,6 +253,12 @@ int main(int argc, char** argv) {
     Series binarySeries{"random binary, ASCII view closed", 0.5, {}, {}, {}};
     Series asciiSeries{"random text, ASCII view open vs closed", 0.7, {}, {}, {}};
     bool complete = true;
+    {
+        // Fonts, glyphs and the first pair cost once per process: not part of any figure.
+        const Bytes warm = randomText(1000 * 1000, 9);
+        plainReader(warm);
+        vantel(warm, true);
+    }
     for (int rep = 0; rep < repetitions; ++rep) {
         const double plainText = plainReader(text);
         const ProgramRun closedText = vantel(text, false);
