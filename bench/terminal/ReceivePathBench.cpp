@@ -48,7 +48,7 @@ Bytes randomText(std::size_t size, unsigned seed) {
         "\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
     std::mt19937 random(seed);
     Bytes data;
-    data.reserve(size);
+    data.reserve(size + 2); // the last line's end may overshoot before the cut
     while (data.size() < size) {
         const std::size_t length = random() % 81;
         for (std::size_t i = 0; i < length && data.size() < size; ++i)
@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
     if (longRun) {
         const Bytes longText = randomText(100 * 1000 * 1000, 3);
         const double plain = plainReader(longText);
+        std::printf("memory before the 100 MB run: %s\n", status("VmRSS").c_str());
         const ProgramRun run = vantel(longText, false);
         complete = complete && run.complete;
         std::printf("random text, 100 MB, once: Vantel %.1f MB/s, plain reader %.1f MB/s: ratio %.2f\n", run.rate,
