@@ -6,42 +6,30 @@ namespace terminal {
 
 void AsciiViewModel::addBytes(const std::uint8_t* bytes, std::size_t count) {
     if (count == 0) return;
-    const std::size_t before = bytes_.size();
-    bool emptied = false;
-    for (std::size_t i = 0; i < count; ++i) {
+    if (bytes_.capacity() < MaxLines) bytes_.reserve(MaxLines);
+    while (count > 0) {
         if (bytes_.size() >= MaxLines) {
             bytes_.clear();
-            emptied = true;
+            ++generation_;
         }
-        bytes_.push_back(bytes[i]);
+        const std::size_t room = MaxLines - bytes_.size();
+        const std::size_t take = count < room ? count : room;
+        bytes_.insert(bytes_.end(), bytes, bytes + take);
+        bytes += take;
+        count -= take;
     }
-    if (emptied) {
-        beginResetModel();
-        endResetModel();
-    } else {
-        beginInsertRows({}, static_cast<int>(before), static_cast<int>(bytes_.size() - 1));
-        endInsertRows();
-    }
+    emit linesChanged();
 }
 
 void AsciiViewModel::clearLines() {
-    beginResetModel();
     bytes_.clear();
-    endResetModel();
+    ++generation_;
+    emit linesChanged();
 }
 
 QString AsciiViewModel::lineText(std::size_t row) const {
     const std::uint8_t byte = bytes_.at(row);
     return QString::number(byte) + QStringLiteral("  ") + QChar(cp1251::toUnicode(byte));
-}
-
-int AsciiViewModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(bytes_.size());
-}
-
-QVariant AsciiViewModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return lineText(static_cast<std::size_t>(index.row()));
 }
 
 } // namespace terminal

@@ -58,7 +58,7 @@ public:
 
     // Program-wide state.
     ReceiveMode receiveMode() const { return ReceiveMode_; }
-    void setReceiveMode(ReceiveMode mode) { ReceiveMode_ = mode; }
+    void setReceiveMode(ReceiveMode mode);
     bool ctsOn() const { return CtsOn; }
     const std::atomic<bool>& ctsFlag() const { return CtsOn; }
     void shutDown() { FormDestroy(); }
@@ -79,6 +79,8 @@ public:
 
     // The receive dispatcher: routes one chunk by ReceiveMode.
     void dispatchReceived(const std::uint8_t* bytes, std::size_t count);
+    // Routes every chunk the reader has queued for the GUI right now.
+    void deliverReceived();
     std::uint64_t receivedBytes() const { return receivedBytes_; } // all hand-overs of this run
     // Extra receivers for the modes whose logic lives in other windows.
     std::function<void(const std::uint8_t*, std::size_t)> fileTransferReceiver;
@@ -227,6 +229,7 @@ private:
     void reportWorkCharLogFailure(int error);
     bool addToSentCounter(std::size_t count);
     void setIndicator(QLineEdit* box, QColor colour);
+    void connectScreen();
     void scheduleRepaint();
     void repaintScreen();
 

@@ -16,9 +16,23 @@ void TForm1::startReader() {
 }
 
 void TForm1::stopReader() {
-    if (reader_) reader_->stop();
+    if (reader_) {
+        reader_->stop();
+        // What was read before the release is still shown.
+        if (!closing_) reader_->deliverPending();
+    }
     reader_.reset();
     ReaderRunning = false;
+}
+
+void TForm1::deliverReceived() {
+    if (reader_) reader_->deliverPending();
+}
+
+void TForm1::setReceiveMode(ReceiveMode mode) {
+    // Bytes read before the change go where they would have gone then.
+    deliverReceived();
+    ReceiveMode_ = mode;
 }
 
 void TForm1::dispatchReceived(const std::uint8_t* bytes, std::size_t count) {
@@ -54,6 +68,8 @@ void TForm1::purgePort() {
 }
 
 void TForm1::PageControl1Change(int index) {
+    // Exactly the bytes read after the change are routed by the new tab.
+    deliverReceived();
     switch (index) {
     case 0:
         ReceiveMode_ = ReceiveMode::Terminal;

@@ -2,6 +2,7 @@
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/TerminalSurface.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -9,8 +10,6 @@ namespace terminal {
 
 void TForm1::TerminalPrint(const std::uint8_t* text, std::size_t length, QColor colour) {
     if (length == 0) return;
-    // The user may have scrolled by hand since the view last followed the screen.
-    if (!repaintTimer_->isActive()) screen_.setScrollPosition(ScrollBox1->verticalScrollBar()->value());
     screen_.print(text, length, colour);
     scheduleRepaint();
 }
@@ -20,9 +19,29 @@ void TForm1::scheduleRepaint() {
     if (!repaintTimer_->isActive()) repaintTimer_->start();
 }
 
+void TForm1::connectScreen() {
+    connect(SpeedButton10, &QPushButton::clicked, this, &TForm1::SpeedButton10Click);
+    // The screen's scroll position is the view's: wheel, bar and keys move it, and new lines
+    // only ever add to where the user left it.
+    connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { screen_.setScrollPosition(value); });
+}
+
 void TForm1::repaintScreen() {
-    ScrollBox1->verticalScrollBar()->setValue(screen_.scrollPosition());
-    Image1->update();
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    if (bar->value() != screen_.scrollPosition()) {
+        bar->setValue(screen_.scrollPosition());
+        // Past the end of the picture the bar stops; so does the screen's position.
+        screen_.setScrollPosition(bar->value());
+    }
+    // Repaint the changed lines in sight; the rest is drawn when scrolled into view.
+    const int top = bar->value();
+    const int bottom = top + ScrollBox1->viewport()->height() - 1;
+    int first = 0;
+    int last = 0;
+    if (screen_.pendingLines(top / ScreenGeometry::LineHeight, bottom / ScreenGeometry::LineHeight, first, last))
+        Image1->update(0, first * ScreenGeometry::LineHeight, ScreenGeometry::Width,
+                       (last - first + 1) * ScreenGeometry::LineHeight);
 }
 
 void TForm1::TerminalPrint(const QByteArray& text, QColor colour) {
@@ -31,7 +50,6 @@ void TForm1::TerminalPrint(const QByteArray& text, QColor colour) {
 }
 
 void TForm1::TerminalNewLine() {
-    if (!repaintTimer_->isActive()) screen_.setScrollPosition(ScrollBox1->verticalScrollBar()->value());
     screen_.newLine();
     scheduleRepaint();
 }

@@ -168,6 +168,7 @@ void TForm1::connectControls() {
     connect(Timer_ChangeSpped115200_9600, &QTimer::timeout, this, &TForm1::Timer_ChangeSpped115200_9600Timer);
     connect(logFlushTimer_, &QTimer::timeout, this, &TForm1::flushWorkCharLog);
     connect(repaintTimer_, &QTimer::timeout, this, &TForm1::repaintScreen);
+    connectScreen();
     connectPortControls();
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
     Image3->installEventFilter(this);

@@ -3,21 +3,17 @@
 
 #include <QWidget>
 
-class QListView;
-
 namespace terminal {
 
+class AsciiLinesView;
 class AsciiViewModel;
 
 class TForm4 : public QWidget {
     Q_OBJECT
 public:
     TForm4(AsciiViewModel& lines, QWidget* parent = nullptr);
-    QListView* Memo1 = nullptr;
+    AsciiLinesView* Memo1 = nullptr;
     void Memo1DblClick();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AsciiViewModel& lines_;

@@ -1,12 +1,17 @@
 #include "terminal/TReadTheart.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
-#include <QPointer>
 
 namespace terminal {
 
-// Shared between the reader and the queued calls it posts, so a call that runs after the reader
-// gave up waiting (because it was stopped) still finds valid state.
+namespace {
+// One event-loop turn delivers at most this long, so the screen is drawn between turns.
+constexpr qint64 TurnBudgetNs = 8'000'000;
+} // namespace
+
+// Shared between the reader and the calls it posts, so a call that runs after the reader gave
+// up waiting (because it was stopped) still finds valid state.
 struct TReadTheart::Handover {
     std::mutex mutex;
     std::condition_variable done;
@@ -15,10 +20,42 @@ struct TReadTheart::Handover {
     std::uint64_t completed = 0;
 };
 
+// The GUI side of the queue: also outlives the reader for deliveries posted before its end.
+struct TReadTheart::Delivery {
+    Delivery(std::size_t limit, Dispatcher d, std::atomic<bool>& reply)
+        : queue(limit), dispatch(std::move(d)), replyReceived(reply) {}
+    ReceiveQueue queue;
+    Dispatcher dispatch;
+    std::atomic<bool>& replyReceived;
+    bool delivering = false;
+
+    // Returns true when chunks are left because the turn's time was used up.
+    bool deliver(qint64 budgetNs) {
+        if (delivering) return false; // a dispatch runs a nested loop: its chunks come after it
+        delivering = true;
+        QElapsedTimer clock;
+        clock.start();
+        ReceiveQueue::Chunk chunk;
+        bool left = false;
+        while (queue.pop(chunk)) {
+            dispatch(chunk.data(), chunk.size());
+            replyReceived = true;
+            if (budgetNs > 0 && clock.nsecsElapsed() > budgetNs) {
+                left = true;
+                break;
+            }
+        }
+        delivering = false;
+        return left;
+    }
+};
+
 TReadTheart::TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                         std::atomic<bool>& replyReceived)
-    : port_(std::move(port)), gui_(gui), dispatch_(std::move(dispatch)), report_(std::move(report)),
-      replyReceived_(replyReceived), handover_(std::make_shared<Handover>()), buffer_(ReceiveBufferSize) {
+                         std::atomic<bool>& replyReceived, std::size_t queueLimit)
+    : port_(std::move(port)), gui_(gui), report_(std::move(report)), replyReceived_(replyReceived),
+      handover_(std::make_shared<Handover>()),
+      delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch), replyReceived)),
+      buffer_(ReceiveBufferSize) {
     thread_ = std::thread([this] { Execute(); });
 }
 
@@ -30,12 +67,27 @@ void TReadTheart::stop() {
         handover_->stopRequested = true;
     }
     handover_->done.notify_all();
+    delivery_->queue.stop();
     port_->interruptWait();
     if (thread_.joinable()) thread_.join();
 }
 
+void TReadTheart::deliverPending() { delivery_->deliver(0); }
+
+const ReceiveQueue& TReadTheart::queue() const { return delivery_->queue; }
+
+void TReadTheart::postDelivery() { postTurn(gui_, delivery_); }
+
+void TReadTheart::postTurn(QObject* gui, std::shared_ptr<Delivery> delivery) {
+    // What is left for lack of time waits for the next turn, behind the repaints that came
+    // meanwhile.
+    QMetaObject::invokeMethod(
+        gui, [gui, delivery] { if (delivery->deliver(TurnBudgetNs)) postTurn(gui, delivery); }, Qt::QueuedConnection);
+}
+
 bool TReadTheart::runOnGui(std::function<void()> work) {
     std::shared_ptr<Handover> handover = handover_;
+    std::shared_ptr<Delivery> delivery = delivery_;
     std::uint64_t ticket = 0;
     {
         std::lock_guard lock(handover->mutex);
@@ -44,7 +96,8 @@ bool TReadTheart::runOnGui(std::function<void()> work) {
     }
     QMetaObject::invokeMethod(
         gui_,
-        [handover, work = std::move(work), ticket] {
+        [handover, delivery, work = std::move(work), ticket] {
+            delivery->deliver(0); // what was read before the message is shown before it
             work();
             {
                 std::lock_guard lock(handover->mutex);
@@ -104,11 +157,8 @@ void TReadTheart::Execute() {
             continue;
         }
         if (got == 0) continue;
-        // The posted call owns its copy: if we are stopped before it runs, it still shows the
-        // chunk read just before the release, and nothing here can touch it meanwhile.
-        auto chunk = std::make_shared<std::vector<std::uint8_t>>(buffer_.begin(), buffer_.begin() + got);
-        runOnGui([dispatch = dispatch_, chunk] { dispatch(chunk->data(), chunk->size()); });
-        replyReceived_ = true;
+        // The queue owns its copy: the buffer is free for the next read at once.
+        if (delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got))) postDelivery();
     }
     finished_ = true;
 }

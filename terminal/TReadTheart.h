@@ -1,8 +1,11 @@
 // The reader thread: waits for input on the port it was given, reads everything queued (at most
-// 65536 bytes) and hands it to the GUI thread synchronously, then sets ReplyReceived.
+// 65536 bytes) and hands it to the GUI thread through a bounded queue, so it reads on while the
+// GUI draws; it blocks only while the queue is full. The GUI delivers the chunks to the
+// dispatcher in the order read and sets ReplyReceived after each.
 #pragma once
 
 #include "serial/Port.h"
+#include "terminal/ReceiveQueue.h"
 
 #include <QObject>
 #include <QString>
@@ -24,30 +27,39 @@ public:
     using Dispatcher = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
     using Reporter = std::function<void(const QString& message)>;
 
-    // `gui` is the object whose thread runs `dispatch` and `report`; both are called there while
-    // the reader waits, and neither is called after the GUI object is gone.
+    // `gui` is the object whose thread runs `dispatch` and `report`. Reports are shown while the
+    // reader waits, after every chunk read before them; neither is called after `gui` is gone.
     TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                std::atomic<bool>& replyReceived);
+                std::atomic<bool>& replyReceived, std::size_t queueLimit = ReceiveQueue::DefaultLimit);
     ~TReadTheart();
     TReadTheart(const TReadTheart&) = delete;
     TReadTheart& operator=(const TReadTheart&) = delete;
 
-    // Asks the thread to stop, wakes it wherever it waits, and joins it.
+    // Asks the thread to stop, wakes it wherever it waits, and joins it. Chunks it read before
+    // stay queued for deliverPending().
     void stop();
     bool finished() const { return finished_; }
 
+    // GUI thread: hands every queued chunk to the dispatcher now (before a change of the receive
+    // mode, after a stop). Does nothing when called from inside a dispatch.
+    void deliverPending();
+    const ReceiveQueue& queue() const;
+
 private:
     struct Handover;
+    struct Delivery;
     void Execute();
     serial::Status readQueued(std::size_t queued, std::size_t& got);
     bool runOnGui(std::function<void()> work);
+    void postDelivery();
+    static void postTurn(QObject* gui, std::shared_ptr<Delivery> delivery);
 
     std::shared_ptr<serial::Port> port_;
     QObject* gui_;
-    Dispatcher dispatch_;
     Reporter report_;
     std::atomic<bool>& replyReceived_;
     std::shared_ptr<Handover> handover_;
+    std::shared_ptr<Delivery> delivery_;
     std::atomic<bool> finished_{false};
     std::vector<std::uint8_t> buffer_;
     std::thread thread_;

@@ -1,5 +1,6 @@
 #include "terminal/TerminalScreen.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace terminal {
@@ -8,7 +9,7 @@ using G = ScreenGeometry;
 
 TerminalScreen::TerminalScreen(QColor background)
     : background_(background), image_(G::Width, G::Height, QImage::Format_RGB32), atlas_(background),
-      cells_(G::Columns * G::Lines), dirtyFlag_(G::Columns * G::Lines, 0) {
+      cells_(G::Columns * G::Lines), lineGeneration_(G::Lines, 0), lineDirty_(G::Lines, 0) {
     image_.fill(background_);
 }
 
@@ -48,37 +49,48 @@ void TerminalScreen::newLine() {
     cursorX_ = 0;
 }
 
+TerminalScreen::Cell& TerminalScreen::liveCell(int line, int column) {
+    if (!isLive(line)) {
+        std::fill_n(cells_.begin() + line * G::Columns, G::Columns, Cell{});
+        lineGeneration_[line] = generation_;
+        usedLines_ = std::max(usedLines_, line + 1);
+    }
+    markLine(line);
+    return cells_[line * G::Columns + column];
+}
+
+void TerminalScreen::markLine(int line) {
+    if (lineDirty_[line]) return;
+    lineDirty_[line] = 1;
+    dirtyFirst_ = std::min(dirtyFirst_, line);
+    dirtyLast_ = std::max(dirtyLast_, line);
+}
+
 void TerminalScreen::putChar(std::uint8_t byte, QRgb colour) {
-    const int index = (cursorY_ / G::LineHeight) * G::Columns + cursorX_ / G::CharWidth;
-    Cell& cell = cells_[index];
+    Cell& cell = liveCell(cursorY_ / G::LineHeight, cursorX_ / G::CharWidth);
     cell.blank = false;
     cell.byte = byte;
     cell.colour = colour;
     cell.overlay = Overlay::None;
-    touch(index);
 }
 
 void TerminalScreen::clear() {
     cursorX_ = 0;
     cursorY_ = 0;
     scroll_ = 0;
-    // Only the lines written since the last clear hold anything.
-    std::fill(cells_.begin(), cells_.begin() + usedCells_, Cell{});
-    usedCells_ = 0;
-    for (int index : dirty_) dirtyFlag_[index] = 0;
-    dirty_.clear();
-    fullClear_ = true;
+    // Only the lines written since the last clear hold anything, on the grid and in the picture.
+    for (int line = 0; line < usedLines_; ++line) markLine(line);
+    usedLines_ = 0;
+    ++generation_;
 }
 
 void TerminalScreen::drawCursor(int x, int y, QColor colour) {
     // The I-beam lies inside the cell at (x, y); outside the surface nothing is painted.
     if (x < 0 || y < 0 || x >= G::Width || y >= G::Height) return;
-    const int index = (y / G::LineHeight) * G::Columns + x / G::CharWidth;
-    Cell& cell = cells_[index];
+    Cell& cell = liveCell(y / G::LineHeight, x / G::CharWidth);
     const bool green = colour.rgb() != background_.rgb();
     cell.overlay = green ? Overlay::Green : Overlay::Background;
     cell.overlayColour = colour.rgb();
-    touch(index);
 }
 
 void TerminalScreen::blinkCursor() {
@@ -97,62 +109,88 @@ void TerminalScreen::blinkCursor() {
     }
 }
 
-void TerminalScreen::touch(int index) {
-    usedCells_ = std::max(usedCells_, static_cast<std::size_t>(index) + 1);
-    if (dirtyFlag_[index]) return;
-    dirtyFlag_[index] = 1;
-    dirty_.push_back(index);
-}
-
-void TerminalScreen::drawCell(int index) {
-    const Cell& cell = cells_[index];
-    const int x = (index % G::Columns) * G::CharWidth;
-    const int y = (index / G::Columns) * G::LineHeight;
+void TerminalScreen::drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLine) {
+    const int top = line * G::LineHeight;
+    auto row = [&](int r) { return reinterpret_cast<QRgb*>(bits + (top + r) * bytesPerLine); };
     const QRgb back = background_.rgb();
-    if (cell.blank) {
-        for (int row = 0; row < G::LineHeight; ++row) {
-            auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y + row)) + x;
-            std::fill(line, line + G::CharWidth, back);
-        }
-    } else {
-        const QImage& set = atlas_.glyphs(cell.colour);
-        for (int row = 0; row < G::LineHeight; ++row) {
-            const auto* from = reinterpret_cast<const QRgb*>(set.constScanLine(row)) + cell.byte * G::CharWidth;
-            auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y + row)) + x;
-            std::memcpy(to, from, G::CharWidth * sizeof(QRgb));
-        }
+    if (!isLive(line)) {
+        for (int r = 0; r < G::LineHeight; ++r) std::fill_n(row(r), G::Width, back);
+        return;
     }
-    if (cell.overlay == Overlay::None) return;
-    const QRgb paint = cell.overlayColour;
-    for (int row = 0; row < G::LineHeight; ++row) {
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y + row)) + x;
-        line[1] = paint;
-        line[2] = paint;
-        if (row == 0 || row == G::LineHeight - 1) {
-            line[0] = paint;
-            line[3] = paint;
+    const QImage* set = nullptr;
+    QRgb setColour = 0;
+    for (int column = 0; column < G::Columns; ++column) {
+        const Cell& cell = cells_[line * G::Columns + column];
+        const int x = column * G::CharWidth;
+        if (cell.blank) {
+            for (int r = 0; r < G::LineHeight; ++r) std::fill_n(row(r) + x, G::CharWidth, back);
+        } else {
+            if (!set || setColour != cell.colour) {
+                set = &atlas_.glyphs(cell.colour);
+                setColour = cell.colour;
+            }
+            const std::uint8_t* glyphs = set->constBits();
+            const qsizetype glyphLine = set->bytesPerLine();
+            for (int r = 0; r < G::LineHeight; ++r)
+                std::memcpy(row(r) + x,
+                            reinterpret_cast<const QRgb*>(glyphs + r * glyphLine) + cell.byte * G::CharWidth,
+                            G::CharWidth * sizeof(QRgb));
+        }
+        if (cell.overlay == Overlay::None) continue;
+        const QRgb paint = cell.overlayColour;
+        for (int r = 0; r < G::LineHeight; ++r) {
+            QRgb* pixels = row(r) + x;
+            pixels[1] = paint;
+            pixels[2] = paint;
+            if (r == 0 || r == G::LineHeight - 1) {
+                pixels[0] = paint;
+                pixels[3] = paint;
+            }
         }
     }
 }
 
-const QImage& TerminalScreen::render() {
-    if (fullClear_) {
-        image_.fill(background_);
-        fullClear_ = false;
+const QImage& TerminalScreen::render() { return render(0, G::Lines - 1); }
+
+const QImage& TerminalScreen::render(int firstLine, int lastLine) {
+    const int first = std::max(firstLine, dirtyFirst_);
+    const int last = std::min(lastLine, dirtyLast_);
+    if (first > last) return image_;
+    // One detach check for the whole frame, then plain pointers.
+    std::uint8_t* bits = image_.bits();
+    const qsizetype bytesPerLine = image_.bytesPerLine();
+    for (int line = first; line <= last; ++line) {
+        if (!lineDirty_[line]) continue;
+        drawLine(line, bits, bytesPerLine);
+        lineDirty_[line] = 0;
     }
-    for (int index : dirty_) {
-        drawCell(index);
-        dirtyFlag_[index] = 0;
+    // Shrink the pending span to what is still marked.
+    while (dirtyFirst_ <= dirtyLast_ && !lineDirty_[dirtyFirst_]) ++dirtyFirst_;
+    while (dirtyLast_ >= dirtyFirst_ && !lineDirty_[dirtyLast_]) --dirtyLast_;
+    if (dirtyFirst_ > dirtyLast_) {
+        dirtyFirst_ = G::Lines;
+        dirtyLast_ = -1;
     }
-    dirty_.clear();
     return image_;
 }
 
+bool TerminalScreen::pendingLines(int firstLine, int lastLine, int& changedFirst, int& changedLast) const {
+    int first = std::max(firstLine, dirtyFirst_);
+    int last = std::min(lastLine, dirtyLast_);
+    while (first <= last && !lineDirty_[first]) ++first;
+    while (last >= first && !lineDirty_[last]) --last;
+    if (first > last) return false;
+    changedFirst = first;
+    changedLast = last;
+    return true;
+}
+
 std::vector<std::uint8_t> TerminalScreen::lineBytes(int line) const {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes(G::Columns, ' ');
+    if (!isLive(line)) return bytes;
     for (int column = 0; column < G::Columns; ++column) {
         const Cell& cell = cells_[line * G::Columns + column];
-        bytes.push_back(cell.blank ? ' ' : cell.byte);
+        if (!cell.blank) bytes[column] = cell.byte;
     }
     return bytes;
 }

@@ -1,7 +1,8 @@
 // The character-cell terminal screen: 48 cells by 500 lines of 8 x 12 pixels, drawn like a glass
 // teletype. Printing only updates the cell grid; the picture is brought up to date by render(),
-// which redraws just the cells that changed, so a 64 KiB burst costs a few cell writes per byte
-// and at most one screenful of drawing.
+// which redraws just the changed lines it is asked for (the visible ones), so a 64 KiB burst
+// costs a few cell writes per byte and at most one screenful of drawing. A clear costs the
+// lines used since the last one.
 #pragma once
 
 #include "terminal/GlyphAtlas.h"
@@ -49,9 +50,13 @@ public:
     void setScrollPosition(int position) { scroll_ = position; }
     QColor background() const { return background_; }
 
-    // Brings the picture up to date and returns it (384 x 6000).
+    // Brings the whole picture up to date and returns it (384 x 6000).
     const QImage& render();
-    bool hasPendingDrawing() const { return fullClear_ || !dirty_.empty(); }
+    // Brings lines first..last (inclusive) up to date; the others keep their changes pending.
+    const QImage& render(int firstLine, int lastLine);
+    // The first and last changed lines within first..last; false when none changed there.
+    bool pendingLines(int firstLine, int lastLine, int& changedFirst, int& changedLast) const;
+    bool hasPendingDrawing() const { return dirtyFirst_ <= dirtyLast_; }
     // Text of one line as bytes (blank cells as spaces); for tests and diagnostics.
     std::vector<std::uint8_t> lineBytes(int line) const;
 
@@ -66,17 +71,23 @@ private:
     };
 
     void putChar(std::uint8_t byte, QRgb colour);
-    void touch(int index);
-    void drawCell(int index);
+    Cell& liveCell(int line, int column);
+    bool isLive(int line) const { return lineGeneration_[line] == generation_; }
+    void markLine(int line);
+    void drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLine);
 
     QColor background_;
     QImage image_;
     GlyphAtlas atlas_;
     std::vector<Cell> cells_;
-    std::vector<int> dirty_;
-    std::vector<std::uint8_t> dirtyFlag_;
-    bool fullClear_ = true;
-    std::size_t usedCells_ = 0;
+    // A line holds text only when stamped with the current generation: a clear moves the
+    // generation on instead of resetting every cell.
+    std::vector<std::uint32_t> lineGeneration_;
+    std::uint32_t generation_ = 1;
+    std::vector<std::uint8_t> lineDirty_;
+    int dirtyFirst_ = ScreenGeometry::Lines;
+    int dirtyLast_ = -1;
+    int usedLines_ = 0; // lines written since the last clear
     int cursorX_ = 0;
     int cursorY_ = 0;
     bool cursorPhase_ = false;

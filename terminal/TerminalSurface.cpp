@@ -16,9 +16,12 @@ TerminalSurface::TerminalSurface(TerminalScreen& screen, QWidget* parent) : QWid
 }
 
 void TerminalSurface::paintEvent(QPaintEvent* event) {
-    const QImage& picture = screen_.render();
+    // Only the lines this paint covers are brought up to date.
+    const QRect area = event->rect();
+    const QImage& picture = screen_.render(area.top() / ScreenGeometry::LineHeight,
+                                           area.bottom() / ScreenGeometry::LineHeight);
     QPainter painter(this);
-    painter.drawImage(event->rect(), picture, event->rect());
+    painter.drawImage(area, picture, area);
 }
 
 void TerminalSurface::mousePressEvent(QMouseEvent* event) {

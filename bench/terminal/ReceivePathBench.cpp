@@ -1,6 +1,11 @@
-// Receive-path throughput of Vantel: the dispatcher alone (64 KiB chunks, every byte drawn,
-// listed for the ASCII view and logged), and the whole program draining a pseudo-terminal pair
-// beside a plain reader draining the same kind of pair. Prints MB/s; never fails on speed.
+// Receive-path throughput of the whole Vantel program (reader thread, hand-over, screen, ASCII
+// view, WorkChar log) draining a socat pseudo-terminal pair, against a plain C reader draining
+// the same kind of pair in the same run, interleaved, three repetitions. Random text (CR LF
+// lines) and random binary (all 256 values); the ASCII view closed and open. Prints each median
+// ratio with its goal beside it, the load of the machine and the program's memory. Never fails
+// on speed.
+//
+//   vantel_receive_bench [megabytes=20] [repetitions=3] [--long]   (--long adds 100 MB of text)
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
@@ -11,25 +16,128 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QTabWidget>
+#include <QFile>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <atomic>
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <string>
 #include <sys/wait.h>
-#include <poll.h>
-#include <pty.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t Chunk = 64 * 1024;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes randomText(std::size_t size, unsigned seed) {
+    // Latin and Cyrillic letters, digits and punctuation in lines of 0 to 80 characters.
+    static const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.:;+-=()\"'?!"
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xE0\xE1\xE2\xE3\xE4"
+        "\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
+    std::mt19937 random(seed);
+    Bytes data;
+    data.reserve(size + 2); // the last line's end may overshoot before the cut
+    while (data.size() < size) {
+        const std::size_t length = random() % 81;
+        for (std::size_t i = 0; i < length && data.size() < size; ++i)
+            data.push_back(static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]));
+        data.push_back('\r');
+        data.push_back('\n');
+    }
+    data.resize(size);
+    return data;
+}
+
+Bytes randomBinary(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes data(size);
+    for (auto& b : data) b = static_cast<std::uint8_t>(random() >> 24);
+    return data;
+}
+
+// Two pseudo-terminals joined by socat, the way engineers make a virtual null-modem cable:
+// `master` is written by the bench, `readEnd` is the port that is read.
+struct SocatPair {
+    int writeFd = -1;
+    int readFd = -1;
+    std::string readEnd;
+    pid_t socat = -1;
+    QTemporaryDir links;
+
+    SocatPair() {
+        const std::string a = links.filePath("a").toStdString(), b = links.filePath("b").toStdString();
+        socat = fork();
+        if (socat == 0) {
+            const std::string left = "pty,raw,echo=0,link=" + a, right = "pty,raw,echo=0,link=" + b;
+            execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i) usleep(10000);
+        writeFd = ::open(a.c_str(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        tcgetattr(writeFd, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(writeFd, TCSANOW, &raw);
+        readEnd = b;
+    }
+    int openReadEnd() {
+        readFd = ::open(readEnd.c_str(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        tcgetattr(readFd, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(readFd, TCSANOW, &raw);
+        return readFd;
+    }
+    ~SocatPair() {
+        if (writeFd >= 0) ::close(writeFd);
+        if (readFd >= 0) ::close(readFd);
+        if (socat > 0) {
+            kill(socat, SIGTERM);
+            waitpid(socat, nullptr, 0);
+        }
+    }
+};
+
+std::thread writer(int fd, const Bytes& data) {
+    return std::thread([fd, &data] {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::write(fd, data.data() + done, std::min<std::size_t>(65536, data.size() - done));
+            if (n > 0) done += static_cast<std::size_t>(n);
+            else if (errno != EAGAIN && errno != EINTR) break;
+        }
+    });
+}
+
+double plainReader(const Bytes& data) {
+    SocatPair pair;
+    const int fd = pair.openReadEnd();
+    std::thread fill = writer(pair.writeFd, data);
+    Bytes buffer(65536);
+    std::size_t got = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n > 0) got += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR) break;
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    fill.join();
+    return got / 1e6 / seconds;
+}
 
 struct Program {
     QTemporaryDir dir;
@@ -38,6 +146,9 @@ struct Program {
     std::unique_ptr<terminal::VantelApplication> app;
     Program() {
         QDir(dir.path()).mkpath("Logs/WorkChar");
+        QDir(dir.path()).mkpath("Config/ATComm");
+        QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
+        if (setting.open(QIODevice::WriteOnly)) setting.write("NoLoadATCommandList\r\nNoFile\r\n");
         terminal::VantelServices services;
         services.ports = &ports;
         services.boxes = &boxes;
@@ -47,142 +158,33 @@ struct Program {
     terminal::TForm1& form() { return app->mainWindow(); }
 };
 
-std::vector<std::uint8_t> sampleText(std::size_t size) {
-    static const char line[] = "+CSQ: 21,0\r\nOK\r\nAT+CREG?\r\n+CREG: 0,1\r\nRING\r\n";
-    std::vector<std::uint8_t> data(size);
-    for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::uint8_t>(line[i % (sizeof line - 1)]);
-    return data;
-}
-
-double dispatcherRate(Program& program, int chunks) {
-    const auto data = sampleText(Chunk);
-    QElapsedTimer clock;
-    clock.start();
-    for (int i = 0; i < chunks; ++i) {
-        program.form().dispatchReceived(data.data(), data.size());
-        program.form().screen().render();
-        QCoreApplication::processEvents();
-    }
-    return double(Chunk) * chunks / 1e6 / (clock.nsecsElapsed() / 1e9);
-}
-
-// A pair of connected terminals: `master` is written by the test, `slaveName` is read.
-// Either a kernel pseudo-terminal pair, or two pseudo-terminals joined by socat (the way
-// engineers usually make a virtual null-modem cable).
-struct PtyPair {
-    int master = -1;
-    int slave = -1;
-    std::string slaveName;
-    pid_t socat = -1;
-    QTemporaryDir links;
-
-    explicit PtyPair(bool viaSocat) {
-        if (!viaSocat) {
-            char name[256] = {};
-            if (openpty(&master, &slave, name, nullptr, nullptr) == 0) slaveName = name;
-            return;
-        }
-        const std::string a = links.filePath("a").toStdString(), b = links.filePath("b").toStdString();
-        socat = fork();
-        if (socat == 0) {
-            const std::string left = "pty,raw,echo=0,link=" + a, right = "pty,raw,echo=0,link=" + b;
-            execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
-            usleep(10000);
-        master = ::open(a.c_str(), O_RDWR | O_NOCTTY);
-        slaveName = b;
-    }
-    // For the plain reader: the read end opened raw.
-    int openReadEnd() {
-        if (slave >= 0) return slave;
-        slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY);
-        return slave;
-    }
-    ~PtyPair() {
-        if (master >= 0) ::close(master);
-        if (slave >= 0) ::close(slave);
-        if (socat > 0) {
-            kill(socat, SIGTERM);
-            waitpid(socat, nullptr, 0);
-        }
-    }
-};
-
-// Fills the master side as fast as the pair accepts, `total` bytes.
-std::thread writer(int fd, std::size_t total) {
-    return std::thread([fd, total] {
-        const auto data = sampleText(Chunk);
-        std::size_t done = 0;
-        while (done < total) {
-            const ssize_t n = ::write(fd, data.data(), std::min(Chunk, total - done));
-            if (n > 0) done += static_cast<std::size_t>(n);
-            else if (errno != EAGAIN && errno != EINTR) break;
-        }
-    });
-}
-
-double plainReaderRate(std::size_t total, bool viaSocat) {
-    PtyPair pair(viaSocat);
-    const int fd = pair.openReadEnd();
-    termios raw{};
-    tcgetattr(fd, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(fd, TCSANOW, &raw);
-    std::thread fill = writer(pair.master, total);
-    std::vector<std::uint8_t> buffer(Chunk);
-    std::size_t got = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (got < total) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n > 0) got += static_cast<std::size_t>(n);
-        else break;
-    }
-    const double seconds = clock.nsecsElapsed() / 1e9;
-    fill.join();
-    return got / 1e6 / seconds;
-}
-
 struct ProgramRun {
     double rate = 0;
-    int paints = 0;
-    double seconds = 0;
+    bool complete = false;
 };
 
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
-ProgramRun programRate(std::size_t total, bool viaSocat) {
-    PtyPair pair(viaSocat);
+ProgramRun vantel(const Bytes& data, bool asciiViewOpen) {
+    SocatPair pair;
     Program program;
     auto& form = program.form();
     form.show();
-    PaintCounter counter;
-    form.findChild<QWidget*>("Image1")->installEventFilter(&counter);
-    form.ComboBox1->setEditText(QString::fromStdString(pair.slaveName)); // Terminal mode
-    std::thread fill = writer(pair.master, total);
+    if (asciiViewOpen) form.ASCII1->trigger();
+    QCoreApplication::processEvents();
+    form.ComboBox1->setEditText(QString::fromStdString(pair.readEnd)); // opens it, Terminal mode
+    std::thread fill = writer(pair.writeFd, data);
     QElapsedTimer clock;
     clock.start();
-    // Block in the event loop like the program does, looking at the count now and then.
+    // The GUI thread blocks in its event loop as in the program, looking at the count now and then.
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (form.receivedBytes() >= total || clock.elapsed() > 60000) loop.quit();
+        if (form.receivedBytes() >= data.size() || clock.elapsed() > 120000) loop.quit();
     });
-    check.start(20);
+    check.start(5);
     loop.exec();
     ProgramRun run;
-    run.seconds = clock.nsecsElapsed() / 1e9;
-    run.rate = form.receivedBytes() / 1e6 / run.seconds;
-    run.paints = counter.paints;
+    run.rate = form.receivedBytes() / 1e6 / (clock.nsecsElapsed() / 1e9);
+    run.complete = form.receivedBytes() >= data.size();
     form.SpeedButton26Click();
     fill.join();
     if (!program.boxes.boxes.empty())
@@ -190,37 +192,108 @@ ProgramRun programRate(std::size_t total, bool viaSocat) {
     return run;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::string status(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return line;
+    return key;
+}
+
+std::string load() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+struct Series {
+    const char* name;
+    double goal;
+    std::vector<double> ratios;
+    std::vector<double> vantelRates;
+    std::vector<double> baseRates;
+};
+
+void report(const Series& s, const char* base) {
+    std::printf("%-44s Vantel %6.1f MB/s, %s %6.1f MB/s: ratio %.2f (goal >= %.1f) %s\n", s.name,
+                median(s.vantelRates), base, median(s.baseRates), median(s.ratios), s.goal,
+                median(s.ratios) >= s.goal ? "met" : "NOT met");
+    std::printf("    ratios of the runs:");
+    for (double r : s.ratios) std::printf(" %.2f", r);
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    {
-        Program program;
-        std::printf("dispatcher, Terminal mode, 64 KiB chunks: %.1f MB/s (goal >= 30)\n",
-                    dispatcherRate(program, 400));
+    std::size_t megabytes = 20;
+    int repetitions = 3;
+    bool longRun = false;
+    int position = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--long") == 0) longRun = true;
+        else if (position++ == 0) megabytes = std::strtoul(argv[i], nullptr, 10);
+        else repetitions = std::atoi(argv[i]);
     }
+    const std::size_t size = megabytes * 1000 * 1000;
+    std::printf("Vantel receive path, socat pseudo-terminal pairs, %zu MB per run, %d repetitions, platform %s\n",
+                megabytes, repetitions, QGuiApplication::platformName().toLocal8Bit().constData());
+    std::printf("load average before: %s\n", load().c_str());
+
+    const Bytes text = randomText(size, 1);
+    const Bytes binary = randomBinary(size, 2);
+    Series textSeries{"random text, ASCII view closed", 0.5, {}, {}, {}};
+    Series binarySeries{"random binary, ASCII view closed", 0.5, {}, {}, {}};
+    Series asciiSeries{"random text, ASCII view open vs closed", 0.7, {}, {}, {}};
+    bool complete = true;
     {
-        Program program;
-        program.form().PageControl1->setCurrentIndex(3);
-        program.app->windows().Form4->show();
-        const double rate = dispatcherRate(program, 200);
-        std::printf("dispatcher, Test mode with the ASCII view open: %.1f MB/s\n", rate);
-        QElapsedTimer clock;
-        clock.start();
-        const auto burst = sampleText(Chunk);
-        program.form().dispatchReceived(burst.data(), burst.size());
-        QCoreApplication::processEvents();
-        std::printf("  one 64 KiB burst handled and painted in %.1f ms\n", clock.nsecsElapsed() / 1e6);
+        // Fonts, glyphs and the first pair cost once per process: not part of any figure.
+        const Bytes warm = randomText(1000 * 1000, 9);
+        plainReader(warm);
+        vantel(warm, true);
     }
-    for (bool viaSocat : {true, false}) {
-        const std::size_t total = (viaSocat ? 64u : 256u) * 1024 * 1024;
-        const double plain = plainReaderRate(total, viaSocat);
-        const ProgramRun run = programRate(total, viaSocat);
-        std::printf("%s, %zu MiB: Vantel %.1f MB/s, plain reader %.1f MB/s, ratio %.2f (goals >= 20 MB/s, >= 0.5)\n",
-                    viaSocat ? "socat pseudo-terminal pair" : "kernel pseudo-terminal pair", total >> 20, run.rate,
+    for (int rep = 0; rep < repetitions; ++rep) {
+        const double plainText = plainReader(text);
+        const ProgramRun closedText = vantel(text, false);
+        const double plainBinary = plainReader(binary);
+        const ProgramRun closedBinary = vantel(binary, false);
+        const ProgramRun openText = vantel(text, true);
+        complete = complete && closedText.complete && closedBinary.complete && openText.complete;
+        textSeries.vantelRates.push_back(closedText.rate);
+        textSeries.baseRates.push_back(plainText);
+        textSeries.ratios.push_back(closedText.rate / plainText);
+        binarySeries.vantelRates.push_back(closedBinary.rate);
+        binarySeries.baseRates.push_back(plainBinary);
+        binarySeries.ratios.push_back(closedBinary.rate / plainBinary);
+        asciiSeries.vantelRates.push_back(openText.rate);
+        asciiSeries.baseRates.push_back(closedText.rate);
+        asciiSeries.ratios.push_back(openText.rate / closedText.rate);
+        std::printf("run %d: plain text %.1f, Vantel text %.1f, plain binary %.1f, Vantel binary %.1f, Vantel text "
+                    "with ASCII view %.1f MB/s\n",
+                    rep + 1, plainText, closedText.rate, plainBinary, closedBinary.rate, openText.rate);
+        std::fflush(stdout);
+    }
+    report(textSeries, "plain reader");
+    report(binarySeries, "plain reader");
+    report(asciiSeries, "ASCII view closed");
+    if (longRun) {
+        const Bytes longText = randomText(100 * 1000 * 1000, 3);
+        const double plain = plainReader(longText);
+        std::printf("memory before the 100 MB run: %s\n", status("VmRSS").c_str());
+        const ProgramRun run = vantel(longText, false);
+        complete = complete && run.complete;
+        std::printf("random text, 100 MB, once: Vantel %.1f MB/s, plain reader %.1f MB/s: ratio %.2f\n", run.rate,
                     plain, run.rate / plain);
-        std::printf("  screen repaints while data poured in: %d in %.1f s (%.0f per second)\n", run.paints,
-                    run.seconds, run.paints / run.seconds);
     }
+    if (!complete) std::printf("SOME RUNS DID NOT RECEIVE EVERYTHING\n");
+    std::printf("memory: %s, %s\n", status("VmHWM").c_str(), status("VmRSS").c_str());
+    std::printf("load average after: %s\n", load().c_str());
     return 0;
 }

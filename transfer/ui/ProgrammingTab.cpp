@@ -7,6 +7,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+
+#include <initializer_list>
 
 namespace transfer_ui {
 
@@ -40,9 +43,38 @@ ProgrammingTab::ProgrammingTab(QWidget* sheet) {
     SpeedButton18 = addButton(sheet, "SpeedButton18", QStringLiteral("Удалить"), {90, 248, 80, 26});
     SpeedButton16 = addButton(sheet, "SpeedButton16", QStringLiteral("Прошить группу файлов"), {174, 248, 158, 26});
     SpeedButton16->hide();
+
+    frame_ = new QTimer(sheet);
+    frame_->setInterval(40);
+    QObject::connect(frame_, &QTimer::timeout, sheet, [this] { repaintHeld(); });
+}
+
+namespace {
+template <typename Each> void forCounters(const ProgrammingTab& tab, Each each) {
+    for (QWidget* w : std::initializer_list<QWidget*>{tab.Edit9, tab.Edit10, tab.Edit11, tab.Gauge2, tab.Gauge3})
+        each(w);
+}
+} // namespace
+
+void ProgrammingTab::holdRepaints(bool hold) {
+    if (hold == holding_) return;
+    holding_ = hold;
+    forCounters(*this, [hold](QWidget* w) { w->setUpdatesEnabled(!hold); });
+    if (hold) frame_->start();
+    else frame_->stop();
+}
+
+void ProgrammingTab::repaintHeld() {
+    forCounters(*this, [](QWidget* w) {
+        if (!w->isVisible()) return;
+        w->setUpdatesEnabled(true);
+        w->repaint();
+        w->setUpdatesEnabled(false);
+    });
 }
 
 void ProgrammingTab::showState(const transfer::FirmwareTab& tab) {
+    holdRepaints(!tab.pageControlEnabled);
     showText(Edit7, tab.fileText);
     showText(Edit8, tab.sizeText);
     showText(Edit9, tab.sentText);

@@ -9,6 +9,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 namespace transfer_ui {
@@ -34,6 +35,14 @@ struct ProgrammingTab {
     QPushButton* SpeedButton17 = nullptr; // "Добавить"
     QPushButton* SpeedButton18 = nullptr; // "Удалить"
     QPushButton* SpeedButton16 = nullptr; // "Прошить группу файлов", shown once the modem is ready
+
+private:
+    // While an upload runs the counters and gauges take every value at once but are drawn only
+    // once per frame: a block every few hundred microseconds would otherwise repaint each time.
+    void holdRepaints(bool hold);
+    void repaintHeld();
+    QTimer* frame_ = nullptr;
+    bool holding_ = false;
 };
 
 } // namespace transfer_ui

@@ -1,0 +1,191 @@
+// The terminal screen and the ASCII view as the user sees them in the shown window: scrolling
+// back, the clear button, the rows of the ASCII view. Driven by real input events, with the
+// blink and the repaint timers running.
+#include "VantelFixture.h"
+
+#include "terminal/AsciiLinesView.h"
+#include "terminal/OutCHARinASCII.h"
+#include "terminal/TerminalSurface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+using namespace vantel_test;
+
+// Lets every timer of the window run for a while: the blink (made quick here) and the
+// screen's frame timer fire several times.
+void letTimersRun(int ms = 120) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class ShownScreen : public VantelFixture {
+protected:
+    void SetUp() override {
+        VantelFixture::SetUp();
+        form().Timer_Cursor->setInterval(20); // the 300 ms blink, quicker
+        form().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    }
+    QScrollBar* bar() { return form().ScrollBox1->verticalScrollBar(); }
+    void printLines(int count) {
+        for (int i = 0; i < count; ++i) form().TerminalPrint(QByteArray("line ") + QByteArray::number(i) + "\r\n", Qt::black);
+        letTimersRun(40);
+    }
+    std::string line(int n) {
+        auto b = form().screen().lineBytes(n);
+        std::string s(b.begin(), b.end());
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+};
+
+enum class ScrollInput { Wheel, PageUpKey, ArrowKeys };
+
+class ScrollBack : public ShownScreen, public ::testing::WithParamInterface<ScrollInput> {
+protected:
+    void scrollUp() {
+        switch (GetParam()) {
+        case ScrollInput::Wheel: {
+            // Fifteen notches up, over the picture. The picture leaves the wheel to the scroll
+            // box's viewport under it, where a real wheel event ends up; a sent one is not
+            // passed on, so it goes there directly.
+            QWidget* viewport = form().ScrollBox1->viewport();
+            const QPoint at(100, 100);
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 15 * 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+            break;
+        }
+        case ScrollInput::PageUpKey:
+            QTest::keyClick(bar(), Qt::Key_PageUp);
+            break;
+        case ScrollInput::ArrowKeys:
+            for (int i = 0; i < 10; ++i) QTest::keyClick(bar(), Qt::Key_Up);
+            break;
+        }
+    }
+};
+
+TEST_P(ScrollBack, TheViewStaysWhereTheUserPutItAndNewLinesMoveItByOneLine) {
+    printLines(120);
+    const int following = bar()->value();
+    ASSERT_EQ(following, (120 - 25) * 12) << "the view followed the cursor";
+
+    scrollUp();
+    const int scrolled = bar()->value();
+    ASSERT_LT(scrolled, following);
+    letTimersRun(); // blinks and frames
+    EXPECT_EQ(bar()->value(), scrolled) << "the view jumped back";
+    EXPECT_EQ(form().screen().scrollPosition(), scrolled);
+
+    form().TerminalPrint(QByteArray("more\r"), Qt::black);
+    letTimersRun();
+    EXPECT_EQ(bar()->value(), scrolled + 12) << "a new line adds one line to where the view is";
+
+    QTest::mouseClick(form().SpeedButton10, Qt::LeftButton);
+    letTimersRun();
+    EXPECT_EQ(bar()->value(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ScrollBack,
+                         ::testing::Values(ScrollInput::Wheel, ScrollInput::PageUpKey, ScrollInput::ArrowKeys));
+
+TEST_F(ShownScreen, AHelpPageTallerThanTheScreenCanBeReadFromItsTitle) {
+    QDir(dir.path()).mkpath("Menu/Contane");
+    QFile page(dir.filePath("Menu/Contane/ATcomm.atm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 80; ++i) page.write("text of the page\r\n");
+    page.close();
+    form().showHelpPage("ATcomm.atm", QString::fromUtf8("***ВВОД AT КОМАНД***"));
+    letTimersRun(40);
+    ASSERT_GT(bar()->value(), 0);
+    QTest::keyClick(bar(), Qt::Key_Home);
+    letTimersRun();
+    EXPECT_EQ(bar()->value(), 0) << "the title stays in sight";
+    EXPECT_EQ(line(0), "***\xC2\xC2\xCE\xC4 AT \xCA\xCE\xCC\xC0\xCD\xC4***");
+}
+
+TEST_F(ShownScreen, TheClearButtonClearsTheScreen) {
+    printLines(40);
+    form().TerminalPrint(QByteArray("tail"), Qt::black);
+    ASSERT_EQ(line(40), "tail");
+    QTest::mouseClick(form().SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(form().screen().cursorX(), 0);
+    EXPECT_EQ(form().screen().cursorY(), 0);
+    EXPECT_EQ(line(0), "");
+    EXPECT_EQ(line(40), "");
+    letTimersRun(40);
+    EXPECT_EQ(bar()->value(), 0);
+    // Nothing of the old text is left in the picture either.
+    const QImage& picture = form().screen().render();
+    for (int y = 0; y < 12 * 41; ++y)
+        for (int x = 40; x < 384; x += 3) ASSERT_EQ(picture.pixel(x, y), form().screen().background().rgb());
+}
+
+class AsciiViewWindow : public VantelFixture {
+protected:
+    terminal::TForm4& view() { return static_cast<terminal::TForm4&>(*app->windows().Form4); }
+    terminal::AsciiLinesView& memo() { return *view().Memo1; }
+    void open() {
+        form().ASCII1->trigger(); // the pop-up menu item
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view()));
+        letTimersRun(40);
+    }
+    // Rows of yellow text bands in the shown view.
+    std::vector<bool> bandsWithText() {
+        const QImage shot = memo().viewport()->grab().toImage();
+        std::vector<bool> bands;
+        for (int top = 0; top + memo().rowHeight() <= shot.height(); top += memo().rowHeight()) {
+            bool yellow = false;
+            for (int y = top; y < top + memo().rowHeight(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QRgb p = shot.pixel(x, y);
+                    yellow |= qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 100;
+                }
+            bands.push_back(yellow);
+        }
+        return bands;
+    }
+};
+
+TEST_F(AsciiViewWindow, RowsOfLineEndsStayOneLineHigh) {
+    const std::uint8_t bytes[] = {13, 10, 'A', 13, 10, 'B', 10, 13, 'C'};
+    form().TerminalPrint(bytes, sizeof bytes, Qt::black);
+    open();
+    ASSERT_EQ(memo().lastVisibleRow(), 8);
+    const QFontMetrics metrics(memo().font());
+    EXPECT_LE(memo().rowHeight(), metrics.lineSpacing() + 1);
+    for (int row = 0; row < 9; ++row) EXPECT_EQ(memo().visualRect(row).top(), row * memo().rowHeight()) << row;
+    const auto bands = bandsWithText();
+    ASSERT_GE(bands.size(), 9u);
+    for (int row = 0; row < 9; ++row) EXPECT_TRUE(bands[row]) << "row " << row << " has no text of its own";
+}
+
+TEST_F(AsciiViewWindow, OpensAtTheNewestLine) {
+    std::vector<std::uint8_t> burst(1000);
+    for (std::size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<std::uint8_t>('a' + i % 26);
+    form().TerminalPrint(burst.data(), burst.size(), Qt::black);
+    open();
+    EXPECT_EQ(memo().lastVisibleRow(), 999);
+    EXPECT_EQ(memo().verticalScrollBar()->value(), memo().verticalScrollBar()->maximum());
+    EXPECT_GT(memo().firstVisibleRow(), 900);
+
+    // Lines arriving while it is shown keep it at the newest; a double click empties it.
+    form().TerminalPrint(QByteArray("xyz"), Qt::black);
+    letTimersRun(40);
+    EXPECT_EQ(memo().lastVisibleRow(), 1002);
+    QTest::mouseDClick(memo().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    EXPECT_EQ(form().asciiLines().lineCount(), 0u);
+    letTimersRun(40);
+    EXPECT_EQ(memo().lastVisibleRow(), -1);
+}
+
+} // namespace
