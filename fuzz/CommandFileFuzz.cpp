@@ -28,9 +28,11 @@ void checkRecord(const scripts::ParsedCommand& record, std::size_t fileLines, st
         FUZZ_CHECK(*record.enabledValueBoxes >= 0 && *record.enabledValueBoxes <= scripts::ValueBoxCount);
     if (record.P)
         FUZZ_CHECK(*record.P >= 0);
-    // Boxes past the enabled ones stay empty.
-    for (int k = record.enabledValueBoxes.value_or(0); k < scripts::ValueBoxCount; ++k)
-        FUZZ_CHECK(record.values[static_cast<std::size_t>(k)].empty());
+    // No values without a parameter count read (boxes past the enabled ones may hold values of
+    // an earlier record of the same name).
+    if (!record.P)
+        for (const auto& values : record.values)
+            FUZZ_CHECK(values.empty());
 }
 
 } // namespace
