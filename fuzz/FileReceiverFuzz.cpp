@@ -44,8 +44,8 @@ bool isFrame(std::string_view w, std::string_view code, std::size_t size) {
 struct Run {
     sim::VirtualTimers time;
     std::optional<FileTransfer> transfer;
+    fs::path base;
     std::int64_t announced = -1;   // the size accepted, -1 before an acceptance
-    std::optional<fs::path> file;  // where the accepted file lives
     std::uint32_t lastAck = 0;
 
     void deliver(std::string_view bytes) {
@@ -77,11 +77,12 @@ struct Run {
             return;
         FUZZ_CHECK(r.expectedPackets() >= 0);
         FUZZ_CHECK(r.receivedPackets() <= static_cast<std::uint32_t>(r.expectedPackets()));
-        if (!file)
-            return;
+        // Whatever name the received bytes are kept under, they are all in the receive directory.
+        std::int64_t stored = 0;
         std::error_code ec;
-        const auto stored = static_cast<std::int64_t>(fs::file_size(*file, ec));
-        FUZZ_CHECK(!ec);
+        for (const auto& entry : fs::directory_iterator(base / "ReseiveFile", ec))
+            if (entry.is_regular_file())
+                stored += static_cast<std::int64_t>(entry.file_size());
         FUZZ_CHECK(stored <= announced);
         const std::int64_t acknowledged =
             std::min<std::int64_t>(std::int64_t(r.receivedPackets()) * std::int64_t(frame::PacketDataSize), announced);
@@ -110,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz::Input in(data, size);
     Run run;
+    run.base = base;
     Host host;
     host.write = [&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); };
     run.transfer.emplace(host, run.time, run.time, base);
@@ -126,7 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (receiver.receiving()) {
             run.announced = offered;
             FUZZ_CHECK(target.refusal.empty());
-            run.file = base / "ReseiveFile" / target.name;
         }
     }
     run.check();

@@ -6,9 +6,12 @@
 // block was acknowledged; the block gauge stays within its maximum.
 #include "fuzz/FuzzSupport.h"
 #include "transfer/FirmwareLoader.h"
+#include "transfer/sim/VirtualTimers.h"
 
+#include <memory>
 #include <numeric>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -65,6 +68,15 @@ struct Run {
     }
 };
 
+// A loader that waits for the modem with a reply timer takes it from the timer factory.
+template <class Loader = FirmwareLoader>
+std::unique_ptr<Loader> makeLoader(const Host& host, sim::VirtualTimers& timers, const fs::path& base) {
+    if constexpr (std::is_constructible_v<Loader, Host, TimerFactory&, fs::path>)
+        return std::make_unique<Loader>(host, timers, base);
+    else
+        return std::make_unique<Loader>(host, base);
+}
+
 void check(const FirmwareLoader& loader) {
     const FirmwareTab& tab = loader.tab();
     FUZZ_CHECK(tab.blockGaugePosition >= 0 && tab.blockGaugePosition <= tab.blockGaugeMax);
@@ -90,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Host host;
     host.write = [&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); };
-    FirmwareLoader loader(host, base);
+    sim::VirtualTimers time;
+    const std::unique_ptr<FirmwareLoader> made = makeLoader(host, time, base);
+    FirmwareLoader& loader = *made;
     loader.chooseFirmwareFile(base / "firmware.bin");
     const auto start = [&] {
         run.started = true;
@@ -115,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (op & 0x80) {
                 loader.enterTab();
                 loader.chooseFirmwareFile(base / "firmware.bin");
+            } else if (op & 0x40) {
+                time.advance(Millis(in.word())); // a modem that keeps silent
             } else {
                 start();
             }
