@@ -69,9 +69,14 @@ std::optional<float> ParseReal(std::string_view text) {
 }
 
 std::optional<std::int32_t> ParseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+')
+    // from_chars takes a "-" but not a "+": strip a plus, and then a digit must follow, so
+    // "+-5" and "++5" are no numbers.
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-    if (text.empty() || text.front() == '+')
+        if (text.empty() || !isDigit(text.front()))
+            return std::nullopt;
+    }
+    if (text.empty())
         return std::nullopt;
     std::int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

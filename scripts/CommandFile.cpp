@@ -21,27 +21,49 @@ private:
     const std::vector<std::string>& lines_;
 };
 
-bool readValues(const Lines& lines, Index& pos, std::vector<std::string>& values) {
+// What one LoadCommandRecord may keep: no more lines and bytes than the file holds. A name
+// that recurs as a line (a count, say) starts a record there too; such records overlap, and
+// without this bound a small file would have its lines kept over and over.
+class Budget {
+public:
+    explicit Budget(const std::vector<std::string>& lines) : lines_(lines.size()) {
+        for (const std::string& line : lines) bytes_ += line.size();
+    }
+    bool keep(const std::string& line, std::vector<std::string>& into) {
+        if (lines_ == 0 || bytes_ < line.size()) return false;
+        --lines_;
+        bytes_ -= line.size();
+        into.push_back(line);
+        return true;
+    }
+
+private:
+    std::size_t lines_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+bool readValues(const Lines& lines, Index& pos, std::vector<std::string>& values, Budget& budget) {
     int count = 0;
     if (!lines.number(pos, count) || count < 0) return false;
     for (Index j = 1; j <= count; ++j) {
         if (!lines.has(pos + j)) return false;
-        values.push_back(lines.at(pos + j));
+        if (!budget.keep(lines.at(pos + j), values)) return false;
     }
     pos += Index(count) + 1;
     return true;
 }
 
-bool readDescription(const Lines& lines, Index start, int d, int r, std::vector<std::string>& description) {
+bool readDescription(const Lines& lines, Index start, int d, int r, std::vector<std::string>& description,
+                     Budget& budget) {
     if (d < 0 && Index(d) <= Index(r) - 2) return false; // a negative offset points before the record
     for (Index off = d; off <= Index(r) - 2; ++off) {
         if (!lines.has(start + off)) return false;
-        description.push_back(lines.at(start + off));
+        if (!budget.keep(lines.at(start + off), description)) return false;
     }
     return true;
 }
 
-bool parseOne(const Lines& lines, Index start, ParsedCommand& record) {
+bool parseOne(const Lines& lines, Index start, ParsedCommand& record, Budget& budget) {
     int r = 0, d = 0, p = 0;
     if (!lines.number(start + 1, r)) return false;
     record.R = r;
@@ -56,8 +78,8 @@ bool parseOne(const Lines& lines, Index start, ParsedCommand& record) {
     record.enabledValueBoxes = used;
     Index pos = start + 5;
     for (int k = 0; k < used; ++k)
-        if (!readValues(lines, pos, record.values[static_cast<std::size_t>(k)])) return false;
-    return readDescription(lines, start, d, r, record.description);
+        if (!readValues(lines, pos, record.values[static_cast<std::size_t>(k)], budget)) return false;
+    return readDescription(lines, start, d, r, record.description, budget);
 }
 
 } // namespace
@@ -88,8 +110,9 @@ CommandNames walkCommandNames(int n, const std::vector<std::string>& modeCommand
 bool parseCommandRecords(const std::vector<std::string>& modeCommandLines, std::string_view name,
                          ParsedCommand& record) {
     const Lines lines(modeCommandLines);
+    Budget budget(modeCommandLines);
     for (Index i = 0; lines.has(i); ++i)
-        if (lines.at(i) == name && !parseOne(lines, i, record)) return false;
+        if (lines.at(i) == name && !parseOne(lines, i, record, budget)) return false;
     return true;
 }
 

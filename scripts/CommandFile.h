@@ -42,7 +42,9 @@ struct ParsedCommand {
 
 // Parses, in line order, every record whose name line equals `name` exactly, adding values and
 // description lines to `record`. Stops at the first malformed field (not a number, a negative
-// count, an offset outside the file) and returns false; what was read before stays.
+// count, an offset outside the file) and returns false; what was read before stays. Records
+// that keep more lines or bytes in all than the file holds (a name recurring as the lines of
+// overlapping records) are malformed too: what the record keeps never outgrows the file.
 bool parseCommandRecords(const std::vector<std::string>& modeCommandLines, std::string_view name,
                          ParsedCommand& record);
 

@@ -229,6 +229,37 @@ TEST_F(BuilderTest, EveryValueAndDescriptionLineIsKept) {
     EXPECT_EQ(record.description.back(), "d59");
 }
 
+// A name that recurs as every line starts an overlapping record at each of them; what the
+// record keeps must stay within what the file holds, and the file is reported.
+struct OverlapCase {
+    const char* title;
+    std::string line; // every line after N, and the name asked for
+    int lines;
+};
+
+class OverlappingRecords : public BuilderTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(OverlappingRecords, KeepNoMoreThanTheFileHolds) {
+    Lines file = {"1"};
+    file.insert(file.end(), static_cast<std::size_t>(GetParam().lines), GetParam().line);
+    commandFile("COMconf.atc", file);
+    builder.LoadModeCommands(ComMode, host);
+    host.messages.clear();
+    const ParsedCommand& record = builder.LoadCommandRecord(GetParam().line, host);
+    EXPECT_EQ(host.messageTexts(), Lines{RecordMalformed});
+    std::size_t kept = record.description.size();
+    for (const auto& values : record.values) kept += values.size();
+    EXPECT_LE(kept, static_cast<std::size_t>(GetParam().lines));
+    EXPECT_GT(kept, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlappingRecords,
+    ::testing::Values(OverlapCase{"CountsOfThree", "3", 200}, OverlapCase{"CountsOfTwenty", "20", 300},
+                      OverlapCase{"CountsOfFiveFillEveryBox", "5", 1000},
+                      OverlapCase{"ALargeFileOfSmallCounts", "7", 100000}),
+    CaseTitle());
+
 // ComposeScriptLine on a parsed record.
 struct ComposeCase {
     const char* title;

@@ -1,0 +1,141 @@
+// The firmware upload over XMODEM, driven by what the modem sends back: any bytes, with ACK
+// and NAK among them, and the user starting again or leaving the tab. Checked: every block
+// written is well formed (SOH, number and its complement, checksum), is the next block of
+// the file or a repeat of the last, never past the file's block count, and carries the
+// file's bytes at its offset filled up with 0x1A; EOT goes out once, only after the last
+// block was acknowledged; the block gauge stays within its maximum.
+#include "fuzz/FuzzSupport.h"
+#include "transfer/FirmwareLoader.h"
+#include "transfer/sim/VirtualTimers.h"
+
+#include <memory>
+#include <numeric>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+using namespace transfer;
+namespace fs = std::filesystem;
+
+std::uint8_t fileByte(std::size_t offset, std::uint8_t seed) {
+    return static_cast<std::uint8_t>((offset * 7 + seed) ^ (offset >> 7));
+}
+
+struct Run {
+    std::size_t fileSize = 0;
+    std::uint8_t seed = 0;
+    std::size_t lastIndex = 0; // 1-based index of the block sent last, 0 before the first
+    std::uint8_t lastNumber = 0;
+    bool started = false;      // "Прошить" was pressed since the last block
+    bool eotSent = false;
+    std::size_t totalBlocks() const { return (fileSize + xmodem::DataSize - 1) / xmodem::DataSize; }
+
+    bool written(const std::uint8_t* data, std::size_t size) {
+        if (size == 1) {
+            FUZZ_CHECK(data[0] == xmodem::EotByte);
+            FUZZ_CHECK(lastIndex == totalBlocks());
+            FUZZ_CHECK(!eotSent);
+            eotSent = true;
+            return true;
+        }
+        FUZZ_CHECK(size == xmodem::BlockSize);
+        FUZZ_CHECK(data[0] == xmodem::SohByte);
+        FUZZ_CHECK(std::uint8_t(data[1] + data[2]) == 0xFF);
+        const std::uint8_t sum = std::accumulate(data + 3, data + 3 + xmodem::DataSize, std::uint8_t{0},
+                                                 [](std::uint8_t a, std::uint8_t b) { return std::uint8_t(a + b); });
+        FUZZ_CHECK(data[131] == sum);
+        std::size_t index = 0;
+        if (started && data[1] == 1) {
+            index = 1;
+            eotSent = false;
+        } else if (lastIndex > 0 && data[1] == lastNumber) {
+            index = lastIndex;
+        } else {
+            FUZZ_CHECK(data[1] == std::uint8_t(lastNumber + 1));
+            index = lastIndex + 1;
+        }
+        FUZZ_CHECK(index >= 1 && index <= totalBlocks());
+        const std::size_t offset = (index - 1) * xmodem::DataSize;
+        for (std::size_t i = 0; i < xmodem::DataSize; ++i) {
+            const std::uint8_t expected = offset + i < fileSize ? fileByte(offset + i, seed) : xmodem::FillByte;
+            FUZZ_CHECK(data[3 + i] == expected);
+        }
+        lastIndex = index;
+        lastNumber = data[1];
+        started = false;
+        return true;
+    }
+};
+
+// A loader that waits for the modem with a reply timer takes it from the timer factory.
+template <class Loader = FirmwareLoader>
+std::unique_ptr<Loader> makeLoader(const Host& host, sim::VirtualTimers& timers, const fs::path& base) {
+    if constexpr (std::is_constructible_v<Loader, Host, TimerFactory&, fs::path>)
+        return std::make_unique<Loader>(host, timers, base);
+    else
+        return std::make_unique<Loader>(host, base);
+}
+
+void check(const FirmwareLoader& loader) {
+    const FirmwareTab& tab = loader.tab();
+    FUZZ_CHECK(tab.blockGaugePosition >= 0 && tab.blockGaugePosition <= tab.blockGaugeMax);
+    FUZZ_CHECK(tab.numberGaugePosition >= 0 && tab.numberGaugePosition <= 255);
+    if (!tab.sentText.empty() && !tab.totalText.empty())
+        FUZZ_CHECK(std::stol(tab.sentText) <= std::stol(tab.totalText));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::clearScratch();
+    const fs::path base = fuzz::scratchDirectory();
+    fuzz::Input in(data, size);
+    Run run;
+    // Up to 300 blocks, so block numbers wrap past 255.
+    run.fileSize = in.word() % (300 * xmodem::DataSize + 1);
+    run.seed = in.byte();
+    std::string content(run.fileSize, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(fileByte(i, run.seed));
+    fuzz::writeFile(base / "firmware.bin", content);
+
+    Host host;
+    host.write = [&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); };
+    sim::VirtualTimers time;
+    const std::unique_ptr<FirmwareLoader> made = makeLoader(host, time, base);
+    FirmwareLoader& loader = *made;
+    loader.chooseFirmwareFile(base / "firmware.bin");
+    const auto start = [&] {
+        run.started = true;
+        loader.startFlashing();
+    };
+    start();
+    check(loader);
+    while (!in.empty()) {
+        const std::uint8_t op = in.byte();
+        const std::uint8_t reply[1] = {op % 4 == 0 ? xmodem::AckByte : xmodem::NakByte};
+        switch (op % 4) {
+        case 0:
+        case 1:
+            loader.processInput(reply, 1);
+            break;
+        case 2: {
+            const std::string_view bytes = in.take(op / 4 % 16 + 1);
+            loader.processInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            break;
+        }
+        default:
+            if (op & 0x80) {
+                loader.enterTab();
+                loader.chooseFirmwareFile(base / "firmware.bin");
+            } else if (op & 0x40) {
+                time.advance(Millis(in.word())); // a modem that keeps silent
+            } else {
+                start();
+            }
+        }
+        check(loader);
+    }
+    return 0;
+}

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target (fuzz/corpus/<target>/) from the cases of the
+test tables: frames of the transfer protocol, XMODEM replies, device frames, typed codes,
+list, script, setting, mode list and command files. Run it from anywhere; it replaces the
+seed-* files and leaves inputs the fuzzer added alone."""
+import pathlib
+import re
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+TOP = HERE.parent
+CORPUS = HERE / "corpus"
+
+
+def cp(text):
+    return text.encode("cp1251")
+
+
+def write(target, seeds):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    for old in folder.glob("seed-*"):
+        old.unlink()
+    for i, data in enumerate(seeds):
+        (folder / f"seed-{i:02d}").write_bytes(data)
+
+
+def field(text, width):
+    return (text + b"\0" * width)[:width]
+
+
+def announcement(name, size):
+    return b"FNFN0" + field(name, 50) + field(str(size).encode(), 20) + b"FNFN1"
+
+
+def packet(number, data):
+    return b"DTDT0" + field(str(number).encode(), 10) + field(str(len(data)).encode(), 8) + data + b"DTDT1"
+
+
+def ack(number):
+    return b"DODO0" + field(str(number).encode(), 10) + b"DODO1"
+
+
+ACCEPT = b"FOFO0RECEIVEOKFOFO1"
+REFUSE = b"FOFO0RECEIVENOFOFO1"
+REPORT_NAME = b"ERER0FILENAMEERER1"
+REPORT_DATA = b"ERER0DATASENDERER1"
+
+
+def deliveries(*pieces):
+    """The frame assembler target's input: each piece as one delivery."""
+    out = b""
+    for piece in pieces:
+        if piece == "receiver-timeout":
+            out += b"\xff"
+        elif piece == "sender-timeout":
+            out += b"\xfe"
+        elif piece == "reset":
+            out += b"\xfd"
+        elif 0 < len(piece) < 0x80:
+            out += bytes([len(piece)]) + piece
+        else:
+            while piece:  # long deliveries up to 31744 bytes (0xFD-0xFF are other operations)
+                part, piece = piece[:0x7C00], piece[0x7C00:]
+                n = len(part) - 1
+                out += bytes([0x80 | n >> 8, n & 0xFF]) + part
+    return out
+
+
+def frame_assembler():
+    ann = announcement(b"report.bin", 40000)
+    return [
+        deliveries(ann[:100]),
+        deliveries(ann[:4], ann[4:]),
+        deliveries(*[ann[i:i + 1] for i in range(len(ann))]),
+        deliveries(ACCEPT, REFUSE, ack(1), REPORT_NAME, REPORT_DATA),
+        deliveries(packet(1, b"x")),
+        deliveries(packet(1, bytes(range(256)) * 128)),
+        deliveries(b"junk!", ACCEPT),
+        deliveries(ack(1) + ack(2)[:7], ack(2)[7:]),
+        deliveries(packet(1, b"a" * 100)[:60], "receiver-timeout", ACCEPT),
+        deliveries(ACCEPT[:8], "sender-timeout", ACCEPT, "reset", ACCEPT[:3]),
+        deliveries(b"DTDT0" + b"z" * 120, b"y" * 32760, ACCEPT),
+        deliveries(packet(2, b"DTDT1data")[:28], packet(2, b"DTDT1data")[28:]),
+        deliveries(ACCEPT[:7]) + b"\xfc\x13" + b"q" * 32796 + ACCEPT,
+    ]
+
+
+def receiver_header(size, name):
+    return bytes([size >> 16 & 0xFF, size >> 8 & 0xFF, size & 0xFF, len(name)]) + name
+
+
+def receiver_packet(how, fill=0x61, split=0, extra=b""):
+    # op 3: a data packet; how: number choice (bits 0-1), length choice (bits 2-3), split (bit 4)
+    return bytes([3, how]) + extra + bytes([fill, split >> 8, split & 0xFF])
+
+
+def file_receiver():
+    return [
+        receiver_header(40000, b"report.bin") + receiver_packet(0) + receiver_packet(0, 0x62),
+        receiver_header(1, b"one.bin") + receiver_packet(0),
+        receiver_header(32768, b"full.bin") + receiver_packet(0) + receiver_packet(1),
+        receiver_header(70000, b"three.bin") + receiver_packet(0) + receiver_packet(0x10, split=300)
+        + bytes([4]) + receiver_packet(0) + receiver_packet(0),
+        receiver_header(5, b"a.bin") + bytes([0, 20]) + packet(1, b"hello")[:21] + bytes([4])
+        + bytes([0, 32]) + packet(1, b"hello"),
+        receiver_header(40000, b"report.bin") + receiver_packet(0) + bytes([6, 0, 9]) + receiver_packet(0)
+        + bytes([0xF7]),
+        receiver_header(40000, b"..\\x/../evil.bin") + receiver_packet(0),
+        receiver_header(65536, cp("отчет.bin")) + receiver_packet(0) + receiver_packet(4) + receiver_packet(0),
+        receiver_header(40000, b"r.bin") + receiver_packet(8) + receiver_packet(12, extra=b"\x1c\x40"),
+        receiver_header(0, b"empty.bin") + bytes([5, 0x10, 0]),
+    ]
+
+
+def file_sender():
+    def header(size, seed=7):
+        return bytes([size >> 16 & 0xFF, size >> 8 & 0xFF, size & 0xFF, seed])
+    tick, accept, ack_last = b"\x05", b"\x02", b"\x03\x00"
+    packet_timeout, answer_timeout = b"\x06", b"\x86"
+    return [
+        header(40000) + accept + tick + ack_last + tick + ack_last,
+        header(1) + accept + tick + ack_last,
+        header(32768) + accept + tick + ack_last + tick,
+        header(40000) + answer_timeout * 5,
+        header(40000) + accept + tick + packet_timeout * 5 + ack_last + tick,
+        header(40000) + b"\x84" + b"\x04" + b"\x47",
+        header(70000) + accept + tick + ack_last + b"\xc7" + b"\x87" + accept + tick + ack_last,
+        header(40000) + accept + tick + b"\x00\x05DODO0" + b"\x03\x03\x01",
+        header(0) + accept + tick,
+        header(98305) + accept + (tick + ack_last) * 4,
+    ]
+
+
+def xmodem():
+    def header(size, seed=3):
+        return struct.pack(">H", size) + bytes([seed])
+    ack, nak = b"\x00", b"\x01"
+    return [
+        header(300) + nak + ack * 4,
+        header(128) + nak + ack + ack,
+        header(1) + ack + nak + ack + ack,
+        header(300) + nak + ack + nak + nak + ack + ack + ack,
+        header(300) + b"\x02C" + b"\x06\x15\x06" + ack,
+        header(38400) + nak + ack * 301,
+        header(300) + ack + b"\x03" + ack + b"\x83" + ack,
+        header(0) + nak + ack,
+    ]
+
+
+def device_frames():
+    frames = set()
+    for path in (TOP / "tests" / "monitor").glob("*.cpp"):
+        for m in re.finditer(r'"((?:[^"\\]|\\.)*ZEL>(?:[^"\\]|\\.)*)"', path.read_text(encoding="utf-8")):
+            text = m.group(1).replace('\\"', '"')
+            if "\\" not in text:
+                frames.add(text)
+    return sorted(frames)
+
+
+def device_log():
+    frames = device_frames()
+    seeds = []
+    for i in range(0, len(frames), 12):
+        raw = "\r\n".join(frames[i:i + 12]).encode("latin-1", "replace") + b"\r\n"
+        out = b""
+        for k in range(0, len(raw), 127):
+            chunk = raw[k:k + 127]
+            out += bytes([len(chunk)]) + chunk
+        seeds.append(out)
+    seeds.append(b"\x0cAT@02\r\nOK\r\nZE" + b"\x0fL> Line = 2 <ZEL")
+    seeds.append(b"\x1fZEL> GSM_Signal_Level = 17 <ZEL")
+    seeds.append(b"\x9fZEL> GSM_Signal_Level = 25 <ZEL")
+    return seeds
+
+
+def number_text():
+    return [t.encode() for t in ["5", "+5", "-5", "007", "1520.5", "-0.25", "1e5", "1.5E-3", "+2.",
+                                  ".5", "2147483647", "-2147483648", "2147483648", " 7", "7 ", "abc",
+                                  "1,5", "inf", "3.4e38", "3.5e38", "+-5", ""]]
+
+
+def command_translator():
+    text = (TOP / "tests" / "monitor" / "CommandTranslatorTest.cpp").read_text(encoding="utf-8")
+    codes = sorted(set(re.findall(r'Translation\{"([^"]*)"', text)))
+    return [c.encode() for c in codes] + [b"*9821-5#", b"*03999999999999#", b"***44 12#"]
+
+
+def codec():
+    return [cp("Прием файла не завершен"), "Отмена".encode(), bytes(range(256)),
+            b"\xff\xfe\xc0\x80", "ёЁ№€".encode(), b"plain ascii"]
+
+
+def command_list():
+    return [b"AT\r\nATI\r\nAT+CSQ\r\n", b"AT\nATI\n\nAT+CGMR", b"a\rb\r", b"x\r\n\r\ny",
+            cp("AT+CMGS=\"тест\"\r\n"), b""]
+
+
+def script_file():
+    return [b"AT\r\nATI\r\n", b"AT\r\n\r\nATI", b"AT\rATI\n", b"AT\r\n\x1aATZ\r\n", b"\r\n\r\n",
+            cp("AT+CMGS=\"привет\"\r\n")]
+
+
+def auto_load():
+    return [b"LoadATCommandList\r\nlist.atl\r\n\0AT\r\nATI\r\n",
+            b"LoadATCommandList\r\nmissing.atl\r\n\0AT\r\n",
+            b"NoLoadATCommandList\r\nNoFile\r\n\0AT\r\n",
+            b"LoadATCommandList\nlist.atl\0x\n\ny",
+            b"loadatcommandlist\r\nlist.atl\r\n\0AT",
+            b"\0AT"]
+
+
+MODES = ["Настрйки COM порта модема",
+         "Режим работы модема с динамическими-глобальными адресами",
+         "Режим работы модема со статичскими-локальными адрсами",
+         "Режим работы модема через SMS сообщения",
+         "Режим работы модем - интернет"]
+
+
+def mode_list():
+    return [b"".join(cp(m) + b"\r\n" for m in MODES),
+            b"\n".join(cp(m) for m in MODES) + b"\nOther mode",
+            cp(MODES[0].upper()) + b"\r\n" + cp(MODES[1] + " ") + b"\r\n\x1a" + cp(MODES[2])]
+
+
+def command_file():
+    def crlf(lines):
+        return b"".join((cp(l) if isinstance(l, str) else l) + b"\r\n" for l in lines)
+    worked = ["1", "Скорость порта", "10", "8", "AT+IPR", "1", "2", "9600", "115200",
+              "Одна строка описания", "-----"]
+    return [
+        crlf(worked),
+        crlf(["2", "X", "13", "10", "AT+X", "2", "2", "a", "b", "1", "c", "d1", "d2", "end",
+              "Y", "6", "6", "AT+Y", "0", "end"]),
+        crlf(["1", "X", "9", "7", "AT+X", "1", "1000000", "a", "b"]),
+        crlf(["1", "X", "7", "5", "X", "0", "d", "end"]),
+        crlf(["1", "X", "20", "18", "AT+X", "6", "1", "a", "1", "b", "1", "c", "1", "d", "1", "e", "1",
+              "f", "g", "descr", "end"]),
+        crlf(["0", "A", "2", "B", "2", "C", "0"]),
+        crlf(["1"] + ["3"] * 40),
+        crlf(["1", "X", "100", "5", "AT+X", "0", "d1", "d2"]),
+    ]
+
+
+def zel_ini():
+    return [b"[TMainForm]\nCB_Port_Tag=ttyS0\nNormPos=@Point(10 20)\n[Ports]\nExtra=/dev/pts/3, /dev/pts/4\n",
+            b"[TMainForm]\r\nCB_Port_Tag=\"ttyUSB0 \"\r\n",
+            b"[TMainForm]\nCB_Port_Tag=@ByteArray(ttyS1)\nNormPos=garbage\n",
+            b"[Ports]\nExtra=@Invalid()\n[TMainForm]\nCB_Port_Tag=\\x43f\\\\;comment\n"]
+
+
+if __name__ == "__main__":
+    write("frame_assembler", frame_assembler())
+    write("file_receiver", file_receiver())
+    write("file_sender", file_sender())
+    write("xmodem", xmodem())
+    write("codec", codec())
+    write("device_log", device_log())
+    write("number_text", number_text())
+    write("command_translator", command_translator())
+    write("zel_ini", zel_ini())
+    write("command_list", command_list())
+    write("script_file", script_file())
+    write("auto_load", auto_load())
+    write("mode_list", mode_list())
+    write("command_file", command_file())
