@@ -1,12 +1,13 @@
 // Command list files (*.atl), read into the list box and into the list editor. Checked: no
 // entry holds a line end; the entries are the file's lines in order (each CR LF, LF or CR
 // ends one, a final line end adds none); the editor shows the same lines, and saving the
-// editor's text unchanged and reading the file again gives the same entries.
+// editor's text, unedited or as an edited text, and reading the file again gives the same entries.
 #include "fuzz/FuzzSupport.h"
 #include "scripts/CommandList.h"
 #include "scripts/EditorFiles.h"
 #include "scripts/TextLines.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -53,16 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         joined.pop_back();
     FUZZ_CHECK(joined == rebuilt);
 
-    // The editor's round trip: load, save unchanged, read the list again.
+    // The editor's round trip: load, save unchanged (byte for byte) or as an edited text (CR LF
+    // for each LF), read the list again.
     Messages messages;
     std::string memo;
-    FUZZ_CHECK(scripts::loadEditorText(file, memo, messages));
+    scripts::LoadedFile loaded;
+    FUZZ_CHECK(scripts::loadEditorText(file, memo, loaded, messages));
     const std::filesystem::path saved = fuzz::scratchDirectory() / "saved.atl";
-    FUZZ_CHECK(scripts::saveEditorFile(fuzz::scratchDirectory(), "saved.atl", memo, messages) || memo.empty());
-    if (!memo.empty()) {
-        std::vector<std::string> again;
-        FUZZ_CHECK(scripts::loadCommandList(saved, again, reason));
-        FUZZ_CHECK(again == entries);
+    for (const bool edited : {false, true}) {
+        const std::optional<scripts::LoadedFile> from = edited ? std::nullopt : std::optional(loaded);
+        FUZZ_CHECK(scripts::saveEditorFile(fuzz::scratchDirectory(), "saved.atl", memo, from, messages) ||
+                   memo.empty());
+        if (!memo.empty()) {
+            std::vector<std::string> again;
+            FUZZ_CHECK(scripts::loadCommandList(saved, again, reason));
+            FUZZ_CHECK(again == entries);
+        }
     }
     FUZZ_CHECK(messages.count == 0 || memo.empty());
     return 0;
