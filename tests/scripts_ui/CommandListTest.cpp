@@ -194,7 +194,7 @@ TEST_F(CommandList, SendWithoutAPortEchoesAndReportsTheFailedWrite) {
     EXPECT_EQ(boxes.texts(), std::vector<QString>{u("Oшибка записи в порт")});
 }
 
-TEST_F(CommandList, TypingInTheListHandsTheKeyboardBackToTheTerminal) {
+TEST_F(CommandList, TypingInTheListKeepsTheKeysThereUntilEnterHandsTheKeyboardBack) {
     openPort();
     form().show();
     form().activateWindow();
@@ -202,8 +202,12 @@ TEST_F(CommandList, TypingInTheListHandsTheKeyboardBackToTheTerminal) {
     list().ComboBox6->setFocus();
     ASSERT_TRUE(list().ComboBox6->hasFocus());
     QTest::keyClick(list().ComboBox6, Qt::Key_X);
+    QTest::keyClick(list().ComboBox6, Qt::Key_Z);
+    EXPECT_TRUE(list().ComboBox6->hasFocus()) << "a command is typed whole into the list";
+    EXPECT_TRUE(list().ComboBox6->currentText().endsWith("xz")) << "the characters stay in the box";
+    EXPECT_EQ(sentNow(), "");
+    QTest::keyClick(list().ComboBox6, Qt::Key_Return);
     EXPECT_FALSE(list().ComboBox6->hasFocus());
-    EXPECT_TRUE(list().ComboBox6->currentText().endsWith('x')) << "the character stays in the box";
     QTest::keyClick(&form(), Qt::Key_Y);
     EXPECT_EQ(sentNow(), "y") << "the next key goes to the modem";
 }

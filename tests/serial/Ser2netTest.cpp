@@ -169,7 +169,12 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
     ASSERT_TRUE(vantel.openPort(server->name())) << vantel.messages().join('|').toStdString();
     EXPECT_TRUE(vantel.form().windowTitle().contains(QStringLiteral("    ") + server->name() + QStringLiteral("   ")))
         << vantel.form().windowTitle().toStdString();
-    EXPECT_EQ(vantel.form().StatusPanels[0]->text(), QStringLiteral("Порт: ") + server->name());
+    // A name wider than the panel keeps its end (the TCP port tells servers apart); the hint has it whole.
+    EXPECT_EQ(vantel.form().StatusPanels[0]->toolTip(), QStringLiteral("Порт: ") + server->name());
+    const QString shown = vantel.form().StatusPanels[0]->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Порт: ")) &&
+                server->name().endsWith(shown.mid(6).remove(QChar(0x2026))))
+        << shown.toStdString();
     EXPECT_TRUE(vantel.form().StatusPanels[1]->text().startsWith(QStringLiteral("115200 8 None 1")))
         << vantel.form().StatusPanels[1]->text().toStdString();
     EXPECT_TRUE(vantel.messages().isEmpty()) << vantel.messages().join('|').toStdString();

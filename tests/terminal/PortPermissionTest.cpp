@@ -50,6 +50,7 @@ TEST_P(PortPermission, TheOpeningMessageSaysWhichGroupToJoin) {
 
     QTest::keyClick(form().ComboBox1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     form().ComboBox1->lineEdit()->insert(path); // pasted: one change of the text
+    QTest::keyClick(form().ComboBox1, Qt::Key_Return); // and confirmed
 
     ASSERT_FALSE(boxes.boxes.empty());
     QString expected = QString::fromUtf8("Ошибка открытия порта \n(") +

@@ -62,7 +62,7 @@ TEST_P(TimeoutBoxes, SetTheSettingOrShowTheConversionError) {
     EXPECT_EQ(settings().frameTimeout.count(), c.frameTimeout);
     EXPECT_EQ(v->form().AnswerTimeout, c.answerTimeout);
     EXPECT_EQ(v->form().FrameTimeout, c.frameTimeout);
-    const QStringList expected = *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{};
+    const QStringList expected = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
     EXPECT_EQ(v->messages(), expected);
 }
 
