@@ -80,6 +80,11 @@ protected:
         ASSERT_TRUE(server->listening());
         port = Rfc2217Port::open(server->name(), options, status);
         ASSERT_TRUE(port) << status.text;
+        // The modem-state mask goes out last and unanswered; a test starts once it has arrived.
+        ASSERT_TRUE(server->waitFor([&] {
+            const auto commands = server->commands();
+            return std::find(commands.begin(), commands.end(), Bytes{11, 0xFF}) != commands.end();
+        }));
     }
     Bytes lastCommand() const
     {
@@ -99,10 +104,13 @@ TEST_F(NetworkPort, OpeningOffersComPortControlAndBinaryBothWaysThenAsksForTheLi
     for (const Bytes& expected : {Bytes{WILL, 44}, Bytes{WILL, 0}, Bytes{DO, 0}})
         EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end())
             << int(expected[0]) << " " << int(expected[1]);
-    const auto commands = server->commands();
+    // The modem-state mask goes out last and is not answered: the open need not wait for it.
     for (const Bytes& expected : {Bytes{1, 0, 0, 0, 0}, Bytes{2, 0}, Bytes{3, 0}, Bytes{4, 0}, Bytes{5, 0},
                                   Bytes{11, 0xFF}})
-        EXPECT_NE(std::find(commands.begin(), commands.end(), expected), commands.end()) << int(expected[0]);
+        EXPECT_TRUE(server->waitFor([&] {
+            const auto commands = server->commands();
+            return std::find(commands.begin(), commands.end(), expected) != commands.end();
+        })) << int(expected[0]);
     EXPECT_EQ(port->name(), server->name());
     EXPECT_TRUE(port->isOpen());
 }
@@ -366,6 +374,8 @@ INSTANTIATE_TEST_SUITE_P(States, NetworkPortModemLines,
 TEST_F(NetworkPort, ANoticeSplitAcrossTwoSegmentsStillCounts)
 {
     ASSERT_NO_FATAL_FAILURE(open());
+    // The server's answer to the modem-state mask must not fall between the two halves.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     server->sendRaw({IAC, 0xFA, 44});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     server->sendRaw({107, 0x90, IAC, 0xF0});

@@ -2,6 +2,7 @@
 // its repeats on the real timers and the messages of the tab.
 #include "OneProgram.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -28,6 +29,25 @@ protected:
     }
     const transfer::Settings& settings() { return v->part().fileTransfer().settings(); }
 };
+
+// Typed by a user: the box is emptied and a new number typed; nothing applies half-way.
+TEST_F(SenderTab, ATimeoutTypedIntoItsBoxAppliesOnEnterWithoutAConversionErrorOnTheWay) {
+    v->form().show();
+    v->form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v->form()));
+    QComboBox* box = v->form().ComboBox7;
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), "5000");
+    EXPECT_EQ(box->currentText(), "5000");
+    EXPECT_EQ(settings().answerTimeout.count(), 90000) << "nothing applies before Enter";
+    EXPECT_TRUE(v->messages().isEmpty()) << v->messages().join('|').toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(settings().answerTimeout.count(), 5000);
+    EXPECT_TRUE(v->messages().isEmpty()) << v->messages().join('|').toStdString();
+}
 
 // The announcement as the peer must see it: tags, name and size fields padded with zeros.
 std::string announcement(const std::string& name, const std::string& size) {

@@ -2,6 +2,7 @@
 // control from the cores' values.
 #include "transfer/ui/TransferPart.h"
 
+#include "terminal/ConfirmedListInput.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/VantelWindows.h"
 #include "transfer/ui/Controls.h"
@@ -95,10 +96,16 @@ void TransferPart::connectFileTab() {
                      [this](const QString& text) { files_.sender().setFileText(utf8(text)); });
     QObject::connect(fileTab_.Edit6, &QLineEdit::textEdited, &guard_,
                      [this](const QString& text) { files_.sender().setSizeText(utf8(text)); });
-    QObject::connect(fileTab_.ComboBox7, &QComboBox::editTextChanged, &guard_,
-                     [this](const QString& text) { ComboBox7Change(text); });
-    QObject::connect(fileTab_.ComboBox8, &QComboBox::editTextChanged, &guard_,
-                     [this](const QString& text) { ComboBox8Change(text); });
+    // A typed time-out takes effect on Enter or on leaving the box, so clearing the box to type a
+    // new number raises no conversion error half-way.
+    confirmTypedValue(fileTab_.ComboBox7, [this](const QString& text) { ComboBox7Change(text); });
+    confirmTypedValue(fileTab_.ComboBox8, [this](const QString& text) { ComboBox8Change(text); });
+}
+
+void TransferPart::confirmTypedValue(QComboBox* box, std::function<void(const QString&)> apply) {
+    auto* input = new terminal::ConfirmedListInput(box, std::move(apply));
+    // The box outlives this part; its input must not call into a part that is gone.
+    QObject::connect(&guard_, &QObject::destroyed, input, [input] { delete input; });
 }
 
 void TransferPart::connectProgrammingTab() {

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace terminal {
@@ -68,6 +69,7 @@ public:
 private:
     void hookMainWindow();
     void connectFileTab();
+    void confirmTypedValue(QComboBox* box, std::function<void(const QString&)> apply);
     void connectProgrammingTab();
     void refreshTransfer();
     void refreshProgramming();
