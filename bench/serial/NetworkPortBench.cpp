@@ -3,6 +3,7 @@
 // then from B to the network port rfc2217://127.0.0.1:PORT, each way. Prints MB/s and the ratio;
 // never fails on speed.
 #include "serial/Port.h"
+#include "tests/serial/LoopbackPort.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -63,19 +64,6 @@ bool waitFor(const std::string& path)
     return exists(path);
 }
 
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 std::unique_ptr<serial::Port> openPort(const std::string& name)
 {
     serial::SystemPortProvider ports;
@@ -132,7 +120,7 @@ int main()
         std::fprintf(stderr, "socat did not start\n");
         return 1;
     }
-    const int port = freePort();
+    const int port = serial::testing::freeLoopbackPort();
     std::ofstream(config) << "connection: &bench\n"
                           << "    accepter: telnet(rfc2217),tcp,127.0.0.1," << port << "\n"
                           << "    connector: serialdev," << a << ",115200n81,local\n";

@@ -1,6 +1,7 @@
 // The network port (rfc2217://HOST:PORT) against a small server in the test: the option
 // negotiation, every setting and line, purge and BREAK, 0xFF both ways, a server that goes away.
 #include "ComPortServer.h"
+#include "LoopbackPort.h"
 
 #include "serial/NetworkAddress.h"
 #include "serial/Port.h"
@@ -483,24 +484,10 @@ TEST_F(NetworkPort, AnInterruptEndsExactlyOneWait)
     EXPECT_EQ(port->waitForInput(20), WaitResult::Timeout);
 }
 
-// A loopback port that nothing listens on.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 TEST(NetworkPortConnection, ARefusedConnectionCarriesTheSystemsText)
 {
     Status status;
-    const std::string name = "rfc2217://127.0.0.1:" + std::to_string(closedPort());
+    const std::string name = "rfc2217://127.0.0.1:" + std::to_string(serial::testing::freeLoopbackPort());
     EXPECT_EQ(Rfc2217Port::open(name, patientOptions(), status), nullptr);
     EXPECT_EQ(status.code, ECONNREFUSED);
     EXPECT_EQ(status.text, std::strerror(ECONNREFUSED));
@@ -524,7 +511,8 @@ TEST(NetworkPortConnection, TheSystemProviderOpensNetworkNamesPastTheDeviceCheck
     ASSERT_NE(port, nullptr) << status.text;
     EXPECT_EQ(port->name(), server.name());
     port.reset();
-    EXPECT_EQ(ports.open("rfc2217://127.0.0.1:" + std::to_string(closedPort()), status), nullptr);
+    const std::string nobodyListens = "rfc2217://127.0.0.1:" + std::to_string(serial::testing::freeLoopbackPort());
+    EXPECT_EQ(ports.open(nobodyListens, status), nullptr);
     EXPECT_EQ(status.code, ECONNREFUSED) << "a network name must reach the network, not the device checks";
 }
 

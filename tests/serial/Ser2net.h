@@ -3,13 +3,12 @@
 // Each is stopped when its object goes out of scope.
 #pragma once
 
+#include "LoopbackPort.h"
+
 #include <QProcess>
 #include <QString>
 
 namespace serial::testing {
-
-// A loopback TCP port that nothing listens on at the moment of the call.
-int freeLoopbackPort();
 
 class Ser2net {
 public:
