@@ -1,7 +1,7 @@
 // How a file transfer ends in the windows when the link is slow, stalls or dies: a slow call
 // still carries the file, and whatever ends a transfer says so and closes its window.
 #include "OneProgram.h"
-#include "Vantel.h"
+#include "TwoVantels.h"
 
 #include "serial/VirtualCable.h"
 #include "transfer/FileTransfer.h"
@@ -40,42 +40,7 @@ std::string announcement(const std::string& name, const std::string& size) {
 }
 
 // Two Vantels on one cable, both on the file-transfer tab.
-class Pair : public ::testing::Test {
-protected:
-    void SetUp() override {
-        cable = serial::VirtualCable::create("portA", "portB");
-        ports.add("portA", cable, 0);
-        ports.add("portB", cable, 1);
-    }
-    void start(int writeTimeoutMs) {
-        a = std::make_unique<Vantel>(ports, writeTimeoutMs);
-        b = std::make_unique<Vantel>(ports, writeTimeoutMs);
-        ASSERT_TRUE(a->openPort("portA"));
-        ASSERT_TRUE(b->openPort("portB"));
-        a->selectTab(1);
-        b->selectTab(1);
-        a->clearMessages();
-        b->clearMessages();
-    }
-    void TearDown() override {
-        b.reset();
-        a.reset();
-    }
-    void offer(const QString& name, const std::string& bytes) {
-        source = a->path(name);
-        ASSERT_TRUE(writeFile(source, bytes));
-        a->answers.push_back(source);
-        a->click("SpeedButton11");
-        a->click("SpeedButton12");
-        ASSERT_TRUE(waitFor([&] { return b->form5().isVisible(); })) << "no offer at B";
-    }
-
-    std::shared_ptr<serial::VirtualCable> cable;
-    serial::VirtualPortProvider ports;
-    std::unique_ptr<Vantel> a;
-    std::unique_ptr<Vantel> b;
-    QString source;
-};
+class Pair : public TwoVantels {};
 
 // A receiving core at the cable's far end, on a thread of its own: it takes bytes as fast as
 // the call carries them while the Vantel under test sits in its write.
@@ -172,7 +137,6 @@ TEST(SlowCall, AFileOfTagsCrossesACallSlowerThanThePortIdentical) {
 }
 
 TEST_F(Pair, AReceiverWhoseSenderStopsSaysSoWithinItsOwnTimeOutAndKeepsThePartApart) {
-    start(2000);
     b->form().ComboBox7->setEditText("300"); // the receiver gives up after 4 × 300 + 300 ms
     b->form().ComboBox8->setEditText("300");
     cable->setPacing(4000000);

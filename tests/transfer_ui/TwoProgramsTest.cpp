@@ -1,6 +1,6 @@
 // Two complete Vantels in one process, joined by one virtual cable, both on the file-transfer
 // tab: the whole exchange driven through the windows' controls on the real timers.
-#include "Vantel.h"
+#include "TwoVantels.h"
 
 #include "platform/Cp1251.h"
 #include "serial/VirtualCable.h"
@@ -18,36 +18,8 @@ namespace {
 
 constexpr int PacketSize = 32768;
 
-class TwoPrograms : public ::testing::Test {
+class TwoPrograms : public TwoVantels {
 protected:
-    void SetUp() override {
-        cable = serial::VirtualCable::create("portA", "portB");
-        ports.add("portA", cable, 0);
-        ports.add("portB", cable, 1);
-        a = std::make_unique<Vantel>(ports);
-        b = std::make_unique<Vantel>(ports);
-        ASSERT_TRUE(a->openPort("portA"));
-        ASSERT_TRUE(b->openPort("portB"));
-        a->selectTab(1);
-        b->selectTab(1);
-        a->clearMessages();
-        b->clearMessages();
-    }
-    void TearDown() override {
-        b.reset();
-        a.reset();
-    }
-
-    // A chooses a file holding `bytes` and offers it; B's receive window shows the offer.
-    void offer(const QString& name, const std::string& bytes) {
-        source = a->path(name);
-        ASSERT_TRUE(writeFile(source, bytes));
-        a->answers.push_back(source);
-        a->click("SpeedButton11");
-        a->click("SpeedButton12");
-        ASSERT_TRUE(waitFor([&] { return b->form5().isVisible(); })) << "no offer at B";
-    }
-
     QTimer* timerOf(Vantel& v, const char* name) {
         auto* timer = v.form().findChild<QTimer*>(QString::fromLatin1(name));
         if (timer == nullptr) timer = v.form5().findChild<QTimer*>(QString::fromLatin1(name));
@@ -55,12 +27,6 @@ protected:
         EXPECT_NE(timer, nullptr) << name;
         return timer;
     }
-
-    std::shared_ptr<serial::VirtualCable> cable;
-    serial::VirtualPortProvider ports;
-    std::unique_ptr<Vantel> a;
-    std::unique_ptr<Vantel> b;
-    QString source;
 };
 
 TEST_F(TwoPrograms, AMegabyteOfRandomBytesArrivesIdenticalAndBothWindowsShowTheEnd) {
