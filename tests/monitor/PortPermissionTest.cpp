@@ -5,11 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "tests/monitor/WindowFixture.h"
+#include "tests/support/StandInDevice.h"
 
 namespace monitor {
 namespace {
@@ -27,18 +25,11 @@ struct Refusal {
 class PortPermission : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(PortPermission, TheReportSaysWhichGroupToJoin) {
-    // A file stands in for the device: its group and mode are what the report looks at.
-    // Root may give it to dialout; anyone else gives it to their own group.
     QTemporaryDir devices;
     const std::string path = devices.filePath("ttyUSB0").toStdString();
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const group* dialout = geteuid() == 0 ? getgrnam("dialout") : nullptr;
-    const gid_t gid = dialout ? dialout->gr_gid : getegid();
-    ASSERT_NE(getgrgid(gid), nullptr);
-    const QString groupName = QString::fromLocal8Bit(getgrgid(gid)->gr_name);
-    ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), gid), 0);
-    ASSERT_EQ(chmod(path.c_str(), GetParam().mode), 0);
+    const QString groupName =
+        test_support::makeStandInDevice(QString::fromStdString(path), GetParam().mode).groupName;
+    ASSERT_FALSE(groupName.isEmpty());
 
     WindowFixture f({path.c_str()});
     TMainForm& w = f.open();

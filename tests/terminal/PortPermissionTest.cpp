@@ -1,5 +1,6 @@
 // A port the user may not open: the message names the group to join.
 #include "VantelFixture.h"
+#include "tests/support/StandInDevice.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -7,9 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,18 +23,11 @@ struct Refusal {
 
 class PortPermission : public VantelFixture, public ::testing::WithParamInterface<Refusal> {
 protected:
-    // A file stands in for the device: its group and mode are what the message looks at.
-    // Root may give it to dialout; anyone else gives it to their own group.
     QString device(mode_t mode) {
-        const QString path = devices.filePath("ttyUSB0");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        const group* dialout = geteuid() == 0 ? getgrnam("dialout") : nullptr;
-        const gid_t gid = dialout ? dialout->gr_gid : getegid();
-        groupName = getgrgid(gid) ? getgrgid(gid)->gr_name : "";
-        EXPECT_EQ(chown(path.toLocal8Bit().constData(), static_cast<uid_t>(-1), gid), 0);
-        EXPECT_EQ(chmod(path.toLocal8Bit().constData(), mode), 0);
-        return path;
+        const test_support::StandInDevice made =
+            test_support::makeStandInDevice(devices.filePath("ttyUSB0"), mode);
+        groupName = made.groupName;
+        return made.path;
     }
     QTemporaryDir devices;
     QString groupName;
