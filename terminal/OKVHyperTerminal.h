@@ -29,6 +29,7 @@ class QTabWidget;
 
 namespace terminal {
 
+class ReaderTap;
 class TReadTheart;
 class TerminalSurface;
 
@@ -82,6 +83,8 @@ public:
     // Routes every chunk the reader has queued for the GUI right now.
     void deliverReceived();
     std::uint64_t receivedBytes() const { return receivedBytes_; } // all hand-overs of this run
+    // Sees every chunk on the reader thread before it is dispatched (this reader and the next).
+    void setReaderTap(std::shared_ptr<ReaderTap> tap);
     // Extra receivers for the modes whose logic lives in other windows.
     std::function<void(const std::uint8_t*, std::size_t)> fileTransferReceiver;
     std::function<void(const std::uint8_t*, std::size_t)> programmingReceiver;
@@ -239,6 +242,7 @@ private:
     std::shared_ptr<serial::Port> PortHandle;
     mutable std::mutex portMutex_; // guards the pointer for the array sender thread
     std::unique_ptr<TReadTheart> reader_;
+    std::shared_ptr<ReaderTap> readerTap_;
     bool PortTaken = false;
     bool ReaderRunning = false;
     bool AtHighSpeed = true;

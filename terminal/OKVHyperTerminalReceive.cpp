@@ -12,7 +12,13 @@ void TForm1::startReader() {
     reader_ = std::make_unique<TReadTheart>(
         PortHandle, this, [this](const std::uint8_t* bytes, std::size_t count) { dispatchReceived(bytes, count); },
         [this](const QString& message) { showMessage(message); }, ReplyReceived);
+    reader_->setTap(readerTap_);
     ReaderRunning = true;
+}
+
+void TForm1::setReaderTap(std::shared_ptr<ReaderTap> tap) {
+    readerTap_ = std::move(tap);
+    if (reader_) reader_->setTap(readerTap_);
 }
 
 void TForm1::stopReader() {

@@ -28,6 +28,14 @@ struct TReadTheart::Delivery {
     Dispatcher dispatch;
     std::atomic<bool>& replyReceived;
     bool delivering = false;
+    std::uint64_t delivered = 0;
+    std::mutex tapMutex;
+    std::shared_ptr<ReaderTap> tap;
+
+    std::shared_ptr<ReaderTap> currentTap() {
+        std::lock_guard lock(tapMutex);
+        return tap;
+    }
 
     // Returns true when chunks are left because the turn's time was used up.
     bool deliver(qint64 budgetNs) {
@@ -38,6 +46,8 @@ struct TReadTheart::Delivery {
         ReceiveQueue::Chunk chunk;
         bool left = false;
         while (queue.pop(chunk)) {
+            ++delivered;
+            if (std::shared_ptr<ReaderTap> t = currentTap()) t->delivering(delivered);
             dispatch(chunk.data(), chunk.size());
             replyReceived = true;
             if (budgetNs > 0 && clock.nsecsElapsed() > budgetNs) {
@@ -75,6 +85,12 @@ void TReadTheart::stop() {
 void TReadTheart::deliverPending() { delivery_->deliver(0); }
 
 const ReceiveQueue& TReadTheart::queue() const { return delivery_->queue; }
+
+void TReadTheart::setTap(std::shared_ptr<ReaderTap> tap) {
+    if (tap) tap->attached();
+    std::lock_guard lock(delivery_->tapMutex);
+    delivery_->tap = std::move(tap);
+}
 
 void TReadTheart::postDelivery() { postTurn(gui_, delivery_); }
 
@@ -157,6 +173,8 @@ void TReadTheart::Execute() {
             continue;
         }
         if (got == 0) continue;
+        ++readSequence_;
+        if (std::shared_ptr<ReaderTap> tap = delivery_->currentTap()) tap->read(readSequence_, buffer_.data(), got);
         // The queue owns its copy: the buffer is free for the next read at once.
         if (delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got))) postDelivery();
     }

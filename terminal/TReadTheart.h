@@ -5,6 +5,7 @@
 #pragma once
 
 #include "serial/Port.h"
+#include "terminal/ReaderTap.h"
 #include "terminal/ReceiveQueue.h"
 
 #include <QObject>
@@ -44,6 +45,8 @@ public:
     // mode, after a stop). Does nothing when called from inside a dispatch.
     void deliverPending();
     const ReceiveQueue& queue() const;
+    // GUI thread: from now on `tap` (may be null) sees each chunk read and each dispatch.
+    void setTap(std::shared_ptr<ReaderTap> tap);
 
 private:
     struct Handover;
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<Delivery> delivery_;
     std::atomic<bool> finished_{false};
     std::vector<std::uint8_t> buffer_;
+    std::uint64_t readSequence_ = 0; // reader thread only
     std::thread thread_;
 };
 

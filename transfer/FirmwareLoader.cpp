@@ -14,7 +14,8 @@ constexpr std::string_view Cr = "\r";
 FirmwareLoader::FirmwareLoader(Host host, TimerFactory& timers, std::filesystem::path baseDir)
     : host_(std::move(host)),
       baseDir_(std::move(baseDir)),
-      replyTimer_(timers.create("TimerXmodemReply", [this] { replyTimedOut(); }))
+      replyTimer_(timers.create("TimerXmodemReply", [this] { replyTimedOut(); })),
+      answerer_(std::make_shared<AckAnswerer>(host_.write))
 {
 }
 
@@ -68,10 +69,12 @@ bool FirmwareLoader::startFlashing(GroupPosition position)
     if (!prepare())
         return false;
     tab_.pageControlEnabled = false;
+    answerer_->disarm();
     flashingActive_ = false;
     transferStarted_ = false;
     blockNumber_ = 1;
     nextBlockIndex_ = 1;
+    ahead_.reset();
     hostPrint(host_, toCp1251(text::FlashBegin), colour::Blue);
     hostPrint(host_, Cr, colour::Black);
     hostPrint(host_, toCp1251(std::string(text::FlashFile) + tab_.fileText), colour::Purple);
@@ -100,20 +103,39 @@ bool FirmwareLoader::startFlashing(GroupPosition position)
     if (!written)
         abort(text::FlashWriteFailed);
     else if (flashingActive_ && !transferStarted_)
-        replyTimer_->start(limits_.replyTimeout);
+        awaitReply();
     return true;
 }
 
-// Builds or repeats the block and writes it; false when the write failed.
-bool FirmwareLoader::sendBlock(Request request)
+// The block of index nextBlockIndex_, numbered blockNumber_.
+xmodem::Block FirmwareLoader::readNextBlock()
+{
+    std::size_t count = xmodem::DataSize;
+    if (nextBlockIndex_ == totalBlocks_ && lastBlockBytes_ != 0)
+        count = static_cast<std::size_t>(lastBlockBytes_);
+    std::array<std::uint8_t, xmodem::DataSize> data{};
+    const std::size_t got = file_.read(data.data(), count);
+    return xmodem::buildBlock(blockNumber_, data.data(), got);
+}
+
+// Waits for the modem's answer to the block just sent, with the next block armed for its ACK.
+void FirmwareLoader::awaitReply()
+{
+    replyTimer_->start(limits_.replyTimeout);
+    if (nextBlockIndex_ > totalBlocks_)
+        return; // the last block: its ACK brings the EOT
+    if (!ahead_)
+        ahead_ = readNextBlock();
+    answerer_->arm(*ahead_);
+}
+
+// Builds or repeats the block and writes it, unless `answer` says the answerer already wrote
+// it; false when the write failed.
+bool FirmwareLoader::sendBlock(Request request, AckAnswerer::Answer answer)
 {
     if (request == Request::Next) {
-        std::size_t count = xmodem::DataSize;
-        if (nextBlockIndex_ == totalBlocks_ && lastBlockBytes_ != 0)
-            count = static_cast<std::size_t>(lastBlockBytes_);
-        std::array<std::uint8_t, xmodem::DataSize> data{};
-        const std::size_t got = file_.read(data.data(), count);
-        block_ = xmodem::buildBlock(blockNumber_, data.data(), got);
+        block_ = ahead_ ? *ahead_ : readNextBlock();
+        ahead_.reset();
         tab_.sentText = std::to_string(nextBlockIndex_);
         blockNumber_ = static_cast<std::uint8_t>(blockNumber_ + 1);
         ++nextBlockIndex_;
@@ -123,6 +145,10 @@ bool FirmwareLoader::sendBlock(Request request)
     tab_.blockGaugePosition = std::min(nextBlockIndex_, totalBlocks_);
     tab_.numberGaugePosition = blockNumber_;
     hostChanged(host_);
+    if (answer == AckAnswerer::Answer::Sent)
+        return true;
+    if (answer == AckAnswerer::Answer::WriteFailed)
+        return false;
     return write(block_.data(), block_.size());
 }
 
@@ -145,6 +171,8 @@ bool FirmwareLoader::cancelled(const std::uint8_t* data, std::size_t size)
 
 void FirmwareLoader::processInput(const std::uint8_t* data, std::size_t size)
 {
+    // Only a chunk with an ACK and no CAN can have been answered, and only while flashing.
+    const AckAnswerer::Answer answer = answerer_->takeAnswer();
     if (flashingActive_ && cancelled(data, size)) {
         abort(text::FlashCancelled);
         return;
@@ -166,10 +194,10 @@ void FirmwareLoader::processInput(const std::uint8_t* data, std::size_t size)
         blockRepeats_ = 0;
         if (nextBlockIndex_ - 1 == totalBlocks_) {
             complete();
-        } else if (!sendBlock(Request::Next)) {
+        } else if (!sendBlock(Request::Next, answer)) {
             abort(text::FlashWriteFailed);
         } else {
-            replyTimer_->start(limits_.replyTimeout);
+            awaitReply();
         }
         return;
     }
@@ -189,12 +217,15 @@ void FirmwareLoader::repeatBlock(std::string_view reason)
         abort(text::FlashWriteFailed);
         return;
     }
-    replyTimer_->start(limits_.replyTimeout);
+    awaitReply();
 }
 
 void FirmwareLoader::replyTimedOut()
 {
     replyTimer_->stop();
+    // An ACK read but not yet handed over was answered already; its delivery restarts the wait.
+    if (answerer_->disarm())
+        return;
     if (flashingActive_)
         repeatBlock(text::FlashNoAnswer);
 }
@@ -202,6 +233,7 @@ void FirmwareLoader::replyTimedOut()
 void FirmwareLoader::abort(std::string_view reason)
 {
     replyTimer_->stop();
+    answerer_->disarm();
     const std::int32_t block = nextBlockIndex_ - 1;
     flashingActive_ = false;
     transferStarted_ = false;
@@ -240,6 +272,7 @@ void FirmwareLoader::modemReady()
 void FirmwareLoader::complete()
 {
     replyTimer_->stop();
+    answerer_->disarm();
     transferStarted_ = false;
     hostPrint(host_, toCp1251(text::FlashDone), colour::Blue);
     hostPrint(host_, Cr, colour::Blue);

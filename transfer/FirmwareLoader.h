@@ -4,9 +4,12 @@
 // Every wait ends: a block unanswered for the reply time is sent again, and after ten repeats
 // of one block, two CAN bytes or a failed write the upload ends with a message naming the file,
 // and the tabs are usable again. The window hands it every delivery while the programming tab
-// is selected and shows tab() whenever Host::changed is called.
+// is selected and shows tab() whenever Host::changed is called. The next block is read from the
+// file ahead and armed in answerer(), which the window lets see every chunk on its reading
+// thread, so an ACK is answered without waiting for the window.
 #pragma once
 
+#include "transfer/AckAnswerer.h"
 #include "transfer/ByteFile.h"
 #include "transfer/Host.h"
 #include "transfer/Timer.h"
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace transfer {
@@ -75,11 +79,16 @@ public:
     bool flashing() const { return flashingActive_; }
     const FirmwareTab& tab() const { return tab_; }
     const xmodem::Block& lastBlock() const { return block_; }
+    // Writes the next block the moment an ACK is read (through the Host's write, from the
+    // reading thread); see AckAnswerer.
+    const std::shared_ptr<AckAnswerer>& answerer() const { return answerer_; }
 
 private:
     enum class Request { Next, Repeat };
     bool prepare();
-    bool sendBlock(Request request);
+    bool sendBlock(Request request, AckAnswerer::Answer answer = AckAnswerer::Answer::None);
+    xmodem::Block readNextBlock();
+    void awaitReply();
     bool write(const std::uint8_t* data, std::size_t size);
     bool cancelled(const std::uint8_t* data, std::size_t size);
     void repeatBlock(std::string_view reason);
@@ -93,6 +102,7 @@ private:
     FirmwareTab tab_;
     InputFile file_;
     xmodem::Block block_{};
+    std::optional<xmodem::Block> ahead_; // the block after block_, read ahead
     std::uint8_t blockNumber_ = 1;
     std::int32_t totalBlocks_ = 0;
     std::int32_t nextBlockIndex_ = 1;
@@ -105,6 +115,7 @@ private:
     GroupPosition position_;
     XmodemLimits limits_;
     std::unique_ptr<Timer> replyTimer_;
+    std::shared_ptr<AckAnswerer> answerer_;
     std::function<void()> completed_;
     std::function<void()> failed_;
 };

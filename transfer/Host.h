@@ -29,7 +29,8 @@ inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb Ready{193, 98, 28};
 } // namespace colour
 
-// All callbacks run on the caller's thread (the main thread); any of them may be left empty.
+// All callbacks run on the caller's thread (the main thread), except that write is also called
+// from the port's reading thread by an AckAnswerer; any of them may be left empty.
 struct Host {
     // WritePort: sends the bytes; true when all of them were written.
     std::function<bool(const std::uint8_t* data, std::size_t size)> write;

@@ -2,6 +2,7 @@
 // waits while the queue is full so memory stays bounded however slow the GUI is, and a stop
 // never leaves the reader waiting.
 #include "serial/VirtualCable.h"
+#include "terminal/ReaderTap.h"
 #include "terminal/ReceiveQueue.h"
 #include "terminal/TReadTheart.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -135,6 +137,80 @@ TEST(ReaderThread, StopsWhileWaitingForRoomAndHandsOverWhatItRead) {
     reader.deliverPending();
     EXPECT_EQ(delivered, queued) << "what was read before the stop is handed over";
     EXPECT_GT(delivered, 4096u);
+}
+
+// A tap that answers each chunk on the reader thread by writing its sequence number back, and
+// records which chunks were read and which the window was about to dispatch.
+class AnsweringTap : public terminal::ReaderTap {
+public:
+    explicit AnsweringTap(std::shared_ptr<serial::Port> port) : port_(std::move(port)) {}
+    void attached() override { ++attachments; }
+    void read(std::uint64_t sequence, const std::uint8_t* data, std::size_t size) override {
+        const std::uint8_t answer = static_cast<std::uint8_t>(sequence);
+        std::size_t written = 0;
+        port_->write(&answer, 1, written, 1000);
+        std::lock_guard lock(mutex);
+        readChunks.emplace_back(data, data + size);
+        readSequences.push_back(sequence);
+    }
+    void delivering(std::uint64_t sequence) override { deliveringSequences.push_back(sequence); }
+
+    std::mutex mutex;
+    std::vector<std::vector<std::uint8_t>> readChunks;
+    std::vector<std::uint64_t> readSequences;
+    std::vector<std::uint64_t> deliveringSequences; // window thread only
+    int attachments = 0;
+
+private:
+    std::shared_ptr<serial::Port> port_;
+};
+
+TEST(ReaderThread, ATapAnswersEachChunkBeforeTheWindowTurnsAndSeesItsDispatchInOrder) {
+    auto cable = serial::VirtualCable::create("virtual0", "modem");
+    serial::Status status;
+    std::shared_ptr<serial::Port> port = cable->openEnd(0, status);
+    ASSERT_TRUE(port);
+    QObject gui;
+    std::vector<std::vector<std::uint8_t>> dispatched;
+    std::vector<std::size_t> deliveringSeenAtDispatch;
+    std::atomic<bool> reply{false};
+    auto tap = std::make_shared<AnsweringTap>(port);
+    terminal::TReadTheart reader(
+        port, &gui,
+        [&](const std::uint8_t* b, std::size_t n) {
+            dispatched.emplace_back(b, b + n);
+            deliveringSeenAtDispatch.push_back(tap->deliveringSequences.size());
+        },
+        [](const QString&) {}, reply);
+    reader.setTap(tap);
+    EXPECT_EQ(tap->attachments, 1);
+
+    // One chunk at a time, each answered on the reader thread while the window never turns.
+    for (std::uint8_t i = 1; i <= 3; ++i) {
+        cable->inject(0, {0x06, i});
+        std::vector<std::uint8_t> answered;
+        for (int spins = 0; answered.empty() && spins < 5'000'000; ++spins) {
+            answered = cable->takeWritten(0);
+            if (answered.empty()) std::this_thread::yield();
+        }
+        EXPECT_EQ(answered, std::vector<std::uint8_t>{i}) << "chunk " << int(i) << " answered at once";
+    }
+    EXPECT_TRUE(dispatched.empty()) << "the window has not turned yet";
+
+    while (dispatched.size() < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    {
+        std::lock_guard lock(tap->mutex);
+        EXPECT_EQ(tap->readChunks, dispatched) << "the tap saw every chunk the window got, first";
+        EXPECT_EQ(tap->readSequences, (std::vector<std::uint64_t>{1, 2, 3}));
+    }
+    EXPECT_EQ(tap->deliveringSequences, (std::vector<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(deliveringSeenAtDispatch, (std::vector<std::size_t>{1, 2, 3})) << "told before each dispatch";
+    reader.setTap(nullptr);
+    cable->inject(0, {0x06});
+    while (dispatched.size() < 4) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(tap->deliveringSequences.size(), 3u) << "a removed tap sees nothing more";
+    EXPECT_TRUE(cable->takeWritten(0).empty());
+    reader.stop();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "terminal/ConfirmedListInput.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/VantelWindows.h"
+#include "transfer/ui/AnswererTap.h"
 #include "transfer/ui/Controls.h"
 #include "transfer/ui/MainWindowHost.h"
 #include "transfer/ui/QweryFile.h"
@@ -44,6 +45,7 @@ TransferPart::~TransferPart() {
     form_.programmingReceiver = nullptr;
     form_.onFileTransferTabSelected = nullptr;
     form_.onProgrammingTabSelected = nullptr;
+    form_.setReaderTap(nullptr);
 }
 
 void TransferPart::hookMainWindow() {
@@ -55,6 +57,7 @@ void TransferPart::hookMainWindow() {
     };
     form_.onFileTransferTabSelected = [this] { files_.enterTab(); };
     form_.onProgrammingTabSelected = [this] { loader_.enterTab(); };
+    form_.setReaderTap(std::make_shared<AnswererTap>(loader_.answerer()));
     guard_.onClose = [this] { closing(); };
     form_.installEventFilter(&guard_);
 }

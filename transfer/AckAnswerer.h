@@ -1,0 +1,66 @@
+// Answers the modem's ACK with the next XMODEM block on the thread that reads the port, the
+// moment the ACK is read, so the next block does not wait for a turn of the window's event loop.
+// The loader stays the one owner of the exchange: it arms the block it would send on the next
+// ACK, and when that ACK reaches it through the window it takes the answer already given instead
+// of writing the block itself. Thread-safe.
+//
+// The answer may only be given when it is the one the loader would give, so:
+// - it is armed only while every chunk read so far has reached the loader (a reply read earlier
+//   comes first), and only the first chunk read after arming can take it;
+// - that chunk takes it only when it holds an ACK and no CAN; any other chunk disarms it.
+#pragma once
+
+#include "transfer/XmodemBlock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace transfer {
+
+class AckAnswerer {
+public:
+    // Writes to the port from the reading thread; true when everything was written.
+    using Write = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+
+    enum class Answer {
+        None,        // the chunk was not answered here: the loader answers it itself
+        Sent,        // the armed block was written
+        WriteFailed, // writing the armed block failed
+    };
+
+    explicit AckAnswerer(Write write) : write_(std::move(write)) {}
+    AckAnswerer(const AckAnswerer&) = delete;
+    AckAnswerer& operator=(const AckAnswerer&) = delete;
+
+    // A new reader started: its chunks are counted from 1, and nothing armed or answered
+    // before it counts any more.
+    void restart();
+    // Reading thread: chunk number `sequence` (counted by the reader from 1) was read and is
+    // about to be queued for the window.
+    void read(std::uint64_t sequence, const std::uint8_t* data, std::size_t size);
+    // Window thread: chunk `sequence` is about to be dispatched.
+    void delivering(std::uint64_t sequence);
+
+    // Window thread. Arms `block` for the next chunk read; false (and disarmed) while chunks
+    // read earlier have still to reach the loader.
+    bool arm(const xmodem::Block& block);
+    // Window thread. Disarms; true when a chunk read but not yet dispatched already took the
+    // answer (its delivery will account for it, so a reply time-out must not repeat a block).
+    bool disarm();
+    // Window thread, while a chunk is dispatched: the answer given to that chunk, once.
+    Answer takeAnswer();
+
+private:
+    Write write_;
+    std::mutex mutex_;
+    xmodem::Block armed_{};
+    bool isArmed_ = false;
+    std::uint64_t lastRead_ = 0;
+    std::uint64_t lastDelivered_ = 0;
+    std::uint64_t answeredSequence_ = 0;
+    Answer answer_ = Answer::None;
+};
+
+} // namespace transfer
