@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::size_t npos = std::string::npos;
 
-// Delphi-style Copy: 1-based start, a count that may run past the end or be negative.
+// The device's fields are given by 1-based position and length: a length may run past the end
+// of the text (the rest is taken) or be zero or negative (nothing).
 std::string_view copy(std::string_view s, std::ptrdiff_t start1, std::ptrdiff_t count) {
     const std::ptrdiff_t from = start1 - 1;
     if (count <= 0 || from < 0 || from >= static_cast<std::ptrdiff_t>(s.size()))

@@ -1,4 +1,5 @@
-// Fixed Russian date and time formats used wherever the original used the system's formats.
+// Fixed Russian date and time formats for every date and time the programs show or write,
+// whatever the locale the system is set to.
 #pragma once
 
 #include <QDateTime>

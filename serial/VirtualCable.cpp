@@ -100,7 +100,7 @@ void VirtualCable::inject(int side, const std::vector<std::uint8_t>& bytes)
     if (!validSide(side) || bytes.empty())
         return;
     std::lock_guard lock(mutex_);
-    ends_[side].inbound.push_back(Chunk{bytes, 0, Clock::now(), Clock::duration::zero()});
+    ends_[side].inbound.push_back(Chunk{bytes, 0, lineNow(), Clock::duration::zero()});
     changed_.notify_all();
 }
 
@@ -114,7 +114,7 @@ std::vector<std::uint8_t> VirtualCable::takeWritten(int side)
         bytes.insert(bytes.end(), chunk.bytes.begin() + static_cast<std::ptrdiff_t>(chunk.taken),
                      chunk.bytes.end());
     ends_[1 - side].inbound.clear();
-    ends_[side].lineFreeAt = Clock::now();
+    ends_[side].lineFreeAt = lineNow();
     changed_.notify_all();
     return bytes;
 }
@@ -122,13 +122,30 @@ std::vector<std::uint8_t> VirtualCable::takeWritten(int side)
 std::size_t VirtualCable::queued(int side) const
 {
     std::lock_guard lock(mutex_);
-    return validSide(side) ? arrived(side, Clock::now()) : 0;
+    return validSide(side) ? arrived(side, lineNow()) : 0;
 }
 
 void VirtualCable::setPacing(unsigned bitsPerSecond)
 {
     std::lock_guard lock(mutex_);
     pacing_ = bitsPerSecond;
+}
+
+void VirtualCable::stopTime()
+{
+    std::lock_guard lock(mutex_);
+    if (!timeStopped_)
+        stoppedAt_ = Clock::now();
+    timeStopped_ = true;
+}
+
+void VirtualCable::advanceTime(std::chrono::steady_clock::duration step)
+{
+    std::lock_guard lock(mutex_);
+    if (!timeStopped_)
+        return;
+    stoppedAt_ += step;
+    changed_.notify_all();
 }
 
 void VirtualCable::setWriteLimit(std::size_t bytes)

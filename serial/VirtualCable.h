@@ -68,6 +68,12 @@ public:
     // at, the far end, like a full driver buffer.
     void setWriteLimit(std::size_t bytes);
 
+    // The line's clock stands still from now on and moves only by advanceTime(), so a test of a
+    // paced line sees exactly the bytes due at each moment however slowly the machine runs.
+    // Time-outs of the port's operations still run on the real clock.
+    void stopTime();
+    void advanceTime(std::chrono::steady_clock::duration step);
+
 private:
     friend class VirtualPort;
     friend class VirtualPortProvider;
@@ -97,6 +103,13 @@ private:
     std::unique_ptr<Port> openEndAs(int side, std::string portName, Status& status);
 
     // All of these expect mutex_ held.
+    Clock::time_point lineNow() const { return timeStopped_ ? stoppedAt_ : Clock::now(); }
+    // The real moment to wake for a line time; never while the line's clock stands still
+    // (advanceTime() wakes every waiter).
+    Clock::time_point wakeFor(Clock::time_point lineTime) const
+    {
+        return timeStopped_ ? Clock::time_point::max() : lineTime;
+    }
     static bool validSide(int side) { return side == 0 || side == 1; }
     int failureOf(int side, Operation op) const;
     std::size_t arrived(int side, Clock::time_point now) const;
@@ -110,6 +123,8 @@ private:
     std::array<End, 2> ends_;
     unsigned pacing_ = 0;
     std::size_t writeLimit_ = 0;
+    bool timeStopped_ = false;
+    Clock::time_point stoppedAt_;
 };
 
 // Ports by name, each an end of some cable.

@@ -55,7 +55,7 @@ std::size_t VirtualCable::inFlight(int side) const
 
 VirtualCable::Clock::time_point VirtualCable::nextArrival(int side) const
 {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = lineNow();
     for (const Chunk& chunk : ends_[side].inbound) {
         const std::size_t got = arrivedOf(chunk.bytes, chunk.start, chunk.perByte, now);
         if (got < chunk.bytes.size())

@@ -115,13 +115,12 @@ WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure)
                 *failure = Status::fromErrno(err);
             return WaitResult::Failed;
         }
-        const auto now = Clock::now();
-        if (cable_->arrived(side_, now) > 0)
+        if (cable_->arrived(side_, cable_->lineNow()) > 0)
             return WaitResult::Ready;
-        if (!deadline.unlimited() && now >= deadline.end())
+        if (!deadline.unlimited() && Clock::now() >= deadline.end())
             return WaitResult::Timeout;
         // Paced bytes arrive without anyone notifying: wake for the next one as well.
-        const auto wake = std::min(cable_->nextArrival(side_),
+        const auto wake = std::min(cable_->wakeFor(cable_->nextArrival(side_)),
                                    deadline.unlimited() ? Clock::time_point::max() : deadline.end());
         if (wake == Clock::time_point::max())
             cable_->changed_.wait(held);
@@ -145,7 +144,7 @@ Status VirtualPort::queuedInput(std::size_t& count)
     auto held = lock();
     Status status = admit(Operation::QueuedInput);
     if (status)
-        count = cable_->arrived(side_, Clock::now());
+        count = cable_->arrived(side_, cable_->lineNow());
     return status;
 }
 
@@ -155,7 +154,7 @@ Status VirtualPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t
     auto held = lock();
     Status status = admit(Operation::Read);
     if (status && capacity > 0) {
-        got = cable_->takeArrived(side_, buffer, capacity, Clock::now());
+        got = cable_->takeArrived(side_, buffer, capacity, cable_->lineNow());
         cable_->changed_.notify_all(); // a writer held by the limit may go on
     }
     return status;
@@ -182,7 +181,7 @@ Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size
         if (Status status = admit(Operation::Write); !status)
             return status;
         const std::size_t n = std::min(count - written, room());
-        cable_->send(side_, data + written, n, Clock::now());
+        cable_->send(side_, data + written, n, cable_->lineNow());
         written += n;
         if (written == count)
             return Status::ok();
@@ -197,7 +196,7 @@ Status VirtualPort::purge(unsigned flags)
     Status status = admit(Operation::Purge);
     if (!status)
         return status;
-    const auto now = Clock::now();
+    const auto now = cable_->lineNow();
     if ((flags & PurgeInput) != 0)
         end().inbound.clear();
     if ((flags & PurgeOutput) != 0) {
@@ -223,7 +222,10 @@ Status VirtualPort::drain()
         const auto next = cable_->nextArrival(1 - side_);
         if (next == Clock::time_point::max())
             return Status::ok();
-        cable_->changed_.wait_until(held, next);
+        if (const auto wake = cable_->wakeFor(next); wake == Clock::time_point::max())
+            cable_->changed_.wait(held);
+        else
+            cable_->changed_.wait_until(held, wake);
     }
 }
 

@@ -116,7 +116,7 @@ bool LineTests::startTimer(const QString& pause) {
         return false;
     }
     form_.TimerSendWord->setInterval(*interval);
-    // A zero interval never fires, as with the window timers this was designed for.
+    // A pause of zero sends nothing: the word goes out only on a tick.
     if (*interval > 0) form_.TimerSendWord->start();
     return true;
 }

@@ -327,7 +327,7 @@ void TForm1::buildTimers() {
     TimerSendSession = makeTimer("TimerSendSession", 1000);
     TimerProgrammingSeveralFiles = makeTimer("TimerProgrammingSeveralFiles", 100);
     TimerRunNext = makeTimer("TimerRunNext", 1000);
-    Timer3 = makeTimer("Timer3", 1000); // has no work; kept running as designed
+    Timer3 = makeTimer("Timer3", 1000); // a spare one-second tick: runs from start-up, nothing listens to it
     logFlushTimer_ = makeTimer("WorkCharLogFlush", services_.logFlushMs);
     repaintTimer_ = makeTimer("ScreenRepaint", 15);
     repaintTimer_->setSingleShot(true);

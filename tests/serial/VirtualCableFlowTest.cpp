@@ -114,37 +114,48 @@ TEST_F(CableFlow, AWriteLimitHoldsTheWriterUntilTheFarEndReads)
     EXPECT_EQ(received, 14u);
 }
 
-// 100000 bit/s moves 10000 bytes/s: 1000 bytes take 100 ms to come through.
+// 100000 bit/s moves 10000 bytes/s: each byte takes 100 us, 1000 bytes take 100 ms. The line's
+// clock stands still, so what has arrived is exact at every step whatever the machine's speed.
 TEST_F(CableFlow, APacedLineDeliversBytesGraduallyAtItsSpeed)
 {
+    cable->stopTime();
     cable->setPacing(100000);
-    const auto start = Clock::now();
     std::size_t written = 0;
     ASSERT_TRUE(send(1000, written, -1));
-    EXPECT_LT(cable->queued(1), 1000u) << "everything arrived at once";
+    EXPECT_EQ(cable->queued(1), 0u) << "the first byte is still on the line";
+    cable->advanceTime(100us);
+    EXPECT_EQ(cable->queued(1), 1u);
+    cable->advanceTime(50ms - 100us);
+    EXPECT_EQ(cable->queued(1), 500u);
 
-    std::size_t received = 0;
-    int wakeUps = 0;
-    while (received < 1000 && Clock::now() - start < Bound) {
-        if (b->waitForInput(1000) != serial::WaitResult::Ready)
-            break;
-        ++wakeUps;
-        std::uint8_t buffer[1000];
-        std::size_t got = 0;
-        ASSERT_TRUE(b->read(buffer, sizeof buffer, got));
-        received += got;
-    }
-    EXPECT_EQ(received, 1000u);
-    EXPECT_GT(wakeUps, 1);
-    EXPECT_GE(Clock::now() - start, 99ms);
+    std::uint8_t buffer[1000];
+    std::size_t got = 0;
+    ASSERT_TRUE(b->read(buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 500u) << "a read takes only what has arrived";
+    EXPECT_EQ(b->waitForInput(0), serial::WaitResult::Timeout);
+
+    // A reader waiting for the next byte is woken when the line's time reaches it.
+    auto waiter = std::async(std::launch::async, [&] { return b->waitForInput(-1); });
+    cable->advanceTime(100us);
+    ASSERT_EQ(waiter.wait_for(Bound), std::future_status::ready);
+    EXPECT_EQ(waiter.get(), serial::WaitResult::Ready);
+    cable->advanceTime(1s);
+    ASSERT_TRUE(b->read(buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 500u);
 }
 
 TEST_F(CableFlow, DrainReturnsWhenEverythingPacedHasArrived)
 {
-    cable->setPacing(200000); // 50 us per byte
+    cable->stopTime();
+    cable->setPacing(200000); // 50 us per byte: 400 bytes take 20 ms
     std::size_t written = 0;
     ASSERT_TRUE(send(400, written, -1));
-    ASSERT_TRUE(a->drain());
+    auto drained = std::async(std::launch::async, [&] { return a->drain().code; });
+    cable->advanceTime(20ms - 50us);
+    EXPECT_EQ(cable->queued(1), 399u) << "the last byte is still on the line, so the drain goes on";
+    cable->advanceTime(50us);
+    ASSERT_EQ(drained.wait_for(Bound), std::future_status::ready);
+    EXPECT_EQ(drained.get(), 0);
     EXPECT_EQ(cable->queued(1), 400u);
 }
 
