@@ -1,5 +1,6 @@
 // The directory that was current when the program started. Relative paths are resolved
-// against it: makeCurrent() is called before a relative file is opened.
+// against it, never against the process's current directory (which it does not change: two
+// windows of two start folders may share a process).
 #pragma once
 
 #include <QString>
@@ -11,7 +12,6 @@ public:
     StartDirectory();                           // records the current directory
     explicit StartDirectory(QString directory); // for tests
     const QString& path() const { return path_; }
-    bool makeCurrent() const;
     QString resolve(const QString& relative) const; // path() + "/" + relative
 private:
     QString path_;

@@ -9,7 +9,6 @@ namespace terminal {
 
 void TForm1::showHelpPage(const QString& file, const QString& title) {
     ClearScreen();
-    services_.startDirectory.makeCurrent();
     QFile page(services_.startDirectory.resolve(QStringLiteral("Menu/Contane/") + file));
     // The box names the page and the system's reason, so the user knows what to put back.
     auto missing = [&] {

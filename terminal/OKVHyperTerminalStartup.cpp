@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +149,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     FormDestroy();
     event->accept();
-    QApplication::quit();
+    if (services_.quit) services_.quit();
 }
 
 void TForm1::AltX1Click() { close(); }
@@ -176,7 +175,7 @@ void TForm1::connectControls() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
-        QDesktopServices::openUrl(QUrl(services_.maker.webAddress));
+        if (services_.openLink) services_.openLink(QUrl(services_.maker.webAddress));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

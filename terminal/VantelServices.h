@@ -8,7 +8,10 @@
 #include "terminal/MakerInfo.h"
 #include "terminal/WorkCharLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QUrl>
 #include <functional>
 
 namespace terminal {
@@ -26,6 +29,10 @@ struct VantelServices {
     int logFlushMs = 1000;
     // How the WorkChar log reaches its file (write(2) when empty); tests make it fail.
     WorkCharLog::Writer workCharWriter;
+    // Process-wide actions: the end of the program when the main window closes, and opening
+    // the maker's web address in the desktop's browser. Tests record them instead.
+    std::function<void()> quit = [] { QCoreApplication::quit(); };
+    std::function<void(const QUrl&)> openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); };
 };
 
 } // namespace terminal

@@ -1,5 +1,5 @@
 #include "terminal/OKVHyperTerminal.h"
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 
 #include "platform/QtTranslations.h"
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 #include "platform/MessageBoxes.h"
 #include "platform/QtTranslations.h"
 #include "serial/Port.h"

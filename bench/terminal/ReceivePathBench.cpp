@@ -10,7 +10,7 @@
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 #include "transfer/ui/TransferPart.h"
 
 #include <QApplication>

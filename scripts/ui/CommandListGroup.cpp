@@ -99,7 +99,6 @@ void CommandListGroup::LoadStartupCommandList() {
 }
 
 void CommandListGroup::CheckBox3Click(bool ticked) {
-    form_.startDirectory().makeCurrent();
     BoxSink messages(form_, &form_);
     setting_.CheckBox3Click(
         ticked,
@@ -117,7 +116,6 @@ void CommandListGroup::SpeedButton1Click() {
 }
 
 void CommandListGroup::SpeedButton2Click() {
-    form_.startDirectory().makeCurrent();
     OpenDialog1.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog1.Execute(&form_);
     if (chosen && editor_) editor_->openFile(fromUtf8(scripts::texts::EditListTitle), *chosen);

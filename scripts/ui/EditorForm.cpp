@@ -80,14 +80,13 @@ bool EditorForm::openFile(const QString& title, const QString& path) {
 }
 
 void EditorForm::SpeedButton1Click() {
-    form_.startDirectory().makeCurrent();
     SaveDialog1.setInitialDir(form_.startDirectory().path());
     if (const std::optional<QString> chosen = SaveDialog1.Execute(this)) Edit1->setText(*chosen);
 }
 
 void EditorForm::SpeedButton2Click() {
-    // A relative name is taken from the current directory, as the operator sees it.
-    if (scripts::saveEditorFile(QDir::currentPath().toStdString(), Edit1->text().toStdString(),
+    // A relative name is taken from the start folder, where the dialogs open.
+    if (scripts::saveEditorFile(form_.startDirectory().path().toStdString(), Edit1->text().toStdString(),
                                 toBytes(memoText(Memo1)), loaded_, messages_))
         accept();
 }

@@ -96,7 +96,6 @@ void TForm7::buildControls() {
 }
 
 void TForm7::OpenScriptBuilder() {
-    form_.startDirectory().makeCurrent();
     emptyBox(ComboBox1);
     Memo1->clear();
     emptyBox(ComboBox2);
@@ -154,7 +153,6 @@ void TForm7::ComposeScriptLine() {
 }
 
 void TForm7::SpeedButton2Click() {
-    form_.startDirectory().makeCurrent();
     SaveDialog1.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = SaveDialog1.Execute(this);
     if (!chosen) return;

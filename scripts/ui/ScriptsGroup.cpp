@@ -118,14 +118,12 @@ void ScriptsGroup::SpeedButton6Click() {
 }
 
 void ScriptsGroup::SpeedButton7Click() {
-    form_.startDirectory().makeCurrent();
     OpenDialog2.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
     if (chosen && editor_) editor_->openFile(fromUtf8(scripts::texts::EditScriptTitle), *chosen);
 }
 
 void ScriptsGroup::SpeedButton8Click() {
-    form_.startDirectory().makeCurrent();
     // The start folder, not the executable's: installed for all users the executable sits in a
     // read-only system folder, while the user's scripts (the sample among them) are in the start folder.
     OpenDialog2.setInitialDir(form_.startDirectory().path());
@@ -136,11 +134,11 @@ void ScriptsGroup::SpeedButton8Click() {
 void ScriptsGroup::BitBtn_Send_Selected_ScriptClick() { runner_.runSelectedScript(); }
 
 void ScriptsGroup::SpeedButton9Click() {
-    form_.startDirectory().makeCurrent();
     scripts::ShowLastScriptLog(form_.startDirectory().path().toStdString(), console_);
 }
 
 void ScriptsGroup::slotOpenClick(std::size_t slot) {
+    OpenDialog2.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
     if (chosen) scriptSlots.at(slot).Edit->setText(*chosen);
 }

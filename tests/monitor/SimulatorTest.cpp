@@ -14,8 +14,8 @@
 #include <QTest>
 #include <functional>
 
-#include "monitor/Main.h"
-#include "monitor/PortComboBox.h"
+#include "monitor/ui/Main.h"
+#include "monitor/ui/PortComboBox.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 

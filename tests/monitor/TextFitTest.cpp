@@ -7,8 +7,8 @@
 #include <QTest>
 #include <set>
 
-#include "monitor/PortComboBox.h"
-#include "monitor/TabbedLabel.h"
+#include "monitor/ui/PortComboBox.h"
+#include "monitor/ui/TabbedLabel.h"
 #include "tests/monitor/WindowFixture.h"
 #include "tests/support/TextFit.h"
 

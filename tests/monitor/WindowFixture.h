@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "monitor/Main.h"
-#include "monitor/PortComboBox.h"
+#include "monitor/ui/Main.h"
+#include "monitor/ui/PortComboBox.h"
 #include "platform/MessageBoxes.h"
 #include "serial/VirtualCable.h"
 

@@ -12,12 +12,13 @@ TEST(TimeFormats, FileStampReplacesDotsAndColons) {
     EXPECT_EQ(platform::fileStamp(moment), "14-12-2026_10-55-03");
 }
 
-TEST(StartDirectory, MakesTheRecordedDirectoryCurrentAgain) {
+TEST(StartDirectory, ResolvesAgainstTheFolderCurrentAtStartWhereverTheProcessMovedSince) {
     QTemporaryDir start, elsewhere;
+    const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(start.path()));
     platform::StartDirectory recorded;
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    ASSERT_TRUE(recorded.makeCurrent());
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(start.path()).canonicalPath());
     EXPECT_EQ(recorded.resolve("Logs/x.atl"), QDir(start.path()).filePath("Logs/x.atl"));
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(elsewhere.path()).canonicalPath()) << "left where it was";
+    QDir::setCurrent(before);
 }

@@ -9,7 +9,7 @@
 #include "scripts/ui/ScriptsPart.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

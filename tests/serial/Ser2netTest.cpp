@@ -5,8 +5,8 @@
 #include "Ser2net.h"
 
 #include "../transfer_ui/Vantel.h"
-#include "monitor/Main.h"
-#include "monitor/PortComboBox.h"
+#include "monitor/ui/Main.h"
+#include "monitor/ui/PortComboBox.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"

@@ -5,7 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 
 #include <QApplication>
 #include <QComboBox>

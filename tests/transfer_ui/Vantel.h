@@ -5,7 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 #include "transfer/ui/QweryFile.h"
 #include "transfer/ui/SendFile.h"
 #include "transfer/ui/TransferPart.h"

@@ -21,7 +21,6 @@ void TransferPart::ChooseSendFile() {
 void TransferPart::SpeedButton12Click() { files_.sender().offer(); }
 
 void TransferPart::ShowTransferLog() {
-    form_.startDirectory().makeCurrent();
     files_.sender().showTransferLog();
 }
 

@@ -1,5 +1,5 @@
 // TMainForm: the 100 ms poll and what the device's frames show beyond the device state.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QDir>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "monitor/FittedText.h"
-#include "monitor/MemoLines.h"
+#include "monitor/ui/FittedText.h"
+#include "monitor/ui/MemoLines.h"
 
 namespace monitor {
 namespace {

@@ -1,10 +1,10 @@
 // TMainForm: the lines, the switch group and their captions.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QGroupBox>
 #include <QLabel>
 
-#include "monitor/ShapeWidget.h"
+#include "monitor/ui/ShapeWidget.h"
 
 namespace monitor {
 

@@ -1,4 +1,4 @@
-#include "monitor/MemoLines.h"
+#include "monitor/ui/MemoLines.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

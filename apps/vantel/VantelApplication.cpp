@@ -1,4 +1,4 @@
-#include "terminal/VantelApplication.h"
+#include "apps/vantel/VantelApplication.h"
 
 #include "scripts/ui/ScriptsPart.h"
 #include "terminal/LineTests.h"

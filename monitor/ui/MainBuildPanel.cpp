@@ -1,11 +1,11 @@
 // TMainForm: the measuring block GB_GenMet with its groups and connecting wires.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 
-#include "monitor/ShapeWidget.h"
+#include "monitor/ui/ShapeWidget.h"
 
 namespace monitor {
 namespace {

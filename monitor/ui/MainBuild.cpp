@@ -1,13 +1,13 @@
 // TMainForm: the window's frame, its three panels and the helpers that create controls.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QDir>
 #include <QFont>
 #include <QLabel>
 #include <QPixmap>
 
-#include "monitor/FittedText.h"
-#include "monitor/ShapeWidget.h"
+#include "monitor/ui/FittedText.h"
+#include "monitor/ui/ShapeWidget.h"
 
 namespace monitor {
 namespace {

@@ -1,4 +1,4 @@
-#include "monitor/TabbedLabel.h"
+#include "monitor/ui/TabbedLabel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "monitor/PortComboBox.h"
+#include "monitor/ui/PortComboBox.h"
 
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>

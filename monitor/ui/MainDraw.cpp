@@ -1,13 +1,13 @@
 // TMainForm: applies the diagram, the measuring block, the lamps and the versions.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QGroupBox>
 #include <QLabel>
 
 #include "monitor/DevicePanel.h"
-#include "monitor/FittedText.h"
+#include "monitor/ui/FittedText.h"
 #include "monitor/SchematicDrawing.h"
-#include "monitor/ShapeWidget.h"
+#include "monitor/ui/ShapeWidget.h"
 #include "monitor/VersionCaptions.h"
 
 namespace monitor {

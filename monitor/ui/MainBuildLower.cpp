@@ -1,14 +1,14 @@
 // TMainForm: lamps with their captions, versions, GSM picture, port choice, buttons, memo.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "monitor/PortComboBox.h"
-#include "monitor/ShapeWidget.h"
-#include "monitor/TabbedLabel.h"
+#include "monitor/ui/PortComboBox.h"
+#include "monitor/ui/ShapeWidget.h"
+#include "monitor/ui/TabbedLabel.h"
 
 namespace monitor {
 namespace {

@@ -1,5 +1,5 @@
 // TMainForm: the window position and the chosen port, kept in the INI file.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QCloseEvent>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "monitor/FittedText.h"
+#include "monitor/ui/FittedText.h"
 
 #include <QFontMetrics>
 #include <QLabel>

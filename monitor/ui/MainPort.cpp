@@ -1,5 +1,5 @@
 // TMainForm: start-up, the port list, "Старт" and "Стоп", and the port's error reports.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "monitor/DevicePanel.h"
-#include "monitor/PortComboBox.h"
+#include "monitor/ui/PortComboBox.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PortPermissionHint.h"
 

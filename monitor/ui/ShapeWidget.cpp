@@ -1,4 +1,4 @@
-#include "monitor/ShapeWidget.h"
+#include "monitor/ui/ShapeWidget.h"
 
 #include <QPainter>
 

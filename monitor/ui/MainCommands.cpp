@@ -1,12 +1,12 @@
 // TMainForm: codes typed into the memo and sent to the device.
-#include "monitor/Main.h"
+#include "monitor/ui/Main.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
 #include "monitor/CommandTranslator.h"
-#include "monitor/MemoLines.h"
+#include "monitor/ui/MemoLines.h"
 #include "platform/Cp1251.h"
 
 namespace monitor {
