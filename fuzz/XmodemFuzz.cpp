@@ -1,13 +1,17 @@
 // The firmware upload over XMODEM, driven by what the modem sends back: any bytes, with ACK
-// and NAK among them, and the user starting again or leaving the tab. Checked: every block
+// and NAK among them, and the user starting again or leaving the tab. Each reply is first read
+// (where the ACK answerer may write the next block at once) and reaches the loader later, in
+// the order read, with reads running ahead of deliveries as the input decides. Checked: every block
 // written is well formed (SOH, number and its complement, checksum), is the next block of
 // the file or a repeat of the last, never past the file's block count, and carries the
 // file's bytes at its offset filled up with 0x1A; EOT goes out once, only after the last
 // block was acknowledged; the block gauge stays within its maximum.
 #include "fuzz/FuzzSupport.h"
+#include "transfer/AckAnswerer.h"
 #include "transfer/FirmwareLoader.h"
 #include "transfer/sim/VirtualTimers.h"
 
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -112,30 +116,52 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     start();
     check(loader);
+    AckAnswerer& answerer = *loader.answerer();
+    std::deque<std::string> pending; // read, not yet delivered
+    std::uint64_t readCount = 0;
+    std::uint64_t deliveredCount = 0;
+    const auto read = [&](std::string chunk) {
+        answerer.read(++readCount, reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+        pending.push_back(std::move(chunk));
+    };
+    const auto deliver = [&](std::size_t count) {
+        for (; count > 0 && !pending.empty(); --count) {
+            const std::string chunk = std::move(pending.front());
+            pending.pop_front();
+            answerer.delivering(++deliveredCount);
+            loader.processInput(reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+            check(loader);
+        }
+    };
     while (!in.empty()) {
         const std::uint8_t op = in.byte();
-        const std::uint8_t reply[1] = {op % 4 == 0 ? xmodem::AckByte : xmodem::NakByte};
         switch (op % 4) {
         case 0:
+            read(std::string(1, char(xmodem::AckByte)));
+            break;
         case 1:
-            loader.processInput(reply, 1);
+            read(std::string(1, char(xmodem::NakByte)));
             break;
-        case 2: {
-            const std::string_view bytes = in.take(op / 4 % 16 + 1);
-            loader.processInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        case 2:
+            read(std::string(in.take(op / 4 % 16 + 1)));
             break;
-        }
         default:
             if (op & 0x80) {
                 loader.enterTab();
                 loader.chooseFirmwareFile(base / "firmware.bin");
             } else if (op & 0x40) {
                 time.advance(Millis(in.word())); // a modem that keeps silent
-            } else {
+            } else if (op & 0x20) {
                 start();
+            } else {
+                deliver(op / 4 % 8 + 1);
             }
         }
+        // Most replies reach the loader before the next one is read.
+        if (op % 4 != 3 && (op & 0x80) == 0)
+            deliver(pending.size());
         check(loader);
     }
+    deliver(pending.size());
     return 0;
 }
