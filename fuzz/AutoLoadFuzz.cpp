@@ -12,7 +12,7 @@
 namespace {
 
 class Messages final : public scripts::MessageSink {
-public:
+  public:
     void showMessage(const scripts::Message&) override { ++count; }
     int count = 0;
 };

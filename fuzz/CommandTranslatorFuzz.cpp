@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(digits(argument));
         std::int32_t value = 0;
         const std::string_view signedArgument = body.substr(equals + 1);
-        const auto [end, ec] = std::from_chars(signedArgument.data(), signedArgument.data() + signedArgument.size(), value);
+        const auto [end, ec] =
+            std::from_chars(signedArgument.data(), signedArgument.data() + signedArgument.size(), value);
         FUZZ_CHECK(ec == std::errc() && end == signedArgument.data() + signedArgument.size());
     }
     return 0;

@@ -17,7 +17,9 @@ namespace {
 
 using namespace monitor;
 
-bool inAlphabet(char c) { return ReceiveAlphabet.find(c) != std::string_view::npos; }
+bool inAlphabet(char c) {
+    return ReceiveAlphabet.find(c) != std::string_view::npos;
+}
 
 bool alphabetOnly(std::string_view s) {
     for (char c : s)
@@ -27,7 +29,7 @@ bool alphabetOnly(std::string_view s) {
 }
 
 class CheckingSink final : public FrameSink {
-public:
+  public:
     bool picturesLoad = true;
     void addMemoLine(std::string_view line) override { FUZZ_CHECK(alphabetOnly(line)); }
     void versionsChanged() override {}
@@ -46,7 +48,9 @@ bool validStatus(int s) {
            s == ValueStatus::DangerousVoltage || s == ValueStatus::Restarted || s == ValueStatus::None;
 }
 
-bool validReal(float v) { return std::isfinite(v); }
+bool validReal(float v) {
+    return std::isfinite(v);
+}
 
 void checkState(const DeviceState& s) {
     FUZZ_CHECK(s.Line >= 0 && s.Line <= 3);

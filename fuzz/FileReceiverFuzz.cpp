@@ -45,7 +45,7 @@ struct Run {
     sim::VirtualTimers time;
     std::optional<FileTransfer> transfer;
     fs::path base;
-    std::int64_t announced = -1;   // the size accepted, -1 before an acceptance
+    std::int64_t announced = -1; // the size accepted, -1 before an acceptance
     std::uint32_t lastAck = 0;
 
     void deliver(std::string_view bytes) {
@@ -55,8 +55,8 @@ struct Run {
     bool written(const std::uint8_t* data, std::size_t size) {
         const std::string_view w(reinterpret_cast<const char*>(data), size);
         if (isFrame(w, "DO", frame::AckSize)) {
-            const auto number = parseDigits(frame::fieldText(
-                std::span<const std::uint8_t>(data, size), frame::PacketNumberOffset, frame::PacketNumberWidth));
+            const auto number = parseDigits(frame::fieldText(std::span<const std::uint8_t>(data, size),
+                                                             frame::PacketNumberOffset, frame::PacketNumberWidth));
             FUZZ_CHECK(number.has_value());
             const FileReceiver& r = transfer->receiver();
             // The packet just taken, or a repeat of the one taken last.
@@ -144,8 +144,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: {
             const std::uint8_t how = in.byte();
             const std::uint32_t next = receiver.receivedPackets() + 1;
-            const std::uint32_t number = (how & 3) == 0 ? next : (how & 3) == 1 ? next - 1
-                                       : (how & 3) == 2 ? next + 1 : in.byte();
+            const std::uint32_t number = (how & 3) == 0   ? next
+                                         : (how & 3) == 1 ? next - 1
+                                         : (how & 3) == 2 ? next + 1
+                                                          : in.byte();
             const std::size_t last = offered % frame::PacketDataSize;
             std::size_t length = frame::PacketDataSize;
             switch ((how >> 2) & 3) {

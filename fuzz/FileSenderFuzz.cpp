@@ -119,8 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 3: {
             const std::uint8_t how = in.byte();
-            const std::uint32_t number = (how & 3) == 0 ? run.lastPacket : (how & 3) == 1 ? run.lastPacket + 1
-                                       : (how & 3) == 2 ? run.lastPacket - 1 : in.byte();
+            const std::uint32_t number = (how & 3) == 0   ? run.lastPacket
+                                         : (how & 3) == 1 ? run.lastPacket + 1
+                                         : (how & 3) == 2 ? run.lastPacket - 1
+                                                          : in.byte();
             run.deliver(ack(number));
             break;
         }

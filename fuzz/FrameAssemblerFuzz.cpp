@@ -19,11 +19,11 @@ bool startsWithOpeningTag(std::span<const std::uint8_t> bytes) {
 }
 
 class CheckingSink final : public FrameSink {
-public:
+  public:
     FrameAssembler* assembler = nullptr;
-    std::string shadow;       // what arrived since the assembler was last empty
-    bool shadowKnown = true;  // false from a drop until the assembler is empty again
-    bool openedHere = false;  // the frame now held began with an opening tag seen by the assembler
+    std::string shadow;      // what arrived since the assembler was last empty
+    bool shadowKnown = true; // false from a drop until the assembler is empty again
+    bool openedHere = false; // the frame now held began with an opening tag seen by the assembler
 
     void frameOpened(frame::Type type) override {
         FUZZ_CHECK(assembler->isOpen(type));

@@ -34,7 +34,7 @@ std::string_view Input::until(char separator) {
 namespace {
 
 class Scratch {
-public:
+  public:
     Scratch() {
         // Memory-backed when available: the file targets write a few files per input.
         std::error_code ec;
@@ -54,7 +54,7 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -11,10 +11,10 @@
 
 // An invariant of the core under test. Unlike assert() it stays on in every build type, so
 // the replay in the test command fails the same way the fuzzer does.
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition))                                                                      \
-            ::fuzz::checkFailed(#condition, __FILE__, __LINE__);                               \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::fuzz::checkFailed(#condition, __FILE__, __LINE__);                                                       \
     } while (0)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -25,7 +25,7 @@ namespace fuzz {
 
 // Reads the input front to back; past its end every read gives zero or nothing.
 class Input {
-public:
+  public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
     bool empty() const { return pos_ >= size_; }
@@ -39,7 +39,7 @@ public:
     // The bytes up to the next `separator` (which is skipped), or the rest.
     std::string_view until(char separator);
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t pos_ = 0;

@@ -20,7 +20,9 @@ using monitor::LeadingInteger;
 using monitor::ParseInteger;
 using monitor::ParseReal;
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::optional<std::int32_t> referenceInteger(std::string_view t) {
     std::size_t i = 0;

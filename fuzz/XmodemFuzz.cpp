@@ -31,7 +31,7 @@ struct Run {
     std::uint8_t seed = 0;
     std::size_t lastIndex = 0; // 1-based index of the block sent last, 0 before the first
     std::uint8_t lastNumber = 0;
-    bool started = false;      // "Прошить" was pressed since the last block
+    bool started = false; // "Прошить" was pressed since the last block
     bool eotSent = false;
     std::size_t totalBlocks() const { return (fileSize + xmodem::DataSize - 1) / xmodem::DataSize; }
 

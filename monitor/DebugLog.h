@@ -7,7 +7,7 @@
 namespace monitor {
 
 class DebugLog {
-public:
+  public:
     explicit DebugLog(std::string path) : path_(std::move(path)) {}
 
     // Writes the text and CR LF. The first call in a run truncates the file, later calls
@@ -16,7 +16,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     bool started_ = false;
 };

@@ -11,20 +11,33 @@ namespace {
 void judge(DevicePanel& p, int status, bool running) {
     const Colour idle = Colour::Teal;
     switch (status) {
-    case ValueStatus::Normal: p.GB_RX_colour = running ? Colour::Lime : idle; p.Label2 = "норма"; break;
+    case ValueStatus::Normal:
+        p.GB_RX_colour = running ? Colour::Lime : idle;
+        p.Label2 = "норма";
+        break;
     case ValueStatus::Attention:
         p.GB_RX_colour = running ? Colour::Yellow : idle;
         p.Label2 = "ВНИМАНИЕ!";
         break;
-    case ValueStatus::Alarm: p.GB_RX_colour = running ? Colour::Red : idle; p.Label2 = "АВАРИЯ!"; break;
+    case ValueStatus::Alarm:
+        p.GB_RX_colour = running ? Colour::Red : idle;
+        p.Label2 = "АВАРИЯ!";
+        break;
     case ValueStatus::DangerousVoltage:
         p.GB_RX_colour = running ? Colour::Red : idle;
         p.Label2 = "ОПАСНОЕ НАПРЯЖЕНИЕ!";
         break;
-    case ValueStatus::NoOwnStatus: p.GB_RX_colour = running ? Colour::Lime : idle; p.Label2 = ""; break;
+    case ValueStatus::NoOwnStatus:
+        p.GB_RX_colour = running ? Colour::Lime : idle;
+        p.Label2 = "";
+        break;
     case ValueStatus::None:
-    case ValueStatus::Restarted: p.GB_RX_colour = idle; p.Label2 = NoDataText; break;
-    default: break; // outside -4..2: the judgement stays as it was
+    case ValueStatus::Restarted:
+        p.GB_RX_colour = idle;
+        p.Label2 = NoDataText;
+        break;
+    default:
+        break; // outside -4..2: the judgement stays as it was
     }
 }
 
@@ -40,8 +53,12 @@ void drawByMode(PanelDraw d) {
             r.colour = WireIdleColour;
         }
         break;
-    case 1: DrawVoltage(d); break;
-    case 2: DrawResistance(d, "Изоляция", st.ResistanceStatus, st.InsulationRunning); break;
+    case 1:
+        DrawVoltage(d);
+        break;
+    case 2:
+        DrawResistance(d, "Изоляция", st.ResistanceStatus, st.InsulationRunning);
+        break;
     case 3:
     case 5:
         p.GB_Gen = st.Mode == 3 ? "Генератор" : "ПРЖ";
@@ -49,24 +66,40 @@ void drawByMode(PanelDraw d) {
         DrawGeneratorWires(d);
         d.blinks.line.setRhythm(0, 3);
         break;
-    case 4: DrawResistance(d, "Шлейф", st.ResistanceStatus, st.ResistanceRunning); break;
-    case 6: DrawResistance(d, "Изоляция", st.ResistanceStatus, true); break;
-    case 7: DrawLoopDifferenceOrAsymmetry(d); break;
+    case 4:
+        DrawResistance(d, "Шлейф", st.ResistanceStatus, st.ResistanceRunning);
+        break;
+    case 6:
+        DrawResistance(d, "Изоляция", st.ResistanceStatus, true);
+        break;
+    case 7:
+        DrawLoopDifferenceOrAsymmetry(d);
+        break;
     case 8:
-    case 9: DrawCapacitance(d, st.Mode == 9); break;
-    case 10: DrawAsymmetry(d); break;
-    case 11: DrawBreak(d, st.CapacitanceFindRunning); break;
-    case 12: DrawBreak(d, true); break;
+    case 9:
+        DrawCapacitance(d, st.Mode == 9);
+        break;
+    case 10:
+        DrawAsymmetry(d);
+        break;
+    case 11:
+        DrawBreak(d, st.CapacitanceFindRunning);
+        break;
+    case 12:
+        DrawBreak(d, true);
+        break;
     case 13:
-    case 14: DrawInsulationOrBreak(d); break;
-    default: break;
+    case 14:
+        DrawInsulationOrBreak(d);
+        break;
+    default:
+        break;
     }
 }
 
 } // namespace
 
-void ShowValueStatus(int status, bool running, const DeviceState& state, Schematic& s,
-                     LampBlinks& blinks) {
+void ShowValueStatus(int status, bool running, const DeviceState& state, Schematic& s, LampBlinks& blinks) {
     DevicePanel& p = s.panel;
     judge(p, status, running);
     blinks.line.setRhythm(0, 10);

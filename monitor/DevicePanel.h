@@ -14,8 +14,7 @@ void DrawDevicePanel(const DeviceState& state, Schematic& s, LampBlinks& blinks)
 
 // Judgement of a value in GB_RX (`running` picks the judgement's colour over teal), the
 // stubs at GB_RX and the line's wires brought in; Diod_Line blinks with half period 10.
-void ShowValueStatus(int status, bool running, const DeviceState& state, Schematic& s,
-                     LampBlinks& blinks);
+void ShowValueStatus(int status, bool running, const DeviceState& state, Schematic& s, LampBlinks& blinks);
 
 // What Start does to the display: measurements and running flags reset, values "нет данных".
 void ResetMeasurementDisplay(DeviceState& state, Schematic& s);

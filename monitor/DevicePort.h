@@ -26,9 +26,8 @@ struct PortFailure {
 };
 
 class DevicePort {
-public:
-    DevicePort(serial::PortProvider& ports, DebugLog& debugLog)
-        : ports_(ports), debugLog_(debugLog) {}
+  public:
+    DevicePort(serial::PortProvider& ports, DebugLog& debugLog) : ports_(ports), debugLog_(debugLog) {}
 
     // Opens and configures the port: 115200 bit/s, 8 data bits, no parity, one stop bit,
     // DTR and RTS on, no flow control. A failed set-up closes the port again.
@@ -49,7 +48,7 @@ public:
     // Purges both queues and closes the port.
     void close();
 
-private:
+  private:
     int setUp();
 
     serial::PortProvider& ports_;

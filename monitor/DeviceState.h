@@ -36,7 +36,7 @@ struct DeviceState {
     int ResistanceStatus = ValueStatus::None;
     float Voltage = NoDataValue::Real; // V
     int VoltageStatus = ValueStatus::None;
-    float ResistanceDifference = NoDataValue::Real; // kOhm
+    float ResistanceDifference = NoDataValue::Real;  // kOhm
     std::int32_t Capacitance = NoDataValue::Int;     // nF
     std::int32_t LineCapacitance = NoDataValue::Int; // nF/km
     int LineCapacitanceStatus = ValueStatus::None;

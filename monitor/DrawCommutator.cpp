@@ -267,17 +267,31 @@ void DrawCommutator(const DeviceState& state, Schematic& s, LampBlinks& blinks) 
         return;
     drawPositionBasics(s, c, blinks.commutator);
     const bool lineValid = state.Line >= 0 && state.Line <= 3;
-    const Draw d{s, state.Mode == 0, lineValid && state.Line > 0 ? &s.line(state.Line) : nullptr,
-                 lineValid};
+    const Draw d{s, state.Mode == 0, lineValid && state.Line > 0 ? &s.line(state.Line) : nullptr, lineValid};
     switch (c) {
-    case 1: position1(d); break;
-    case 2: positions2and3(d, true); break;
-    case 3: positions2and3(d, false); break;
-    case 4: position4(d); break;
-    case 5: positions5and6(d, true); break;
-    case 6: positions5and6(d, false); break;
-    case 7: position7(d); break;
-    default: break;
+    case 1:
+        position1(d);
+        break;
+    case 2:
+        positions2and3(d, true);
+        break;
+    case 3:
+        positions2and3(d, false);
+        break;
+    case 4:
+        position4(d);
+        break;
+    case 5:
+        positions5and6(d, true);
+        break;
+    case 6:
+        positions5and6(d, false);
+        break;
+    case 7:
+        position7(d);
+        break;
+    default:
+        break;
     }
 }
 

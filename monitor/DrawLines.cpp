@@ -42,9 +42,15 @@ void DrawLines(const DeviceState& state, Schematic& s, LampBlinks& blinks) {
         return;
     drawSelected(s.line(state.Line));
     switch (state.Line) {
-    case 1: blinks.line.setColours(Colour::Lime, Colour::Black); break;
-    case 2: blinks.line.setColours(Colour::Red, Colour::Black); break;
-    default: blinks.line.setColours(Colour::Lime, Colour::Red); break;
+    case 1:
+        blinks.line.setColours(Colour::Lime, Colour::Black);
+        break;
+    case 2:
+        blinks.line.setColours(Colour::Red, Colour::Black);
+        break;
+    default:
+        blinks.line.setColours(Colour::Lime, Colour::Red);
+        break;
     }
 }
 

@@ -31,8 +31,8 @@ void deleteFront(std::string& s, std::ptrdiff_t count) {
     s.erase(0, static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, count)));
 }
 
-void applyVersion(std::string_view frame, std::string_view prefix, const char* lead,
-                  std::string& version, FrameSink& sink) {
+void applyVersion(std::string_view frame, std::string_view prefix, const char* lead, std::string& version,
+                  FrameSink& sink) {
     const std::size_t at = frame.find(prefix);
     if (at == npos)
         return;
@@ -53,8 +53,7 @@ void applyDangerousVoltage(std::string_view frame, DeviceState& s) {
 }
 
 // "ZEL> F1_GEN=" f " Hz " label7 t " ms " label7 p " ms <ZEL"; the labels are skipped.
-void applyGenerator(std::string& frame, std::string_view prefix, int generator,
-                    FrameSink& sink) {
+void applyGenerator(std::string& frame, std::string_view prefix, int generator, FrameSink& sink) {
     const std::size_t at = frame.find(prefix);
     if (at == npos)
         return;

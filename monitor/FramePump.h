@@ -10,7 +10,7 @@
 namespace monitor {
 
 class FramePump {
-public:
+  public:
     // Returns false when a frame could not be applied (a GSM picture that does not load):
     // the frames after it stay in the accumulator for the next poll with data, and the
     // caller skips the redraw.
@@ -18,7 +18,7 @@ public:
 
     const ReceiveAccumulator& receiveText() const { return receive_; }
 
-private:
+  private:
     ReceiveAccumulator receive_;
     std::string filtered_; // reused between polls
     std::string frame_;

@@ -17,8 +17,7 @@ void memoNotice(DeviceState&, FrameSink& sink, std::string_view frame) {
     sink.addMemoLine(frame.substr(4, frame.size() - 9));
 }
 
-template <int DeviceState::*Field, int Value>
-void setInt(DeviceState& s, FrameSink&, std::string_view) {
+template <int DeviceState::*Field, int Value> void setInt(DeviceState& s, FrameSink&, std::string_view) {
     s.*Field = Value;
 }
 
@@ -29,10 +28,16 @@ void setRunning(DeviceState& s, FrameSink&, std::string_view) {
         ResetMeasurements(s);
 }
 
-void setConnected(DeviceState& s, FrameSink&, std::string_view) { s.GsmConnected = true; }
-void setDisconnected(DeviceState& s, FrameSink&, std::string_view) { s.GsmConnected = false; }
+void setConnected(DeviceState& s, FrameSink&, std::string_view) {
+    s.GsmConnected = true;
+}
+void setDisconnected(DeviceState& s, FrameSink&, std::string_view) {
+    s.GsmConnected = false;
+}
 void nothing(DeviceState&, FrameSink&, std::string_view) {}
-void resetOnly(DeviceState& s, FrameSink&, std::string_view) { ResetMeasurements(s); }
+void resetOnly(DeviceState& s, FrameSink&, std::string_view) {
+    ResetMeasurements(s);
+}
 
 void i2cNotEnabled(DeviceState& s, FrameSink& sink, std::string_view frame) {
     InvalidateMeasurements(s, ValueStatus::None);
@@ -88,10 +93,8 @@ const std::array<EqualsRow, 47> Rows{{
     {"ZEL> Timer_U_Met_Start <ZEL", setRunning<&DeviceState::VoltageRunning, true, true>},
     {"ZEL> Timer_C_Met_Stop <ZEL", setRunning<&DeviceState::CapacitanceRunning, false, false>},
     {"ZEL> Timer_C_Met_Start <ZEL", setRunning<&DeviceState::CapacitanceRunning, true, true>},
-    {"ZEL> Timer_C_Find_Stop <ZEL",
-     setRunning<&DeviceState::CapacitanceFindRunning, false, false>},
-    {"ZEL> Timer_C_Find_Start <ZEL",
-     setRunning<&DeviceState::CapacitanceFindRunning, true, true>},
+    {"ZEL> Timer_C_Find_Stop <ZEL", setRunning<&DeviceState::CapacitanceFindRunning, false, false>},
+    {"ZEL> Timer_C_Find_Start <ZEL", setRunning<&DeviceState::CapacitanceFindRunning, true, true>},
     {"ZEL> I2C not enabled <ZEL", i2cNotEnabled},
 }};
 

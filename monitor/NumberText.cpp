@@ -9,7 +9,9 @@
 namespace monitor {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::size_t skipDigits(std::string_view t, std::size_t i) {
     while (i < t.size() && isDigit(t[i]))
@@ -100,8 +102,7 @@ std::int32_t LeadingInteger(std::string_view text) {
         value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), limit + 1);
     // Digits beyond the 32-bit range saturate rather than wrap.
     const std::int64_t signedValue = negative ? -value : value;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(signedValue, -limit - 1, limit));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(signedValue, -limit - 1, limit));
 }
 
 } // namespace monitor

@@ -10,10 +10,16 @@ namespace {
 constexpr std::int32_t DeviceError = -999; // the device's "could not measure"
 constexpr const char* ErrorText = "ошибка";
 
-bool noData(float v) { return v == NoDataValue::Real; }
-bool noData(std::int32_t v) { return v == NoDataValue::Int; }
+bool noData(float v) {
+    return v == NoDataValue::Real;
+}
+bool noData(std::int32_t v) {
+    return v == NoDataValue::Int;
+}
 
-void bothNoData(DevicePanel& p) { p.Label1 = p.Label2 = NoDataText; }
+void bothNoData(DevicePanel& p) {
+    p.Label1 = p.Label2 = NoDataText;
+}
 
 void status(PanelDraw d, int st, bool running) {
     ShowValueStatus(st, running, d.state, d.s, d.blinks);

@@ -8,12 +8,15 @@ std::optional<WirePair> SelectedPair(const DeviceState& state, const Schematic& 
     const LineShapes& l = s.line(state.Line);
     switch (state.Commutator) {
     case 2:
-    case 4: return WirePair{&l.W(5), &l.W(6)};
+    case 4:
+        return WirePair{&l.W(5), &l.W(6)};
     case 1:
     case 3:
     case 5:
-    case 6: return WirePair{&l.W(6), &l.W(7)};
-    default: return std::nullopt;
+    case 6:
+        return WirePair{&l.W(6), &l.W(7)};
+    default:
+        return std::nullopt;
     }
 }
 

@@ -14,7 +14,7 @@ inline constexpr std::string_view ClosingTag = "<ZEL";
 inline constexpr std::string_view StartEcho = "AT02OK";
 
 class ReceiveAccumulator {
-public:
+  public:
     // Adds filtered text, then deletes the first "AT02OK" anywhere in the accumulated text.
     void append(std::string_view filtered);
 
@@ -31,7 +31,7 @@ public:
     // What ReceiveText holds now.
     std::string_view text() const { return std::string_view(buffer_).substr(start_); }
 
-private:
+  private:
     void compact();
 
     std::string buffer_;

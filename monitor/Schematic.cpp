@@ -3,7 +3,9 @@
 namespace monitor {
 namespace {
 
-Shape wire(int left, int top, int width) { return Shape{left, top, width, 8}; }
+Shape wire(int left, int top, int width) {
+    return Shape{left, top, width, 8};
+}
 
 // Wire 1 of each line (top of its four heights) in Panel3, and the Left of wires 1-4.
 struct LineDesign {
@@ -61,8 +63,7 @@ Schematic DesignSchematic() {
     return s;
 }
 
-void ForEachShape(const Schematic& s,
-                  const std::function<void(const std::string&, const Shape&)>& f) {
+void ForEachShape(const Schematic& s, const std::function<void(const std::string&, const Shape&)>& f) {
     for (int n = 1; n <= 3; ++n) {
         const LineShapes& l = s.line(n);
         for (int w = 1; w <= 8; ++w)

@@ -17,8 +17,12 @@ void DrawLines(const DeviceState& state, Schematic& s, LampBlinks& blinks);
 void DrawCommutator(const DeviceState& state, Schematic& s, LampBlinks& blinks);
 
 // The wire runs out of the right side of the switch group, towards the measuring block.
-inline void ToTheEdge(Shape& x) { x.Width = Design::CommutatorWidth - x.Left + 5; }
+inline void ToTheEdge(Shape& x) {
+    x.Width = Design::CommutatorWidth - x.Left + 5;
+}
 // Centres x vertically on y.
-inline void CentreOn(Shape& x, const Shape& y) { x.Top = y.Top - (x.Height - y.Height) / 2; }
+inline void CentreOn(Shape& x, const Shape& y) {
+    x.Top = y.Top - (x.Height - y.Height) / 2;
+}
 
 } // namespace monitor

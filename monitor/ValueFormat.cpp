@@ -88,22 +88,28 @@ std::string FormatGeneral(double value, int precision, int exponentDigits) {
     if (value == 0 || !std::isfinite(value))
         return "0";
     const Decimal d = toDecimal(value, precision);
-    const std::string body = d.exponent >= -4 && d.exponent < precision
-                                 ? fixed(d)
-                                 : scientific(d, exponentDigits);
+    const std::string body = d.exponent >= -4 && d.exponent < precision ? fixed(d) : scientific(d, exponentDigits);
     if (!d.negative)
         return body;
     std::string signedBody(1, '-');
     return signedBody + body;
 }
 
-std::string FormatResistance(float kOhm) { return resistanceScaled(kOhm, kOhm); }
+std::string FormatResistance(float kOhm) {
+    return resistanceScaled(kOhm, kOhm);
+}
 
-std::string FormatDifference(float kOhm) { return resistanceScaled(kOhm, std::fabs(kOhm)); }
+std::string FormatDifference(float kOhm) {
+    return resistanceScaled(kOhm, std::fabs(kOhm));
+}
 
-std::string FormatVoltage(float volts) { return general3(volts) + " В "; }
+std::string FormatVoltage(float volts) {
+    return general3(volts) + " В ";
+}
 
-std::string FormatCapacitance(std::int32_t nF) { return thousands(nF, " нФ ", " мкФ "); }
+std::string FormatCapacitance(std::int32_t nF) {
+    return thousands(nF, " нФ ", " мкФ ");
+}
 
 std::string FormatLineCapacitance(std::int32_t nF) {
     return thousands(nF, " нФ/км ", " мкФ/км ");
@@ -116,6 +122,8 @@ std::string FormatAsymmetry(std::int32_t percent) {
     return std::to_string(percent) + " % ";
 }
 
-std::string FormatBreakDistance(std::int32_t m) { return thousands(m, " м ", " км "); }
+std::string FormatBreakDistance(std::int32_t m) {
+    return thousands(m, " м ", " км ");
+}
 
 } // namespace monitor

@@ -11,9 +11,9 @@ namespace monitor {
 // "1.23E+06" with at least `exponentDigits` exponent digits.
 std::string FormatGeneral(double value, int precision, int exponentDigits);
 
-std::string FormatResistance(float kOhm);     // " Ом ", " кОм ", " МОм ", " ГОм "
-std::string FormatDifference(float kOhm);     // the scale of the absolute value, sign kept
-std::string FormatVoltage(float volts);       // " В "
+std::string FormatResistance(float kOhm);           // " Ом ", " кОм ", " МОм ", " ГОм "
+std::string FormatDifference(float kOhm);           // the scale of the absolute value, sign kept
+std::string FormatVoltage(float volts);             // " В "
 std::string FormatCapacitance(std::int32_t nF);     // " нФ ", " мкФ "
 std::string FormatLineCapacitance(std::int32_t nF); // " нФ/км ", " мкФ/км "
 std::string FormatAsymmetry(std::int32_t percent);  // " % "

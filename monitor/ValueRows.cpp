@@ -15,7 +15,7 @@ struct ValueRow {
     int DeviceState::*status; // nullptr: the row has no status
     Qualifiers qualifiers;
     std::string_view marker;
-    float DeviceState::*real;         // set for real rows
+    float DeviceState::*real;           // set for real rows
     std::int32_t DeviceState::*integer; // set for integer rows
 };
 
@@ -31,8 +31,7 @@ const std::array<ValueRow, 9> Rows{{
     {"ZEL> K_ASIMM = ", &S::AsymmetryStatus, AA, " prc ", nullptr, &S::Asymmetry},
     {"ZEL> L = ", nullptr, Qualifiers::None, " m ", nullptr, &S::BreakDistance},
     {"ZEL> CMD_37_K_ASIMM = ", &S::AsymmetryStatus, AA, " prc ", nullptr, &S::Asymmetry},
-    {"ZEL> CMD_37_dRaRb = ", nullptr, Qualifiers::None, " kOm", &S::ResistanceDifference,
-     nullptr},
+    {"ZEL> CMD_37_dRaRb = ", nullptr, Qualifiers::None, " kOm", &S::ResistanceDifference, nullptr},
 }};
 
 int judgement(std::string_view frame, Qualifiers q) {
@@ -66,8 +65,7 @@ void applyRow(const ValueRow& row, std::string& frame, DeviceState& s) {
         return;
     const std::size_t begin = at + row.prefix.size();
     // A marker in front of the value's start leaves an empty text, which does not convert.
-    const std::string value(marker >= begin ? Trimmed(std::string_view(frame).substr(
-                                                  begin, marker - begin))
+    const std::string value(marker >= begin ? Trimmed(std::string_view(frame).substr(begin, marker - begin))
                                             : std::string_view());
     if (!storeValue(row, value, s) && row.status)
         s.*row.status = ValueStatus::None;

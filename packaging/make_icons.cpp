@@ -28,9 +28,8 @@ void drawVantel(QPainter& p) {
         QRectF rect;
         QColor colour;
     } marks[] = {
-        {{12, 23, 6, 4}, Qt::black},  {{20, 23, 16, 4}, Qt::black},
-        {{12, 31, 9, 4}, QColor(0, 0, 255)},
-        {{12, 39, 6, 4}, Qt::black},  {{20, 39, 4, 4}, QColor(0, 128, 0)},
+        {{12, 23, 6, 4}, Qt::black}, {{20, 23, 16, 4}, Qt::black},        {{12, 31, 9, 4}, QColor(0, 0, 255)},
+        {{12, 39, 6, 4}, Qt::black}, {{20, 39, 4, 4}, QColor(0, 128, 0)},
     };
     for (const auto& m : marks)
         p.fillRect(m.rect, m.colour);

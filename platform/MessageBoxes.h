@@ -15,22 +15,22 @@ enum class BoxAnswer { Ok, Cancel, Yes, No };
 enum class BoxButtons { Ok, OkCancel, YesNo };
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows a modal box and returns the button pressed.
-    virtual BoxAnswer show(QWidget* parent, const QString& caption, const QString& text,
-                           BoxIcon icon = BoxIcon::None, BoxButtons buttons = BoxButtons::Ok) = 0;
+    virtual BoxAnswer show(QWidget* parent, const QString& caption, const QString& text, BoxIcon icon = BoxIcon::None,
+                           BoxButtons buttons = BoxButtons::Ok) = 0;
 };
 
 class QtMessageBoxes final : public MessageBoxes {
-public:
+  public:
     BoxAnswer show(QWidget* parent, const QString& caption, const QString& text, BoxIcon icon,
                    BoxButtons buttons) override;
 };
 
 // Records each box and answers with the next queued answer (Ok / Yes by default).
 class RecordingMessageBoxes final : public MessageBoxes {
-public:
+  public:
     struct Box {
         QString caption;
         QString text;
@@ -41,8 +41,8 @@ public:
                    BoxButtons buttons) override;
 
     std::vector<Box> boxes;
-    std::vector<BoxAnswer> answers;          // consumed front to back
-    std::function<void(const Box&)> onShow;  // runs while the "modal" box is up
+    std::vector<BoxAnswer> answers;         // consumed front to back
+    std::function<void(const Box&)> onShow; // runs while the "modal" box is up
     std::vector<QString> texts() const;
     void clear() { boxes.clear(); }
 };

@@ -8,12 +8,12 @@
 namespace platform {
 
 class StartDirectory {
-public:
+  public:
     StartDirectory();                           // records the current directory
     explicit StartDirectory(QString directory); // for tests
     const QString& path() const { return path_; }
     QString resolve(const QString& relative) const; // path() + "/" + relative
-private:
+  private:
     QString path_;
 };
 

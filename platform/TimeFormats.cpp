@@ -2,8 +2,12 @@
 
 namespace platform {
 
-QString shortDate(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
-QString longTime(const QTime& time) { return time.toString(QStringLiteral("hh:mm:ss")); }
+QString shortDate(const QDate& date) {
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+QString longTime(const QTime& time) {
+    return time.toString(QStringLiteral("hh:mm:ss"));
+}
 
 QString fileStamp(const QDateTime& moment) {
     QString stamp = shortDate(moment.date()) + QLatin1Char('_') + longTime(moment.time());

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-QString shortDate(const QDate& date);  // dd.MM.yyyy
-QString longTime(const QTime& time);   // hh:mm:ss
+QString shortDate(const QDate& date); // dd.MM.yyyy
+QString longTime(const QTime& time);  // hh:mm:ss
 // "14-12-2026_10-55-03": the date and time with every "." and ":" replaced by "-".
 QString fileStamp(const QDateTime& moment);
 

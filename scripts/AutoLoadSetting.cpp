@@ -17,14 +17,20 @@ std::string settingBytes(std::string_view first, std::string_view second) {
     return bytes;
 }
 
-Message information(std::string text) { return {MessageKind::Information, {}, std::move(text)}; }
-Message information(std::string_view text) { return information(std::string(text)); }
+Message information(std::string text) {
+    return {MessageKind::Information, {}, std::move(text)};
+}
+Message information(std::string_view text) {
+    return information(std::string(text));
+}
 
 } // namespace
 
 AutoLoadSetting::AutoLoadSetting(std::filesystem::path startDirectory) : base_(std::move(startDirectory)) {}
 
-std::filesystem::path AutoLoadSetting::settingFile() const { return base_ / AutoLoadSettingPath; }
+std::filesystem::path AutoLoadSetting::settingFile() const {
+    return base_ / AutoLoadSettingPath;
+}
 
 bool AutoLoadSetting::writeSetting(std::string_view bytes) {
     std::string reason;
@@ -40,7 +46,8 @@ bool AutoLoadSetting::LoadStartupCommandList(std::vector<std::string>& entries,
         return false;
     }
     const std::vector<std::string> lines = readTextLines(bytes);
-    if (lines.empty() || lines[0] != AutoLoadOn) return false;
+    if (lines.empty() || lines[0] != AutoLoadOn)
+        return false;
 
     const std::string written = lines.size() > 1 ? lines[1] : std::string();
     std::vector<std::string> loaded;
@@ -57,14 +64,16 @@ bool AutoLoadSetting::LoadStartupCommandList(std::vector<std::string>& entries,
     }
     entries = std::move(loaded);
     ApplyingStartupList = true;
-    if (tickCheckBox3) tickCheckBox3();
+    if (tickCheckBox3)
+        tickCheckBox3();
     ApplyingStartupList = false;
     return true;
 }
 
 void AutoLoadSetting::CheckBox3Click(bool ticked, const ListFileChooser& chooseListFile, MessageSink& messages) {
     if (ticked) {
-        if (!ApplyingStartupList) chooseAndRecord(chooseListFile, messages);
+        if (!ApplyingStartupList)
+            chooseAndRecord(chooseListFile, messages);
         return;
     }
     if (!writeSetting(settingBytes(AutoLoadOff, AutoLoadNoFile)))
@@ -78,7 +87,8 @@ void AutoLoadSetting::chooseAndRecord(const ListFileChooser& chooseListFile, Mes
         return;
     }
     const std::optional<std::filesystem::path> chosen = chooseListFile ? chooseListFile() : std::nullopt;
-    if (!chosen) return;
+    if (!chosen)
+        return;
     const std::optional<std::string> name = pathToCp1251(chosen->string());
     if (!name) {
         // Left empty, that is off: a changed name would only fail at the next start.

@@ -24,7 +24,7 @@ inline constexpr std::string_view AutoLoadNoFile = "NoFile";
 using ListFileChooser = std::function<std::optional<std::filesystem::path>()>;
 
 class AutoLoadSetting {
-public:
+  public:
     explicit AutoLoadSetting(std::filesystem::path startDirectory);
 
     // LoadStartupCommandList, once at start-up. When the setting is on and its list loads,
@@ -45,7 +45,7 @@ public:
     bool applyingStartupList() const { return ApplyingStartupList; }
     std::filesystem::path settingFile() const;
 
-private:
+  private:
     bool writeSetting(std::string_view bytes);
     void chooseAndRecord(const ListFileChooser& chooseListFile, MessageSink& messages);
 

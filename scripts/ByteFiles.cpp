@@ -14,16 +14,21 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // errno may be 0 after a short read or write that the library did not explain.
-int lastError(int fallback) { return errno != 0 ? errno : fallback; }
+int lastError(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
 
 } // namespace
 
 std::filesystem::path resolveIn(const std::filesystem::path& base, const std::filesystem::path& name) {
-    if (name.empty() || name.is_absolute()) return name;
+    if (name.empty() || name.is_absolute())
+        return name;
     return base / name;
 }
 
-std::string systemReason(int error) { return std::generic_category().message(error); }
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
 
 std::string fileErrorText(FileAction action, const std::filesystem::path& file, std::string_view reason) {
     std::string text;
@@ -48,7 +53,8 @@ bool readFileBytes(const std::filesystem::path& file, std::string& bytes, std::s
     std::string data;
     char chunk[8192];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) data.append(chunk, got);
+    while ((got = std::fread(chunk, 1, sizeof chunk, f.get())) > 0)
+        data.append(chunk, got);
     if (std::ferror(f.get())) {
         reason = systemReason(lastError(EIO));
         return false;
@@ -64,8 +70,7 @@ bool writeFileBytes(const std::filesystem::path& file, std::string_view bytes, s
         reason = systemReason(lastError(ENOENT));
         return false;
     }
-    const bool written =
-        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
     std::FILE* raw = f.release();
     if (std::fclose(raw) != 0 || !written) {
         reason = systemReason(lastError(EIO));

@@ -7,7 +7,8 @@ namespace {
 
 bool writeOrReport(Console& console, const std::string& bytes) {
     const bool ok = console.writePort(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!ok) console.showMessage({MessageKind::Information, {}, std::string(texts::WritePortFailed)});
+    if (!ok)
+        console.showMessage({MessageKind::Information, {}, std::string(texts::WritePortFailed)});
     return ok;
 }
 
@@ -25,6 +26,8 @@ bool sendEchoedCommand(Console& console, std::string_view text, TextColour colou
     return writeOrReport(console, bytes);
 }
 
-bool sendAtCommand(Console& console, std::string_view text) { return writeOrReport(console, commandBytes(text)); }
+bool sendAtCommand(Console& console, std::string_view text) {
+    return writeOrReport(console, commandBytes(text));
+}
 
 } // namespace scripts

@@ -6,18 +6,18 @@
 
 namespace scripts {
 
-bool loadCommandList(const std::filesystem::path& file, std::vector<std::string>& entries,
-                     std::string& reason) {
+bool loadCommandList(const std::filesystem::path& file, std::vector<std::string>& entries, std::string& reason) {
     std::string bytes;
-    if (!readFileBytes(file, bytes, reason)) return false;
+    if (!readFileBytes(file, bytes, reason))
+        return false;
     entries = splitListLines(bytes);
     return true;
 }
 
-bool loadCommandListInto(const std::filesystem::path& file, std::vector<std::string>& entries,
-                         MessageSink& messages) {
+bool loadCommandListInto(const std::filesystem::path& file, std::vector<std::string>& entries, MessageSink& messages) {
     std::string reason;
-    if (loadCommandList(file, entries, reason)) return true;
+    if (loadCommandList(file, entries, reason))
+        return true;
     messages.showMessage({MessageKind::Error, {}, fileErrorText(FileAction::Read, file, reason)});
     return false;
 }

@@ -12,13 +12,11 @@ namespace scripts {
 
 // Reads a list file: every line, blank lines included, becomes one entry, in file order.
 // On failure `entries` is untouched and `reason` holds the system's reason.
-bool loadCommandList(const std::filesystem::path& file, std::vector<std::string>& entries,
-                     std::string& reason);
+bool loadCommandList(const std::filesystem::path& file, std::vector<std::string>& entries, std::string& reason);
 
 // "Загрузить" after the dialog: replaces `entries` by the file's lines, or shows an error box
 // naming the file with the system's reason and keeps them. Returns true when the entries were replaced.
-bool loadCommandListInto(const std::filesystem::path& file, std::vector<std::string>& entries,
-                         MessageSink& messages);
+bool loadCommandListInto(const std::filesystem::path& file, std::vector<std::string>& entries, MessageSink& messages);
 
 // SendListCommand: sends the text shown in the list box (entry, typed text or the prompt)
 // followed by CR, after echoing the same bytes in blue; a failed write is reported.

@@ -19,7 +19,7 @@ enum class TextColour {
 };
 
 class Console : public MessageSink {
-public:
+  public:
     // WritePort: true when the port reports the write complete.
     virtual bool writePort(const std::uint8_t* data, std::size_t count) = 0;
     // TerminalPrint: draws the bytes in order in the colour.

@@ -9,7 +9,8 @@ namespace {
 
 bool writeOrReport(const std::filesystem::path& file, std::string_view bytes, MessageSink& messages) {
     std::string reason;
-    if (writeFileBytes(file, bytes, reason)) return true;
+    if (writeFileBytes(file, bytes, reason))
+        return true;
     messages.showMessage({MessageKind::Error, {}, fileErrorText(FileAction::Write, file, reason)});
     return false;
 }
@@ -17,7 +18,8 @@ bool writeOrReport(const std::filesystem::path& file, std::string_view bytes, Me
 } // namespace
 
 std::string editorFileBytes(std::string_view memoText, const std::optional<LoadedFile>& loaded) {
-    if (loaded && memoText == loaded->shownText) return loaded->bytes;
+    if (loaded && memoText == loaded->shownText)
+        return loaded->bytes;
     return toCrLf(memoText);
 }
 
@@ -28,8 +30,7 @@ bool saveEditorFile(const std::filesystem::path& base, std::string_view fileName
             {MessageKind::Warning, std::string(texts::WarningCaption), std::string(texts::FieldsNotFilled)});
         return false;
     }
-    return writeOrReport(resolveIn(base, std::filesystem::path(fileName)), editorFileBytes(memoText, loaded),
-                         messages);
+    return writeOrReport(resolveIn(base, std::filesystem::path(fileName)), editorFileBytes(memoText, loaded), messages);
 }
 
 bool saveBuilderScript(const std::filesystem::path& file, std::string_view memoText, MessageSink& messages) {
@@ -45,7 +46,8 @@ std::string editorText(std::string_view bytes) {
             continue;
         }
         text.push_back('\n');
-        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
     }
     return text;
 }

@@ -23,7 +23,7 @@ struct Message {
 // Shows one modal box and returns when the operator has closed it. Timers keep running while
 // it is open, so callers update their state before they report.
 class MessageSink {
-public:
+  public:
     virtual ~MessageSink() = default;
     virtual void showMessage(const Message& message) = 0;
 };

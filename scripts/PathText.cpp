@@ -27,14 +27,17 @@ std::optional<char32_t> takeCodePoint(std::string_view& text) {
     } else {
         return std::nullopt;
     }
-    if (text.size() < static_cast<std::size_t>(length)) return std::nullopt;
+    if (text.size() < static_cast<std::size_t>(length))
+        return std::nullopt;
     for (int i = 1; i < length; ++i) {
         const auto next = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
         code = (code << 6) | (next & 0x3F);
     }
     constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < Least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+    if (code < Least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(length));
     return code;
 }
@@ -60,7 +63,8 @@ std::optional<std::string> pathToCp1251(std::string_view utf8Name) {
     while (!utf8Name.empty()) {
         const std::optional<char32_t> code = takeCodePoint(utf8Name);
         std::uint8_t byte = 0;
-        if (!code || !cp1251::fromUnicode(*code, byte)) return std::nullopt;
+        if (!code || !cp1251::fromUnicode(*code, byte))
+            return std::nullopt;
         out.push_back(static_cast<char>(byte));
     }
     return out;
@@ -69,7 +73,8 @@ std::optional<std::string> pathToCp1251(std::string_view utf8Name) {
 std::string pathFromCp1251(std::string_view cp1251Name) {
     std::string out;
     out.reserve(cp1251Name.size() * 2);
-    for (const char c : cp1251Name) appendUtf8(out, cp1251::toUnicode(static_cast<std::uint8_t>(c)));
+    for (const char c : cp1251Name)
+        appendUtf8(out, cp1251::toUnicode(static_cast<std::uint8_t>(c)));
     return out;
 }
 

@@ -13,7 +13,8 @@ bool sendQuickCommand(Console& console, const QuickCommand& command) {
 }
 
 bool sendModemAppCommand(Console& console, bool ctsOn, const ModemAppCommand& command) {
-    if (!ctsOn) return false;
+    if (!ctsOn)
+        return false;
     console.terminalPrint(command.command, TextColour::Blue);
     return sendAtCommand(console, command.command);
 }

@@ -12,11 +12,11 @@
 namespace scripts {
 
 struct QuickCommand {
-    std::string_view button;       // component name on the panel
-    std::string_view captionText;  // caption without its trailing blanks
-    std::size_t trailingBlanks;    // blanks that end the caption (and are sent with it)
-    std::string_view text;         // fixed text sent instead of the caption; empty: the caption
-    std::string_view description;  // UTF-8, shown beside the button
+    std::string_view button;      // component name on the panel
+    std::string_view captionText; // caption without its trailing blanks
+    std::size_t trailingBlanks;   // blanks that end the caption (and are sent with it)
+    std::string_view text;        // fixed text sent instead of the caption; empty: the caption
+    std::string_view description; // UTF-8, shown beside the button
 
     // The button's whole caption, trailing blanks included.
     std::string caption() const { return std::string(captionText) + std::string(trailingBlanks, ' '); }

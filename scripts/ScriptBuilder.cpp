@@ -8,12 +8,15 @@
 namespace scripts {
 namespace {
 
-Message information(std::string_view text) { return {MessageKind::Information, {}, std::string(text)}; }
+Message information(std::string_view text) {
+    return {MessageKind::Information, {}, std::string(text)};
+}
 
 bool readLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
     std::string bytes;
     std::string reason;
-    if (!readFileBytes(file, bytes, reason)) return false;
+    if (!readFileBytes(file, bytes, reason))
+        return false;
     lines = readTextLines(bytes);
     return true;
 }
@@ -24,7 +27,8 @@ ScriptBuilder::ScriptBuilder(std::filesystem::path startDirectory) : base_(std::
 
 std::vector<std::string> ScriptBuilder::loadModeList(MessageSink& messages) const {
     std::vector<std::string> modes;
-    if (!readLines(base_ / ScriptModeListPath, modes)) messages.showMessage(information(texts::ModeListMissing));
+    if (!readLines(base_ / ScriptModeListPath, modes))
+        messages.showMessage(information(texts::ModeListMissing));
     return modes;
 }
 
@@ -36,7 +40,8 @@ std::vector<std::string> ScriptBuilder::LoadModeCommands(std::string_view modeTe
     CommandNames walked;
     if (file && readLines(base_ / *file, fileLines) && splitCommandFile(fileLines, n, ModeCommandLines))
         walked = walkCommandNames(n, ModeCommandLines);
-    if (!walked.complete) messages.showMessage(information(texts::ModeFileMissing));
+    if (!walked.complete)
+        messages.showMessage(information(texts::ModeFileMissing));
     return std::move(walked.names);
 }
 

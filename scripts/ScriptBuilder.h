@@ -16,7 +16,7 @@
 namespace scripts {
 
 class ScriptBuilder {
-public:
+  public:
     explicit ScriptBuilder(std::filesystem::path startDirectory);
 
     // OpenScriptBuilder, step 3: the lines of Config/ATScript/ScriptMode.amd for the mode box;
@@ -43,7 +43,7 @@ public:
     const std::vector<std::string>& modeCommandLines() const { return ModeCommandLines; }
     const ParsedCommand& commandRecord() const { return CommandRecord; }
 
-private:
+  private:
     std::filesystem::path base_;
     std::vector<std::string> ModeCommandLines;
     ParsedCommand CommandRecord;

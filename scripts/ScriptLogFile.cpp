@@ -32,10 +32,13 @@ void ScriptLogFile::appendReceived(const std::uint8_t* data, std::size_t count) 
     write(std::string_view(reinterpret_cast<const char*>(data), count));
 }
 
-void ScriptLogFile::close() { file_.reset(); }
+void ScriptLogFile::close() {
+    file_.reset();
+}
 
 void ScriptLogFile::write(std::string_view bytes) {
-    if (!file_ || bytes.empty()) return;
+    if (!file_ || bytes.empty())
+        return;
     // A failed append loses that piece of the protocol only; the run goes on.
     std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
     // Flushed at once so that a replay during a run shows everything so far.

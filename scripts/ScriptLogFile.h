@@ -16,7 +16,7 @@ namespace scripts {
 inline constexpr std::string_view ScriptLogPath = "Logs/ScriptLog.atl";
 
 class ScriptLogFile {
-public:
+  public:
     // Creates (truncates) the file and writes "SCRIPT:", the script's name and three CR.
     // Closes a file that was open before. False with the system's reason on failure.
     bool create(const std::filesystem::path& file, std::string_view scriptName, std::string& reason);
@@ -26,7 +26,7 @@ public:
     void close();
     bool isOpen() const { return file_ != nullptr; }
 
-private:
+  private:
     void write(std::string_view bytes);
 
     struct Closer {

@@ -8,7 +8,8 @@ namespace scripts {
 bool lastScriptLogPieces(const std::filesystem::path& startDirectory, std::vector<PrintPiece>& pieces,
                          std::string& reason) {
     std::string bytes;
-    if (!readFileBytes(startDirectory / ScriptLogPath, bytes, reason)) return false;
+    if (!readFileBytes(startDirectory / ScriptLogPath, bytes, reason))
+        return false;
     pieces = {
         {"***PROTOCOL OF LAST SCRIPT BEGIN***", TextColour::Green},
         {"\r", TextColour::Green},
@@ -27,7 +28,8 @@ void ShowLastScriptLog(const std::filesystem::path& startDirectory, Console& con
             {MessageKind::Error, {}, fileErrorText(FileAction::Read, startDirectory / ScriptLogPath, reason)});
         return;
     }
-    for (const PrintPiece& piece : pieces) console.terminalPrint(piece.bytes, piece.colour);
+    for (const PrintPiece& piece : pieces)
+        console.terminalPrint(piece.bytes, piece.colour);
 }
 
 } // namespace scripts

@@ -4,7 +4,8 @@ namespace scripts {
 
 std::optional<std::string_view> commandFileForMode(std::string_view modeText) {
     for (const ScriptMode& mode : ScriptModes)
-        if (mode.name == modeText) return mode.commandFile;
+        if (mode.name == modeText)
+            return mode.commandFile;
     return std::nullopt;
 }
 

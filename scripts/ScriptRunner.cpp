@@ -13,16 +13,18 @@ namespace {
 constexpr std::string_view BeginMarker = "***SCRIPT BEGIN***";
 constexpr std::string_view EndMarker = "***SCRIPT END***";
 
-int gaugeValue(std::size_t n) { return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n); }
+int gaugeValue(std::size_t n) {
+    return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
 
 class StepGuard {
-public:
+  public:
     explicit StepGuard(bool& flag) : flag_(flag) { flag_ = true; }
     ~StepGuard() { flag_ = false; }
     StepGuard(const StepGuard&) = delete;
     StepGuard& operator=(const StepGuard&) = delete;
 
-private:
+  private:
     bool& flag_;
 };
 
@@ -41,7 +43,8 @@ void ScriptRunner::StartScriptRun(const ScriptName& name) {
     host_.terminalNewLine();
     // Dropped before anything can fail, so that an abandoned run ends at its next tick.
     ScriptLines.clear();
-    if (!beginProtocol(name) || !readScript(name)) return;
+    if (!beginProtocol(name) || !readScript(name))
+        return;
     host_.showProgress(gaugeValue(ScriptLines.size()));
     setStepTimer(true);
 }
@@ -49,7 +52,8 @@ void ScriptRunner::StartScriptRun(const ScriptName& name) {
 bool ScriptRunner::beginProtocol(const ScriptName& name) {
     std::string reason;
     const std::filesystem::path protocol = base_ / ScriptLogPath;
-    if (log_.create(protocol, name.text, reason)) return true;
+    if (log_.create(protocol, name.text, reason))
+        return true;
     reportError(fileErrorText(FileAction::Write, protocol, reason));
     return false;
 }
@@ -80,10 +84,13 @@ void ScriptRunner::runSelectedScript() {
 }
 
 void ScriptRunner::RunScriptStep() {
-    if (!timerEnabled_ || inStep_) return;
+    if (!timerEnabled_ || inStep_)
+        return;
     StepGuard guard(inStep_);
-    if (ScriptLineIndex < ScriptLines.size() && ReplyReceived.load()) takeStep();
-    if (ScriptLineIndex >= ScriptLines.size() && ReplyReceived.load()) endRun();
+    if (ScriptLineIndex < ScriptLines.size() && ReplyReceived.load())
+        takeStep();
+    if (ScriptLineIndex >= ScriptLines.size() && ReplyReceived.load())
+        endRun();
 }
 
 void ScriptRunner::takeStep() {
@@ -99,7 +106,8 @@ void ScriptRunner::endRun() {
     host_.terminalNewLine();
     host_.terminalPrint(EndMarker, TextColour::Red);
     host_.terminalNewLine();
-    if (host_.receiveModeIsScriptLog()) host_.setReceiveModeTerminal();
+    if (host_.receiveModeIsScriptLog())
+        host_.setReceiveModeTerminal();
     log_.close();
     setStepTimer(false);
     host_.hideProgress();
@@ -108,12 +116,14 @@ void ScriptRunner::endRun() {
 }
 
 void ScriptRunner::SendScriptLine(const std::string& line) {
-    if (line.empty()) return;
+    if (line.empty())
+        return;
     sendEchoedCommand(host_, line, TextColour::Red);
 }
 
 void ScriptRunner::logReceived(const std::uint8_t* data, std::size_t count) {
-    if (log_.isOpen()) log_.appendReceived(data, count);
+    if (log_.isOpen())
+        log_.appendReceived(data, count);
 }
 
 void ScriptRunner::reportError(const std::string& text) {

@@ -25,7 +25,7 @@ struct ScriptName {
 };
 
 class ScriptRunner {
-public:
+  public:
     ScriptRunner(ScriptRunnerHost& host, std::atomic<bool>& replyReceived, std::filesystem::path startDirectory);
 
     // StartScriptRun: begins a run of `name`, abandoning one in progress. On a missing script or
@@ -53,7 +53,7 @@ public:
     std::size_t scriptLineIndex() const { return ScriptLineIndex; }
     const std::optional<ScriptName>& lastScriptName() const { return LastScriptName; }
 
-private:
+  private:
     bool beginProtocol(const ScriptName& name);
     bool readScript(const ScriptName& name);
     void takeStep();

@@ -7,7 +7,7 @@
 namespace scripts {
 
 class ScriptRunnerHost : public Console {
-public:
+  public:
     // Timer2 (500 ms): while enabled, the window calls ScriptRunner::RunScriptStep on each tick.
     virtual void setStepTimer(bool enabled) = 0;
     // Gauge1: shown with minimum 0 and this maximum (the position is left to the bar).

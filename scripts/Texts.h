@@ -34,8 +34,7 @@ inline constexpr std::string_view NoScriptChosenYet =
 
 // Script builder.
 inline constexpr std::string_view ModeListMissing = "Не хватает файла конфигурации \"Списка режимов\"";
-inline constexpr std::string_view ModeFileMissing =
-    "Не хватает файла конфигурации \"Настроек, для данного режима\"";
+inline constexpr std::string_view ModeFileMissing = "Не хватает файла конфигурации \"Настроек, для данного режима\"";
 inline constexpr std::string_view RecordMalformed = "Не правильно описаны команды в файле конфигурации";
 // Our wording for "Добавить в скрипт" pressed before any record was parsed.
 inline constexpr std::string_view ParameterCountNotNumber = "Количество параметров команды не является числом";

@@ -18,8 +18,7 @@ constexpr std::array<std::pair<std::uint32_t, speed_t>, 30> Table{{
 
 } // namespace
 
-std::optional<speed_t> standardSpeed(std::uint32_t bitsPerSecond)
-{
+std::optional<speed_t> standardSpeed(std::uint32_t bitsPerSecond) {
     for (const auto& [rate, constant] : Table)
         if (rate == bitsPerSecond)
             return constant;

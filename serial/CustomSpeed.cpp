@@ -7,8 +7,7 @@
 
 namespace serial {
 
-int setCustomSpeed(int fd, std::uint32_t bitsPerSecond)
-{
+int setCustomSpeed(int fd, std::uint32_t bitsPerSecond) {
     struct termios2 settings {};
     if (::ioctl(fd, TCGETS2, &settings) != 0)
         return errno;
@@ -21,8 +20,7 @@ int setCustomSpeed(int fd, std::uint32_t bitsPerSecond)
     return 0;
 }
 
-int readActualSpeed(int fd, std::uint32_t& bitsPerSecond)
-{
+int readActualSpeed(int fd, std::uint32_t& bitsPerSecond) {
     struct termios2 settings {};
     if (::ioctl(fd, TCGETS2, &settings) != 0)
         return errno;

@@ -6,19 +6,16 @@
 namespace serial {
 
 class Deadline {
-public:
+  public:
     explicit Deadline(int timeoutMs)
         : unlimited_(timeoutMs < 0),
-          end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(unlimited_ ? 0 : timeoutMs))
-    {
-    }
+          end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(unlimited_ ? 0 : timeoutMs)) {}
 
     bool unlimited() const { return unlimited_; }
     std::chrono::steady_clock::time_point end() const { return end_; }
 
     // Milliseconds left, rounded up so a poll never wakes just short of the end; -1 if none.
-    int remainingMs() const
-    {
+    int remainingMs() const {
         if (unlimited_)
             return -1;
         const auto left = end_ - std::chrono::steady_clock::now();
@@ -27,7 +24,7 @@ public:
         return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     }
 
-private:
+  private:
     bool unlimited_;
     std::chrono::steady_clock::time_point end_;
 };

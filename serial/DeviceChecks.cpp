@@ -17,8 +17,7 @@ constexpr unsigned TtyAuxMajor = 5; // /dev/tty, /dev/console, /dev/ptmx
 constexpr unsigned VirtualConsoleMajor = 4;
 constexpr unsigned LastVirtualConsole = 63; // minors above are the on-board UARTs ttyS*
 
-std::optional<dev_t> controllingTerminal(const SystemLayout& layout)
-{
+std::optional<dev_t> controllingTerminal(const SystemLayout& layout) {
     std::ifstream in(layout.procSelfStat);
     std::string line;
     if (!std::getline(in, line))
@@ -36,8 +35,7 @@ std::optional<dev_t> controllingTerminal(const SystemLayout& layout)
     return makedev((nr >> 8) & 0xfff, (nr & 0xff) | ((nr >> 12) & 0xfff00));
 }
 
-Status refuseByNumber(dev_t device, const SystemLayout& layout)
-{
+Status refuseByNumber(dev_t device, const SystemLayout& layout) {
     const unsigned maj = major(device);
     const unsigned min = minor(device);
     if (maj == TtyAuxMajor && min == 0)
@@ -58,8 +56,7 @@ Status refuseByNumber(dev_t device, const SystemLayout& layout)
 
 } // namespace
 
-std::optional<dev_t> readDeviceNumber(const std::string& devFile)
-{
+std::optional<dev_t> readDeviceNumber(const std::string& devFile) {
     std::ifstream in(devFile);
     unsigned maj = 0, min = 0;
     char colon = 0;
@@ -68,8 +65,7 @@ std::optional<dev_t> readDeviceNumber(const std::string& devFile)
     return makedev(maj, min);
 }
 
-std::vector<dev_t> systemConsoleDevices(const SystemLayout& layout)
-{
+std::vector<dev_t> systemConsoleDevices(const SystemLayout& layout) {
     std::vector<dev_t> devices;
     std::ifstream in(layout.sysClassTty + "/console/active");
     std::string name;
@@ -82,8 +78,7 @@ std::vector<dev_t> systemConsoleDevices(const SystemLayout& layout)
     return devices;
 }
 
-Status checkBeforeOpen(const std::string& path, const SystemLayout& layout)
-{
+Status checkBeforeOpen(const std::string& path, const SystemLayout& layout) {
     if (path.empty())
         return Status::fromErrno(ENOENT);
     struct stat info {};
@@ -94,8 +89,7 @@ Status checkBeforeOpen(const std::string& path, const SystemLayout& layout)
     return refuseByNumber(info.st_rdev, layout);
 }
 
-Status checkOpenedIsTerminal(int fd)
-{
+Status checkOpenedIsTerminal(int fd) {
     if (::isatty(fd) != 1)
         return Status::failure(ENOTTY, "not a serial port");
     return Status::ok();

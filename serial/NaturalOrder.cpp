@@ -6,15 +6,13 @@ namespace serial {
 
 namespace {
 
-bool isDigit(char c)
-{
+bool isDigit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
 // Compares the digit runs starting at i and j by value; advances both past their runs.
 // Returns <0, 0 or >0.
-int compareNumbers(const std::string& a, std::size_t& i, const std::string& b, std::size_t& j)
-{
+int compareNumbers(const std::string& a, std::size_t& i, const std::string& b, std::size_t& j) {
     while (i < a.size() && a[i] == '0' && i + 1 < a.size() && isDigit(a[i + 1]))
         ++i;
     while (j < b.size() && b[j] == '0' && j + 1 < b.size() && isDigit(b[j + 1]))
@@ -37,8 +35,7 @@ int compareNumbers(const std::string& a, std::size_t& i, const std::string& b, s
 
 } // namespace
 
-bool naturalLess(const std::string& a, const std::string& b)
-{
+bool naturalLess(const std::string& a, const std::string& b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {

@@ -16,20 +16,17 @@
 
 namespace serial {
 
-bool isNetworkPortName(const std::string& name)
-{
+bool isNetworkPortName(const std::string& name) {
     return name.rfind(NetworkPortScheme, 0) == 0;
 }
 
 namespace {
 
-Status badName(const std::string& why)
-{
+Status badName(const std::string& why) {
     return Status::failure(EINVAL, "not a network port name (rfc2217://HOST:PORT): " + why);
 }
 
-bool validService(const std::string& service)
-{
+bool validService(const std::string& service) {
     if (service.empty() || service.size() > 5)
         return false;
     for (const char c : service)
@@ -40,16 +37,14 @@ bool validService(const std::string& service)
 }
 
 // A resolver failure carries the resolver's own text; EAI_SYSTEM means errno says it.
-Status resolverStatus(int error)
-{
+Status resolverStatus(int error) {
     if (error == EAI_SYSTEM)
         return Status::fromErrno(errno);
     return Status::failure(EHOSTUNREACH, gai_strerror(error));
 }
 
 // One connection attempt: 0 on success, else the errno that ended it.
-int connectOne(int fd, const addrinfo& address, const Deadline& deadline)
-{
+int connectOne(int fd, const addrinfo& address, const Deadline& deadline) {
     if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0)
         return 0;
     if (errno != EINPROGRESS)
@@ -73,8 +68,7 @@ int connectOne(int fd, const addrinfo& address, const Deadline& deadline)
 
 } // namespace
 
-Status parseNetworkPortName(const std::string& name, NetworkAddress& out)
-{
+Status parseNetworkPortName(const std::string& name, NetworkAddress& out) {
     if (!isNetworkPortName(name))
         return badName(name);
     const std::string rest = name.substr(std::strlen(NetworkPortScheme));
@@ -101,8 +95,7 @@ Status parseNetworkPortName(const std::string& name, NetworkAddress& out)
     return Status::ok();
 }
 
-int connectTcp(const NetworkAddress& address, int timeoutMs, Status& status)
-{
+int connectTcp(const NetworkAddress& address, int timeoutMs, Status& status) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;

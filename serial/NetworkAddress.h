@@ -10,7 +10,7 @@ namespace serial {
 inline constexpr const char* NetworkPortScheme = "rfc2217://";
 
 struct NetworkAddress {
-    std::string host; // a name, an IPv4 address, or an IPv6 address without its brackets
+    std::string host;    // a name, an IPv4 address, or an IPv6 address without its brackets
     std::string service; // the decimal TCP port
     bool operator==(const NetworkAddress&) const = default;
 };

@@ -3,8 +3,7 @@
 
 namespace serial {
 
-std::unique_ptr<Port> openNetworkPort(const std::string& name, Status& status)
-{
+std::unique_ptr<Port> openNetworkPort(const std::string& name, Status& status) {
     return Rfc2217Port::open(name, NetworkPortOptions{}, status);
 }
 

@@ -15,8 +15,7 @@ namespace serial {
 namespace {
 
 // TIOCEXCL keeps other users out but not root; the flock keeps out every opener that asks.
-Status takeExclusively(int fd)
-{
+Status takeExclusively(int fd) {
     // The lock comes first so a refused opener leaves the holder's exclusive flag alone.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return Status::fromErrno(errno == EWOULDBLOCK ? EBUSY : errno);
@@ -26,8 +25,7 @@ Status takeExclusively(int fd)
 }
 
 // The descriptor of `path`, held exclusively, or -1 with `status` saying why not.
-int openExclusively(const std::string& path, const SystemLayout& layout, Status& status)
-{
+int openExclusively(const std::string& path, const SystemLayout& layout, Status& status) {
     status = checkBeforeOpen(path, layout);
     if (!status)
         return -1;
@@ -48,17 +46,14 @@ int openExclusively(const std::string& path, const SystemLayout& layout, Status&
 
 } // namespace
 
-std::unique_ptr<Port> openTerminalDeviceIn(const std::string& path, const SystemLayout& layout,
-                                           Status& status)
-{
+std::unique_ptr<Port> openTerminalDeviceIn(const std::string& path, const SystemLayout& layout, Status& status) {
     const int fd = openExclusively(path, layout, status);
     if (fd < 0)
         return nullptr;
     return TermiosPort::adopt(path, fd, status);
 }
 
-Status probeTerminalDevice(const std::string& path, const SystemLayout& layout)
-{
+Status probeTerminalDevice(const std::string& path, const SystemLayout& layout) {
     Status status;
     const int fd = openExclusively(path, layout, status);
     if (fd >= 0) {
@@ -68,8 +63,7 @@ Status probeTerminalDevice(const std::string& path, const SystemLayout& layout)
     return status;
 }
 
-std::unique_ptr<Port> openTerminalDevice(const std::string& path, Status& status)
-{
+std::unique_ptr<Port> openTerminalDevice(const std::string& path, Status& status) {
     return openTerminalDeviceIn(path, SystemLayout{}, status);
 }
 

@@ -6,8 +6,7 @@
 
 namespace serial {
 
-std::unique_ptr<Port> openTerminalDeviceIn(const std::string& path, const SystemLayout& layout,
-                                           Status& status);
+std::unique_ptr<Port> openTerminalDeviceIn(const std::string& path, const SystemLayout& layout, Status& status);
 
 // Whether `path` would open now, trying only what the refusal rules allow; leaves the
 // device's settings as they are.

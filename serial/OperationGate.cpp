@@ -2,8 +2,7 @@
 
 namespace serial {
 
-bool OperationGate::enter()
-{
+bool OperationGate::enter() {
     std::lock_guard lock(mutex_);
     if (closing_)
         return false;
@@ -11,21 +10,18 @@ bool OperationGate::enter()
     return true;
 }
 
-void OperationGate::leave()
-{
+void OperationGate::leave() {
     std::lock_guard lock(mutex_);
     if (--inFlight_ == 0)
         idle_.notify_all();
 }
 
-bool OperationGate::closing() const
-{
+bool OperationGate::closing() const {
     std::lock_guard lock(mutex_);
     return closing_;
 }
 
-void OperationGate::close(const std::function<void()>& wake, const std::function<void()>& teardown)
-{
+void OperationGate::close(const std::function<void()>& wake, const std::function<void()>& teardown) {
     std::unique_lock lock(mutex_);
     if (closing_) {
         idle_.wait(lock, [this] { return closed_; });

@@ -9,7 +9,7 @@
 namespace serial {
 
 class OperationGate {
-public:
+  public:
     // False once closing has begun; on true the caller must call leave().
     bool enter();
     void leave();
@@ -19,7 +19,7 @@ public:
     // then calls `teardown` once. A second caller returns when the first has torn down.
     void close(const std::function<void()>& wake, const std::function<void()>& teardown);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable idle_;
     int inFlight_ = 0;
@@ -29,10 +29,9 @@ private:
 
 // Holds the gate for the length of one operation.
 class GateVisit {
-public:
+  public:
     explicit GateVisit(OperationGate& gate) : gate_(gate), entered_(gate.enter()) {}
-    ~GateVisit()
-    {
+    ~GateVisit() {
         if (entered_)
             gate_.leave();
     }
@@ -40,7 +39,7 @@ public:
     GateVisit& operator=(const GateVisit&) = delete;
     explicit operator bool() const { return entered_; }
 
-private:
+  private:
     OperationGate& gate_;
     bool entered_;
 };

@@ -20,7 +20,7 @@ struct Status {
 
     explicit operator bool() const { return code == 0; }
     static Status ok() { return {}; }
-    static Status fromErrno(int err);                       // text = strerror(err)
+    static Status fromErrno(int err);                        // text = strerror(err)
     static Status failure(int err, std::string explanation); // our own text, errno-like code
 };
 
@@ -62,7 +62,7 @@ enum class WaitResult { Ready, Timeout, Closed, Failed };
 // operation on a closed port fails with ECANCELED (also a write or drain that close() cut
 // short); waitForInput returns Closed.
 class Port {
-public:
+  public:
     virtual ~Port() = default;
 
     virtual const std::string& name() const = 0;
@@ -85,8 +85,7 @@ public:
     virtual Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) = 0;
     // Writes all `count` bytes, blocking until done, the port closes, or `timeoutMs` passes
     // (-1 = no limit). `written` says how many went out; a timeout fails with ETIMEDOUT.
-    virtual Status write(const std::uint8_t* data, std::size_t count, std::size_t& written,
-                         int timeoutMs = -1) = 0;
+    virtual Status write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs = -1) = 0;
     virtual Status purge(unsigned flags) = 0;
     virtual Status drain() = 0;
 
@@ -111,14 +110,14 @@ std::vector<std::string> listSerialDevices();
 
 // How the programs reach ports: the real system, or virtual cables in tests.
 class PortProvider {
-public:
+  public:
     virtual ~PortProvider() = default;
     virtual std::unique_ptr<Port> open(const std::string& name, Status& status) = 0;
     virtual std::vector<std::string> list() = 0;
 };
 
 class SystemPortProvider final : public PortProvider {
-public:
+  public:
     std::unique_ptr<Port> open(const std::string& name, Status& status) override {
         return isNetworkPortName(name) ? openNetworkPort(name, status) : openTerminalDevice(name, status);
     }

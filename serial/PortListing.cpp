@@ -16,15 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // An on-board UART slot without hardware behind it reports type 0.
-bool uartPresent(const fs::path& entry)
-{
+bool uartPresent(const fs::path& entry) {
     std::ifstream in(entry / "type");
     int type = 0;
     return (in >> type) && type != 0;
 }
 
-bool isSerialEntry(const fs::path& entry)
-{
+bool isSerialEntry(const fs::path& entry) {
     std::error_code error;
     if (!fs::exists(entry / "device", error))
         return false;
@@ -34,8 +32,7 @@ bool isSerialEntry(const fs::path& entry)
     return true;
 }
 
-std::vector<std::string> candidateNames(const SystemLayout& layout)
-{
+std::vector<std::string> candidateNames(const SystemLayout& layout) {
     std::vector<std::string> names;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(layout.sysClassTty, error))
@@ -46,8 +43,7 @@ std::vector<std::string> candidateNames(const SystemLayout& layout)
 
 } // namespace
 
-std::vector<std::string> listSerialDevicesIn(const SystemLayout& layout)
-{
+std::vector<std::string> listSerialDevicesIn(const SystemLayout& layout) {
     const auto consoles = systemConsoleDevices(layout);
     std::vector<std::string> paths;
     for (const auto& name : candidateNames(layout)) {
@@ -65,8 +61,7 @@ std::vector<std::string> listSerialDevicesIn(const SystemLayout& layout)
     return paths;
 }
 
-std::vector<std::string> listSerialDevices()
-{
+std::vector<std::string> listSerialDevices() {
     return listSerialDevicesIn(SystemLayout{});
 }
 

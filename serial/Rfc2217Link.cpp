@@ -19,22 +19,18 @@ namespace {
 constexpr std::size_t InputLimit = 4 * 1024 * 1024; // past this the server waits for our reader
 constexpr std::size_t ReceiveChunk = 64 * 1024;
 
-bool weOffer(std::uint8_t option)
-{
-    return option == telnet::OptionBinary || option == telnet::OptionSuppressGoAhead ||
-           option == telnet::OptionComPort;
+bool weOffer(std::uint8_t option) {
+    return option == telnet::OptionBinary || option == telnet::OptionSuppressGoAhead || option == telnet::OptionComPort;
 }
 
-bool weAccept(std::uint8_t option)
-{
+bool weAccept(std::uint8_t option) {
     return option == telnet::OptionBinary || option == telnet::OptionSuppressGoAhead;
 }
 
 } // namespace
 
 std::unique_ptr<Rfc2217Port> Rfc2217Port::open(const std::string& name, const NetworkPortOptions& options,
-                                               Status& status)
-{
+                                               Status& status) {
     NetworkAddress address;
     status = parseNetworkPortName(name, address);
     if (!status)
@@ -56,18 +52,15 @@ std::unique_ptr<Rfc2217Port> Rfc2217Port::open(const std::string& name, const Ne
 }
 
 Rfc2217Port::Rfc2217Port(std::string name, int socket, int wakeEvent, const NetworkPortOptions& options)
-    : name_(std::move(name)), socket_(socket), wakeEvent_(wakeEvent), options_(options)
-{
+    : name_(std::move(name)), socket_(socket), wakeEvent_(wakeEvent), options_(options) {
     thread_ = std::thread([this] { run(); });
 }
 
-Rfc2217Port::~Rfc2217Port()
-{
+Rfc2217Port::~Rfc2217Port() {
     close();
 }
 
-void Rfc2217Port::close()
-{
+void Rfc2217Port::close() {
     gate_.close(
         [this] {
             std::lock_guard lock(mutex_);
@@ -82,13 +75,11 @@ void Rfc2217Port::close()
         });
 }
 
-Status Rfc2217Port::negotiate()
-{
+Status Rfc2217Port::negotiate() {
     {
         std::unique_lock lock(mutex_);
         telnet::Bytes offer;
-        for (const std::uint8_t option : {telnet::OptionComPort, telnet::OptionBinary,
-                                          telnet::OptionSuppressGoAhead}) {
+        for (const std::uint8_t option : {telnet::OptionComPort, telnet::OptionBinary, telnet::OptionSuppressGoAhead}) {
             localOffered_[option] = true;
             telnet::appendCommand(telnet::Will, option, offer);
         }
@@ -109,7 +100,9 @@ Status Rfc2217Port::negotiate()
     }
     using namespace comport;
     telnet::Bytes queries = baudRateMessage(0);
-    for (const auto& [command, value] : {std::pair{SetDataSize, Query}, {SetParity, Query}, {SetStopSize, Query},
+    for (const auto& [command, value] : {std::pair{SetDataSize, Query},
+                                         {SetParity, Query},
+                                         {SetStopSize, Query},
                                          {SetControl, std::uint8_t{FlowQuery}},
                                          {SetControl, std::uint8_t{DtrQuery}},
                                          {SetControl, std::uint8_t{RtsQuery}},
@@ -120,8 +113,7 @@ Status Rfc2217Port::negotiate()
     return exchange(queries, {BaudAnswer, DataSizeAnswer, ParityAnswer, StopSizeAnswer, FlowAnswer});
 }
 
-Status Rfc2217Port::exchange(const telnet::Bytes& message, const std::vector<Answer>& answers)
-{
+Status Rfc2217Port::exchange(const telnet::Bytes& message, const std::vector<Answer>& answers) {
     std::unique_lock lock(mutex_);
     if (Status bad = unusable(); !bad)
         return bad;
@@ -142,8 +134,7 @@ Status Rfc2217Port::exchange(const telnet::Bytes& message, const std::vector<Ans
     return Status::ok();
 }
 
-void Rfc2217Port::queue(const telnet::Bytes& bytes)
-{
+void Rfc2217Port::queue(const telnet::Bytes& bytes) {
     if (outputHead_ > 0 && outputHead_ * 2 >= output_.size()) {
         output_.erase(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(outputHead_));
         outputHead_ = 0;
@@ -152,14 +143,12 @@ void Rfc2217Port::queue(const telnet::Bytes& bytes)
     wake();
 }
 
-void Rfc2217Port::wake()
-{
+void Rfc2217Port::wake() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto n = ::write(wakeEvent_, &one, sizeof one);
 }
 
-void Rfc2217Port::run()
-{
+void Rfc2217Port::run() {
     for (;;) {
         short events = 0;
         {
@@ -188,8 +177,7 @@ void Rfc2217Port::run()
     }
 }
 
-bool Rfc2217Port::receive()
-{
+bool Rfc2217Port::receive() {
     std::uint8_t chunk[ReceiveChunk];
     const auto n = ::recv(socket_, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n == 0) {
@@ -218,11 +206,10 @@ bool Rfc2217Port::receive()
     return true;
 }
 
-bool Rfc2217Port::transmit()
-{
+bool Rfc2217Port::transmit() {
     std::lock_guard lock(mutex_);
-    const auto n = ::send(socket_, output_.data() + outputHead_, output_.size() - outputHead_,
-                          MSG_DONTWAIT | MSG_NOSIGNAL);
+    const auto n =
+        ::send(socket_, output_.data() + outputHead_, output_.size() - outputHead_, MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
             return true;
@@ -240,16 +227,14 @@ bool Rfc2217Port::transmit()
     return true;
 }
 
-void Rfc2217Port::lose(Status why)
-{
+void Rfc2217Port::lose(Status why) {
     std::lock_guard lock(mutex_);
     if (lost_)
         lost_ = std::move(why);
     changed_.notify_all();
 }
 
-void Rfc2217Port::handle(const telnet::Command& command)
-{
+void Rfc2217Port::handle(const telnet::Command& command) {
     if (command.verb == telnet::Sb) {
         if (command.option == telnet::OptionComPort)
             handleComPort(command.payload);
@@ -259,8 +244,7 @@ void Rfc2217Port::handle(const telnet::Command& command)
 }
 
 // Each side answers a request only when it changes the option's state, so no loop can start.
-void Rfc2217Port::handleOption(std::uint8_t verb, std::uint8_t option)
-{
+void Rfc2217Port::handleOption(std::uint8_t verb, std::uint8_t option) {
     telnet::Bytes reply;
     switch (verb) {
     case telnet::Do:
@@ -305,8 +289,7 @@ void Rfc2217Port::handleOption(std::uint8_t verb, std::uint8_t option)
         queue(reply);
 }
 
-void Rfc2217Port::handleComPort(const telnet::Bytes& payload)
-{
+void Rfc2217Port::handleComPort(const telnet::Bytes& payload) {
     using namespace comport;
     if (payload.empty())
         return;

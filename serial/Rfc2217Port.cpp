@@ -18,8 +18,7 @@ namespace {
 constexpr std::size_t OutputLimit = 64 * 1024;
 constexpr int DrainPollMs = 5;
 
-Status checkSettings(const LineSettings& s)
-{
+Status checkSettings(const LineSettings& s) {
     if (s.baudRate == 0)
         return Status::failure(EINVAL, "the line speed must not be 0");
     if (s.dataBits < 5 || s.dataBits > 8)
@@ -27,19 +26,19 @@ Status checkSettings(const LineSettings& s)
     return Status::ok();
 }
 
-bool hardwareFlow(const LineSettings& s) { return s.ctsOutputFlow; }
+bool hardwareFlow(const LineSettings& s) {
+    return s.ctsOutputFlow;
+}
 
 } // namespace
 
-Status Rfc2217Port::unusable() const
-{
+Status Rfc2217Port::unusable() const {
     if (stopping_)
         return Status::failure(ECANCELED, "the port was closed");
     return lost_;
 }
 
-Status Rfc2217Port::readSettings(LineSettings& out)
-{
+Status Rfc2217Port::readSettings(LineSettings& out) {
     GateVisit visit(gate_);
     if (!visit)
         return Status::failure(ECANCELED, "the port was closed");
@@ -50,8 +49,7 @@ Status Rfc2217Port::readSettings(LineSettings& out)
     return Status::ok();
 }
 
-Status Rfc2217Port::writeSettings(const LineSettings& wanted)
-{
+Status Rfc2217Port::writeSettings(const LineSettings& wanted) {
     if (Status invalid = checkSettings(wanted); !invalid)
         return invalid;
     GateVisit visit(gate_);
@@ -108,22 +106,18 @@ Status Rfc2217Port::writeSettings(const LineSettings& wanted)
     return Status::ok();
 }
 
-Status Rfc2217Port::setQueueSizes(std::size_t, std::size_t)
-{
+Status Rfc2217Port::setQueueSizes(std::size_t, std::size_t) {
     // The server keeps its own buffers; ours grow as needed.
     std::lock_guard lock(mutex_);
     return unusable();
 }
 
-WaitResult Rfc2217Port::waitForInput(int timeoutMs, Status* failure)
-{
+WaitResult Rfc2217Port::waitForInput(int timeoutMs, Status* failure) {
     GateVisit visit(gate_);
     if (!visit)
         return WaitResult::Closed;
     std::unique_lock lock(mutex_);
-    auto settled = [this] {
-        return stopping_ || interruptPending_ || inputHead_ < input_.size() || !lost_;
-    };
+    auto settled = [this] { return stopping_ || interruptPending_ || inputHead_ < input_.size() || !lost_; };
     if (timeoutMs < 0)
         changed_.wait(lock, settled);
     else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), settled))
@@ -141,8 +135,7 @@ WaitResult Rfc2217Port::waitForInput(int timeoutMs, Status* failure)
     return WaitResult::Failed;
 }
 
-void Rfc2217Port::interruptWait()
-{
+void Rfc2217Port::interruptWait() {
     GateVisit visit(gate_);
     if (!visit)
         return;
@@ -151,8 +144,7 @@ void Rfc2217Port::interruptWait()
     changed_.notify_all();
 }
 
-Status Rfc2217Port::queuedInput(std::size_t& count)
-{
+Status Rfc2217Port::queuedInput(std::size_t& count) {
     count = 0;
     GateVisit visit(gate_);
     std::lock_guard lock(mutex_);
@@ -162,8 +154,7 @@ Status Rfc2217Port::queuedInput(std::size_t& count)
     return count == 0 ? lost_ : Status::ok();
 }
 
-Status Rfc2217Port::read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got)
-{
+Status Rfc2217Port::read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) {
     got = 0;
     GateVisit visit(gate_);
     std::lock_guard lock(mutex_);
@@ -183,8 +174,7 @@ Status Rfc2217Port::read(std::uint8_t* buffer, std::size_t capacity, std::size_t
     return Status::ok();
 }
 
-Status Rfc2217Port::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs)
-{
+Status Rfc2217Port::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs) {
     written = 0;
     GateVisit visit(gate_);
     if (!visit)
@@ -212,8 +202,7 @@ Status Rfc2217Port::write(const std::uint8_t* data, std::size_t count, std::size
     return Status::ok();
 }
 
-Status Rfc2217Port::purge(unsigned flags)
-{
+Status Rfc2217Port::purge(unsigned flags) {
     GateVisit visit(gate_);
     if (!visit)
         return Status::failure(ECANCELED, "the port was closed");
@@ -234,8 +223,7 @@ Status Rfc2217Port::purge(unsigned flags)
     return exchange(comport::message(comport::PurgeData, value), {PurgeAnswer});
 }
 
-Status Rfc2217Port::drain()
-{
+Status Rfc2217Port::drain() {
     GateVisit visit(gate_);
     if (!visit)
         return Status::failure(ECANCELED, "the port was closed");
@@ -254,8 +242,7 @@ Status Rfc2217Port::drain()
     }
 }
 
-Status Rfc2217Port::modemLines(ModemLines& out)
-{
+Status Rfc2217Port::modemLines(ModemLines& out) {
     GateVisit visit(gate_);
     std::lock_guard lock(mutex_);
     if (!visit)
@@ -266,13 +253,11 @@ Status Rfc2217Port::modemLines(ModemLines& out)
     return Status::ok();
 }
 
-Status Rfc2217Port::setBreak(bool on)
-{
+Status Rfc2217Port::setBreak(bool on) {
     GateVisit visit(gate_);
     if (!visit)
         return Status::failure(ECANCELED, "the port was closed");
-    return exchange(comport::message(comport::SetControl, on ? comport::BreakOn : comport::BreakOff),
-                    {BreakAnswer});
+    return exchange(comport::message(comport::SetControl, on ? comport::BreakOn : comport::BreakOff), {BreakAnswer});
 }
 
 } // namespace serial

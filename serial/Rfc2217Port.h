@@ -24,7 +24,7 @@ struct NetworkPortOptions {
 };
 
 class Rfc2217Port final : public Port {
-public:
+  public:
     // Connects to the `rfc2217://HOST:PORT` of `name`, negotiates the option and reads the line
     // settings. Null with `status` saying why on failure.
     static std::unique_ptr<Rfc2217Port> open(const std::string& name, const NetworkPortOptions& options,
@@ -54,10 +54,18 @@ public:
     Status modemLines(ModemLines& out) override;
     Status setBreak(bool on) override;
 
-private:
+  private:
     // What the callers wait for: one counter per kind of answer, raised as each arrives.
-    enum Answer { BaudAnswer, DataSizeAnswer, ParityAnswer, StopSizeAnswer, FlowAnswer, BreakAnswer,
-                  PurgeAnswer, AnswerKinds };
+    enum Answer {
+        BaudAnswer,
+        DataSizeAnswer,
+        ParityAnswer,
+        StopSizeAnswer,
+        FlowAnswer,
+        BreakAnswer,
+        PurgeAnswer,
+        AnswerKinds
+    };
     using Counters = std::array<unsigned, AnswerKinds>;
 
     Rfc2217Port(std::string name, int socket, int wakeEvent, const NetworkPortOptions& options);

@@ -4,8 +4,7 @@
 
 namespace serial {
 
-Status validateLineSettings(const LineSettings& settings)
-{
+Status validateLineSettings(const LineSettings& settings) {
     if (settings.baudRate == 0)
         return Status::failure(EINVAL, "the line speed must not be 0");
     if (settings.dataBits < 5 || settings.dataBits > 8)

@@ -4,7 +4,11 @@
 
 namespace serial {
 
-Status Status::fromErrno(int err) { return Status{err, std::strerror(err)}; }
-Status Status::failure(int err, std::string explanation) { return Status{err, std::move(explanation)}; }
+Status Status::fromErrno(int err) {
+    return Status{err, std::strerror(err)};
+}
+Status Status::failure(int err, std::string explanation) {
+    return Status{err, std::move(explanation)};
+}
 
 } // namespace serial

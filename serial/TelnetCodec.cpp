@@ -7,8 +7,7 @@ constexpr std::uint8_t Cr = 13;
 constexpr std::uint8_t Nul = 0;
 } // namespace
 
-void appendData(const std::uint8_t* data, std::size_t count, bool binary, Bytes& out)
-{
+void appendData(const std::uint8_t* data, std::size_t count, bool binary, Bytes& out) {
     out.reserve(out.size() + count + count / 64 + 8);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t byte = data[i];
@@ -20,13 +19,11 @@ void appendData(const std::uint8_t* data, std::size_t count, bool binary, Bytes&
     }
 }
 
-void appendCommand(std::uint8_t verb, std::uint8_t option, Bytes& out)
-{
+void appendCommand(std::uint8_t verb, std::uint8_t option, Bytes& out) {
     out.insert(out.end(), {Iac, verb, option});
 }
 
-void appendSubnegotiation(std::uint8_t option, const Bytes& payload, Bytes& out)
-{
+void appendSubnegotiation(std::uint8_t option, const Bytes& payload, Bytes& out) {
     out.insert(out.end(), {Iac, Sb, option});
     for (const std::uint8_t byte : payload) {
         out.push_back(byte);
@@ -36,9 +33,7 @@ void appendSubnegotiation(std::uint8_t option, const Bytes& payload, Bytes& out)
     out.insert(out.end(), {Iac, Se});
 }
 
-std::size_t Decoder::feed(const std::uint8_t* bytes, std::size_t count, Bytes& data,
-                          std::vector<Command>& commands)
-{
+std::size_t Decoder::feed(const std::uint8_t* bytes, std::size_t count, Bytes& data, std::vector<Command>& commands) {
     const std::size_t commandsBefore = commands.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (commands.size() != commandsBefore)
@@ -92,8 +87,7 @@ std::size_t Decoder::feed(const std::uint8_t* bytes, std::size_t count, Bytes& d
     return count;
 }
 
-void Decoder::afterIac(std::uint8_t byte, Bytes& data)
-{
+void Decoder::afterIac(std::uint8_t byte, Bytes& data) {
     state_ = State::Data;
     if (byte == Iac) {
         data.push_back(Iac);

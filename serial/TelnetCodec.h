@@ -43,7 +43,7 @@ struct Command {
 };
 
 class Decoder {
-public:
+  public:
     // While the peer does not send in binary, a NUL after CR is padding and is dropped.
     void setBinary(bool binary) { binary_ = binary; }
 
@@ -52,7 +52,7 @@ public:
     // mode agreed, say) before the bytes after it are decoded. Returns how many bytes it took.
     std::size_t feed(const std::uint8_t* bytes, std::size_t count, Bytes& data, std::vector<Command>& commands);
 
-private:
+  private:
     enum class State { Data, AfterCr, AfterIac, Verb, SubOption, Sub, SubIac };
 
     void afterIac(std::uint8_t byte, Bytes& data);

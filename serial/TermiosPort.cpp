@@ -15,27 +15,23 @@ namespace serial {
 
 namespace {
 
-void signalEvent(int event)
-{
+void signalEvent(int event) {
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto n = ::write(event, &one, sizeof one);
 }
 
-void clearEvent(int event)
-{
+void clearEvent(int event) {
     std::uint64_t value = 0;
     [[maybe_unused]] const auto n = ::read(event, &value, sizeof value);
 }
 
 constexpr int DrainPollMs = 5;
 
-Status closedStatus()
-{
+Status closedStatus() {
     return Status::failure(ECANCELED, "the port was closed");
 }
 
-Status putIntoRawMode(int fd)
-{
+Status putIntoRawMode(int fd) {
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
         return Status::fromErrno(errno);
@@ -47,8 +43,7 @@ Status putIntoRawMode(int fd)
 
 } // namespace
 
-std::unique_ptr<TermiosPort> TermiosPort::adopt(std::string name, int fd, Status& status)
-{
+std::unique_ptr<TermiosPort> TermiosPort::adopt(std::string name, int fd, Status& status) {
     status = putIntoRawMode(fd);
     const int closeEvent = status ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
     const int interruptEvent = closeEvent >= 0 ? ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK) : -1;
@@ -66,17 +61,13 @@ std::unique_ptr<TermiosPort> TermiosPort::adopt(std::string name, int fd, Status
 }
 
 TermiosPort::TermiosPort(std::string name, int fd, int closeEvent, int interruptEvent)
-    : name_(std::move(name)), fd_(fd), closeEvent_(closeEvent), interruptEvent_(interruptEvent)
-{
-}
+    : name_(std::move(name)), fd_(fd), closeEvent_(closeEvent), interruptEvent_(interruptEvent) {}
 
-TermiosPort::~TermiosPort()
-{
+TermiosPort::~TermiosPort() {
     close();
 }
 
-void TermiosPort::close()
-{
+void TermiosPort::close() {
     gate_.close([this] { signalEvent(closeEvent_); },
                 [this] {
                     ::ioctl(fd_, TIOCNXCL); // the next opener may be another process
@@ -86,14 +77,12 @@ void TermiosPort::close()
                 });
 }
 
-Status TermiosPort::setQueueSizes(std::size_t, std::size_t)
-{
+Status TermiosPort::setQueueSizes(std::size_t, std::size_t) {
     // The kernel sizes its tty buffers itself.
     return gate_.closing() ? closedStatus() : Status::ok();
 }
 
-void TermiosPort::interruptWait()
-{
+void TermiosPort::interruptWait() {
     GateVisit visit(gate_);
     if (!visit)
         return;
@@ -101,16 +90,14 @@ void TermiosPort::interruptWait()
     signalEvent(interruptEvent_);
 }
 
-bool TermiosPort::takeInterrupt()
-{
+bool TermiosPort::takeInterrupt() {
     if (!interruptPending_.exchange(false))
         return false;
     clearEvent(interruptEvent_);
     return true;
 }
 
-WaitResult TermiosPort::waitForInput(int timeoutMs, Status* failure)
-{
+WaitResult TermiosPort::waitForInput(int timeoutMs, Status* failure) {
     GateVisit visit(gate_);
     if (!visit || takeInterrupt())
         return WaitResult::Closed;
@@ -143,8 +130,7 @@ WaitResult TermiosPort::waitForInput(int timeoutMs, Status* failure)
 }
 
 // A hung-up device keeps signalling; only what it still holds is worth a Ready.
-WaitResult TermiosPort::hangUpOrReady(Status* failure)
-{
+WaitResult TermiosPort::hangUpOrReady(Status* failure) {
     int queued = 0;
     if (::ioctl(fd_, FIONREAD, &queued) == 0 && queued > 0)
         return WaitResult::Ready;
@@ -153,8 +139,7 @@ WaitResult TermiosPort::hangUpOrReady(Status* failure)
     return WaitResult::Failed;
 }
 
-Status TermiosPort::queuedInput(std::size_t& count)
-{
+Status TermiosPort::queuedInput(std::size_t& count) {
     count = 0;
     GateVisit visit(gate_);
     if (!visit)
@@ -166,8 +151,7 @@ Status TermiosPort::queuedInput(std::size_t& count)
     return Status::ok();
 }
 
-Status TermiosPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got)
-{
+Status TermiosPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) {
     got = 0;
     GateVisit visit(gate_);
     if (!visit)
@@ -188,8 +172,7 @@ Status TermiosPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t
     }
 }
 
-Status TermiosPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs)
-{
+Status TermiosPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs) {
     written = 0;
     GateVisit visit(gate_);
     if (!visit)
@@ -211,8 +194,7 @@ Status TermiosPort::write(const std::uint8_t* data, std::size_t count, std::size
     return Status::ok();
 }
 
-Status TermiosPort::waitWritable(int timeoutMs)
-{
+Status TermiosPort::waitWritable(int timeoutMs) {
     for (;;) {
         pollfd fds[2] = {{fd_, POLLOUT, 0}, {closeEvent_, POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeoutMs);
@@ -230,8 +212,7 @@ Status TermiosPort::waitWritable(int timeoutMs)
     }
 }
 
-Status TermiosPort::purge(unsigned flags)
-{
+Status TermiosPort::purge(unsigned flags) {
     GateVisit visit(gate_);
     if (!visit)
         return closedStatus();
@@ -245,8 +226,7 @@ Status TermiosPort::purge(unsigned flags)
     return Status::ok();
 }
 
-Status TermiosPort::drain()
-{
+Status TermiosPort::drain() {
     GateVisit visit(gate_);
     if (!visit)
         return closedStatus();

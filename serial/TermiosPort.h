@@ -15,36 +15,35 @@ class TermiosPort final : public Port {
   public:
     // Takes over `fd` (opened, locked, a terminal): puts it in raw mode and creates the
     // wake-up events. Closes `fd` and returns null on failure.
-    static std::unique_ptr<TermiosPort> adopt(std::string name, int fd, Status &status);
+    static std::unique_ptr<TermiosPort> adopt(std::string name, int fd, Status& status);
     ~TermiosPort() override;
 
-    const std::string &name() const override { return name_; }
+    const std::string& name() const override { return name_; }
     bool isOpen() const override { return !gate_.closing(); }
     void close() override;
 
-    Status readSettings(LineSettings &out) override;
-    Status writeSettings(const LineSettings &settings) override;
+    Status readSettings(LineSettings& out) override;
+    Status writeSettings(const LineSettings& settings) override;
     Status setQueueSizes(std::size_t input, std::size_t output) override;
 
-    WaitResult waitForInput(int timeoutMs, Status *failure = nullptr) override;
+    WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) override;
     void interruptWait() override;
-    Status queuedInput(std::size_t &count) override;
-    Status read(std::uint8_t *buffer, std::size_t capacity, std::size_t &got) override;
-    Status write(const std::uint8_t *data, std::size_t count, std::size_t &written,
-                 int timeoutMs = -1) override;
+    Status queuedInput(std::size_t& count) override;
+    Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) override;
+    Status write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs = -1) override;
     Status purge(unsigned flags) override;
     Status drain() override;
 
-    Status modemLines(ModemLines &out) override;
+    Status modemLines(ModemLines& out) override;
     Status setBreak(bool on) override;
 
   private:
     TermiosPort(std::string name, int fd, int closeEvent, int interruptEvent);
 
     void rememberInitialLines();
-    Status applyFrameAndSpeed(const LineSettings &settings);
-    Status applyLines(const LineSettings &settings);
-    WaitResult hangUpOrReady(Status *failure);
+    Status applyFrameAndSpeed(const LineSettings& settings);
+    Status applyLines(const LineSettings& settings);
+    WaitResult hangUpOrReady(Status* failure);
     Status waitWritable(int timeoutMs);
     bool takeInterrupt();
 

@@ -16,27 +16,23 @@ namespace serial {
 
 namespace {
 
-Status closedStatus()
-{
+Status closedStatus() {
     return Status::failure(ECANCELED, "the port was closed");
 }
 
-Status unsupported()
-{
+Status unsupported() {
     return Status::failure(EINVAL, "the device does not support this setting");
 }
 
 // A UART divides its clock: a speed within this many per mille of the request is taken as set.
 constexpr long SpeedTolerancePerMille = 30;
 
-bool speedClose(std::uint32_t actual, std::uint32_t wanted)
-{
+bool speedClose(std::uint32_t actual, std::uint32_t wanted) {
     const long difference = std::labs(static_cast<long>(actual) - static_cast<long>(wanted));
     return difference * 1000 <= static_cast<long>(wanted) * SpeedTolerancePerMille;
 }
 
-int setSpeed(int fd, termios& tio, std::uint32_t bitsPerSecond)
-{
+int setSpeed(int fd, termios& tio, std::uint32_t bitsPerSecond) {
     const auto standard = standardSpeed(bitsPerSecond);
     if (standard) {
         ::cfsetispeed(&tio, *standard);
@@ -49,8 +45,7 @@ int setSpeed(int fd, termios& tio, std::uint32_t bitsPerSecond)
 
 // Whether the driver kept what was asked: a pseudo-terminal, for one, forces 8 data bits and
 // no parity without reporting an error.
-bool tookSettings(int fd, const LineSettings& wanted)
-{
+bool tookSettings(int fd, const LineSettings& wanted) {
     termios now{};
     std::uint32_t speed = 0;
     if (::tcgetattr(fd, &now) != 0 || readActualSpeed(fd, speed) != 0)
@@ -58,13 +53,11 @@ bool tookSettings(int fd, const LineSettings& wanted)
     LineSettings got = wanted;
     decodeFrame(now, got);
     const bool handshake = wanted.ctsOutputFlow || wanted.rtsControl == RtsControl::Handshake;
-    return got.dataBits == wanted.dataBits && got.parity == wanted.parity &&
-           got.stopBits == wanted.stopBits && got.ctsOutputFlow == handshake &&
-           speedClose(speed, wanted.baudRate);
+    return got.dataBits == wanted.dataBits && got.parity == wanted.parity && got.stopBits == wanted.stopBits &&
+           got.ctsOutputFlow == handshake && speedClose(speed, wanted.baudRate);
 }
 
-Status setLine(int fd, int line, bool on)
-{
+Status setLine(int fd, int line, bool on) {
     if (::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0)
         return Status::ok();
     // A pseudo-terminal has no modem lines; the request is remembered all the same.
@@ -75,8 +68,7 @@ Status setLine(int fd, int line, bool on)
 
 } // namespace
 
-void TermiosPort::rememberInitialLines()
-{
+void TermiosPort::rememberInitialLines() {
     termios tio{};
     const bool handshake = ::tcgetattr(fd_, &tio) == 0 && (tio.c_cflag & CRTSCTS) != 0;
     int lines = 0;
@@ -91,8 +83,7 @@ void TermiosPort::rememberInitialLines()
         dtrControl_ = DtrControl::Disable;
 }
 
-Status TermiosPort::readSettings(LineSettings& out)
-{
+Status TermiosPort::readSettings(LineSettings& out) {
     GateVisit visit(gate_);
     if (!visit)
         return closedStatus();
@@ -116,8 +107,7 @@ Status TermiosPort::readSettings(LineSettings& out)
     return Status::ok();
 }
 
-Status TermiosPort::writeSettings(const LineSettings& settings)
-{
+Status TermiosPort::writeSettings(const LineSettings& settings) {
     if (Status valid = validateLineSettings(settings); !valid)
         return valid;
     GateVisit visit(gate_);
@@ -136,8 +126,7 @@ Status TermiosPort::writeSettings(const LineSettings& settings)
 
 // Writes frame, handshake and speed; when the driver does not take them, puts back what was
 // there before and fails.
-Status TermiosPort::applyFrameAndSpeed(const LineSettings& settings)
-{
+Status TermiosPort::applyFrameAndSpeed(const LineSettings& settings) {
     termios before{};
     std::uint32_t speedBefore = 0;
     if (::tcgetattr(fd_, &before) != 0)
@@ -155,15 +144,13 @@ Status TermiosPort::applyFrameAndSpeed(const LineSettings& settings)
     return unsupported();
 }
 
-Status TermiosPort::applyLines(const LineSettings& settings)
-{
+Status TermiosPort::applyLines(const LineSettings& settings) {
     if (Status dtr = setLine(fd_, TIOCM_DTR, settings.dtrControl != DtrControl::Disable); !dtr)
         return dtr;
     return setLine(fd_, TIOCM_RTS, settings.rtsControl != RtsControl::Disable);
 }
 
-Status TermiosPort::modemLines(ModemLines& out)
-{
+Status TermiosPort::modemLines(ModemLines& out) {
     GateVisit visit(gate_);
     if (!visit)
         return closedStatus();
@@ -177,8 +164,7 @@ Status TermiosPort::modemLines(ModemLines& out)
     return Status::ok();
 }
 
-Status TermiosPort::setBreak(bool on)
-{
+Status TermiosPort::setBreak(bool on) {
     GateVisit visit(gate_);
     if (!visit)
         return closedStatus();

@@ -35,9 +35,8 @@ enum class Operation {
 
 class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
     struct Token {}; // create() is the only way in, so shared_from_this always works
-public:
-    static std::shared_ptr<VirtualCable> create(std::string nameA = "virtual0",
-                                                std::string nameB = "virtual1");
+  public:
+    static std::shared_ptr<VirtualCable> create(std::string nameA = "virtual0", std::string nameB = "virtual1");
     VirtualCable(Token, std::string nameA, std::string nameB);
 
     // Opens end `side` (0 or 1). Fails with EBUSY while that end is open, with EINVAL for a
@@ -74,7 +73,7 @@ public:
     void stopTime();
     void advanceTime(std::chrono::steady_clock::duration step);
 
-private:
+  private:
     friend class VirtualPort;
     friend class VirtualPortProvider;
     using Clock = std::chrono::steady_clock;
@@ -106,8 +105,7 @@ private:
     Clock::time_point lineNow() const { return timeStopped_ ? stoppedAt_ : Clock::now(); }
     // The real moment to wake for a line time; never while the line's clock stands still
     // (advanceTime() wakes every waiter).
-    Clock::time_point wakeFor(Clock::time_point lineTime) const
-    {
+    Clock::time_point wakeFor(Clock::time_point lineTime) const {
         return timeStopped_ ? Clock::time_point::max() : lineTime;
     }
     static bool validSide(int side) { return side == 0 || side == 1; }
@@ -129,12 +127,12 @@ private:
 
 // Ports by name, each an end of some cable.
 class VirtualPortProvider : public PortProvider {
-public:
+  public:
     void add(std::string name, std::shared_ptr<VirtualCable> cable, int side);
     std::unique_ptr<Port> open(const std::string& name, Status& status) override;
     std::vector<std::string> list() override; // names in natural order
 
-private:
+  private:
     struct Entry {
         std::shared_ptr<VirtualCable> cable;
         int side = 0;

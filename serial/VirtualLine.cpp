@@ -13,9 +13,8 @@ constexpr unsigned BitsPerByte = 10; // start bit, 8 data bits, stop bit
 using Clock = std::chrono::steady_clock;
 
 // How many bytes of a chunk have come through by `now`.
-std::size_t arrivedOf(const std::vector<std::uint8_t>& bytes, Clock::time_point start,
-                      Clock::duration perByte, Clock::time_point now)
-{
+std::size_t arrivedOf(const std::vector<std::uint8_t>& bytes, Clock::time_point start, Clock::duration perByte,
+                      Clock::time_point now) {
     if (perByte == Clock::duration::zero())
         return bytes.size();
     if (now < start)
@@ -26,15 +25,13 @@ std::size_t arrivedOf(const std::vector<std::uint8_t>& bytes, Clock::time_point 
 
 } // namespace
 
-int VirtualCable::failureOf(int side, Operation op) const
-{
+int VirtualCable::failureOf(int side, Operation op) const {
     const auto& failures = ends_[side].failures;
     const auto found = failures.find(op);
     return found == failures.end() ? 0 : found->second;
 }
 
-std::size_t VirtualCable::arrived(int side, Clock::time_point now) const
-{
+std::size_t VirtualCable::arrived(int side, Clock::time_point now) const {
     std::size_t total = 0;
     for (const Chunk& chunk : ends_[side].inbound) {
         const std::size_t got = arrivedOf(chunk.bytes, chunk.start, chunk.perByte, now);
@@ -45,16 +42,14 @@ std::size_t VirtualCable::arrived(int side, Clock::time_point now) const
     return total;
 }
 
-std::size_t VirtualCable::inFlight(int side) const
-{
+std::size_t VirtualCable::inFlight(int side) const {
     std::size_t total = 0;
     for (const Chunk& chunk : ends_[side].inbound)
         total += chunk.bytes.size() - chunk.taken;
     return total;
 }
 
-VirtualCable::Clock::time_point VirtualCable::nextArrival(int side) const
-{
+VirtualCable::Clock::time_point VirtualCable::nextArrival(int side) const {
     const Clock::time_point now = lineNow();
     for (const Chunk& chunk : ends_[side].inbound) {
         const std::size_t got = arrivedOf(chunk.bytes, chunk.start, chunk.perByte, now);
@@ -64,9 +59,7 @@ VirtualCable::Clock::time_point VirtualCable::nextArrival(int side) const
     return Clock::time_point::max();
 }
 
-std::size_t VirtualCable::takeArrived(int side, std::uint8_t* buffer, std::size_t capacity,
-                                      Clock::time_point now)
-{
+std::size_t VirtualCable::takeArrived(int side, std::uint8_t* buffer, std::size_t capacity, Clock::time_point now) {
     auto& inbound = ends_[side].inbound;
     std::size_t got = 0;
     while (got < capacity && !inbound.empty()) {
@@ -83,14 +76,12 @@ std::size_t VirtualCable::takeArrived(int side, std::uint8_t* buffer, std::size_
     return got;
 }
 
-void VirtualCable::send(int from, const std::uint8_t* data, std::size_t count, Clock::time_point now)
-{
+void VirtualCable::send(int from, const std::uint8_t* data, std::size_t count, Clock::time_point now) {
     if (count == 0)
         return;
     Chunk chunk{std::vector<std::uint8_t>(data, data + count), 0, now, Clock::duration::zero()};
     if (pacing_ != 0) {
-        chunk.perByte =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(BitsPerByte)) / pacing_;
+        chunk.perByte = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(BitsPerByte)) / pacing_;
         chunk.start = std::max(now, ends_[from].lineFreeAt);
         ends_[from].lineFreeAt = chunk.start + chunk.perByte * static_cast<long>(count);
     }

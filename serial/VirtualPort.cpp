@@ -12,31 +12,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Status closedStatus()
-{
+Status closedStatus() {
     return Status::failure(ECANCELED, "the port was closed");
 }
 
 } // namespace
 
-VirtualPort::VirtualPort(std::shared_ptr<VirtualCable> cable, int side, std::uint64_t session,
-                         std::string name)
-    : cable_(std::move(cable)), side_(side), session_(session), name_(std::move(name))
-{
-}
+VirtualPort::VirtualPort(std::shared_ptr<VirtualCable> cable, int side, std::uint64_t session, std::string name)
+    : cable_(std::move(cable)), side_(side), session_(session), name_(std::move(name)) {}
 
-VirtualPort::~VirtualPort()
-{
+VirtualPort::~VirtualPort() {
     close();
 }
 
-bool VirtualPort::mine() const
-{
+bool VirtualPort::mine() const {
     return end().open && end().session == session_;
 }
 
-Status VirtualPort::admit(Operation op) const
-{
+Status VirtualPort::admit(Operation op) const {
     if (!mine())
         return closedStatus();
     if (const int err = cable_->failureOf(side_, op); err != 0)
@@ -44,8 +37,7 @@ Status VirtualPort::admit(Operation op) const
     return Status::ok();
 }
 
-bool VirtualPort::waitChange(Lock& held, const Deadline& deadline) const
-{
+bool VirtualPort::waitChange(Lock& held, const Deadline& deadline) const {
     if (deadline.unlimited()) {
         cable_->changed_.wait(held);
         return true;
@@ -56,14 +48,12 @@ bool VirtualPort::waitChange(Lock& held, const Deadline& deadline) const
     return true;
 }
 
-bool VirtualPort::isOpen() const
-{
+bool VirtualPort::isOpen() const {
     auto held = lock();
     return mine();
 }
 
-void VirtualPort::close()
-{
+void VirtualPort::close() {
     auto held = lock();
     if (!mine())
         return;
@@ -71,8 +61,7 @@ void VirtualPort::close()
     cable_->changed_.notify_all();
 }
 
-Status VirtualPort::readSettings(LineSettings& out)
-{
+Status VirtualPort::readSettings(LineSettings& out) {
     auto held = lock();
     Status status = admit(Operation::ReadSettings);
     if (status)
@@ -80,8 +69,7 @@ Status VirtualPort::readSettings(LineSettings& out)
     return status;
 }
 
-Status VirtualPort::writeSettings(const LineSettings& settings)
-{
+Status VirtualPort::writeSettings(const LineSettings& settings) {
     auto held = lock();
     Status status = admit(Operation::WriteSettings);
     if (status)
@@ -93,14 +81,12 @@ Status VirtualPort::writeSettings(const LineSettings& settings)
     return status;
 }
 
-Status VirtualPort::setQueueSizes(std::size_t, std::size_t)
-{
+Status VirtualPort::setQueueSizes(std::size_t, std::size_t) {
     auto held = lock();
     return admit(Operation::SetQueueSizes);
 }
 
-WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure)
-{
+WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure) {
     const Deadline deadline(timeoutMs);
     auto held = lock();
     for (;;) {
@@ -129,8 +115,7 @@ WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure)
     }
 }
 
-void VirtualPort::interruptWait()
-{
+void VirtualPort::interruptWait() {
     auto held = lock();
     if (!mine())
         return;
@@ -138,8 +123,7 @@ void VirtualPort::interruptWait()
     cable_->changed_.notify_all();
 }
 
-Status VirtualPort::queuedInput(std::size_t& count)
-{
+Status VirtualPort::queuedInput(std::size_t& count) {
     count = 0;
     auto held = lock();
     Status status = admit(Operation::QueuedInput);
@@ -148,8 +132,7 @@ Status VirtualPort::queuedInput(std::size_t& count)
     return status;
 }
 
-Status VirtualPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got)
-{
+Status VirtualPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) {
     got = 0;
     auto held = lock();
     Status status = admit(Operation::Read);
@@ -161,8 +144,7 @@ Status VirtualPort::read(std::uint8_t* buffer, std::size_t capacity, std::size_t
 }
 
 // How many bytes a write may put on the line now.
-std::size_t VirtualPort::room() const
-{
+std::size_t VirtualPort::room() const {
     const bool heldByCts = end().settings.ctsOutputFlow && !end().lines.cts;
     if (heldByCts)
         return 0;
@@ -172,8 +154,7 @@ std::size_t VirtualPort::room() const
     return cable_->writeLimit_ > pending ? cable_->writeLimit_ - pending : 0;
 }
 
-Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs)
-{
+Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs) {
     written = 0;
     const Deadline deadline(timeoutMs);
     auto held = lock();
@@ -190,8 +171,7 @@ Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size
     }
 }
 
-Status VirtualPort::purge(unsigned flags)
-{
+Status VirtualPort::purge(unsigned flags) {
     auto held = lock();
     Status status = admit(Operation::Purge);
     if (!status)
@@ -213,8 +193,7 @@ Status VirtualPort::purge(unsigned flags)
     return status;
 }
 
-Status VirtualPort::drain()
-{
+Status VirtualPort::drain() {
     auto held = lock();
     for (;;) {
         if (Status status = admit(Operation::Drain); !status)
@@ -229,8 +208,7 @@ Status VirtualPort::drain()
     }
 }
 
-Status VirtualPort::modemLines(ModemLines& out)
-{
+Status VirtualPort::modemLines(ModemLines& out) {
     auto held = lock();
     Status status = admit(Operation::ModemLines);
     if (status)
@@ -238,8 +216,7 @@ Status VirtualPort::modemLines(ModemLines& out)
     return status;
 }
 
-Status VirtualPort::setBreak(bool on)
-{
+Status VirtualPort::setBreak(bool on) {
     auto held = lock();
     Status status = admit(Operation::SetBreak);
     if (status)

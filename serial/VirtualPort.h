@@ -12,24 +12,23 @@ class VirtualPort final : public Port {
     VirtualPort(std::shared_ptr<VirtualCable> cable, int side, std::uint64_t session, std::string name);
     ~VirtualPort() override;
 
-    const std::string &name() const override { return name_; }
+    const std::string& name() const override { return name_; }
     bool isOpen() const override;
     void close() override;
 
-    Status readSettings(LineSettings &out) override;
-    Status writeSettings(const LineSettings &settings) override;
+    Status readSettings(LineSettings& out) override;
+    Status writeSettings(const LineSettings& settings) override;
     Status setQueueSizes(std::size_t input, std::size_t output) override;
 
-    WaitResult waitForInput(int timeoutMs, Status *failure = nullptr) override;
+    WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) override;
     void interruptWait() override;
-    Status queuedInput(std::size_t &count) override;
-    Status read(std::uint8_t *buffer, std::size_t capacity, std::size_t &got) override;
-    Status write(const std::uint8_t *data, std::size_t count, std::size_t &written,
-                 int timeoutMs = -1) override;
+    Status queuedInput(std::size_t& count) override;
+    Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) override;
+    Status write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs = -1) override;
     Status purge(unsigned flags) override;
     Status drain() override;
 
-    Status modemLines(ModemLines &out) override;
+    Status modemLines(ModemLines& out) override;
     Status setBreak(bool on) override;
 
   private:
@@ -39,9 +38,9 @@ class VirtualPort final : public Port {
     // Closed or injected failure for `op`; ok when the operation may go on. Mutex held.
     Status admit(Operation op) const;
     Lock lock() const { return Lock(cable_->mutex_); }
-    VirtualCable::End &end() const { return cable_->ends_[side_]; }
+    VirtualCable::End& end() const { return cable_->ends_[side_]; }
     // Waits for a change until `deadline`; false when it had already passed.
-    bool waitChange(Lock &held, const Deadline &deadline) const;
+    bool waitChange(Lock& held, const Deadline& deadline) const;
     std::size_t room() const;
 
     std::shared_ptr<VirtualCable> cable_;

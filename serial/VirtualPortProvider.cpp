@@ -5,14 +5,12 @@
 
 namespace serial {
 
-void VirtualPortProvider::add(std::string name, std::shared_ptr<VirtualCable> cable, int side)
-{
+void VirtualPortProvider::add(std::string name, std::shared_ptr<VirtualCable> cable, int side) {
     std::lock_guard lock(mutex_);
     entries_[std::move(name)] = Entry{std::move(cable), side};
 }
 
-std::unique_ptr<Port> VirtualPortProvider::open(const std::string& name, Status& status)
-{
+std::unique_ptr<Port> VirtualPortProvider::open(const std::string& name, Status& status) {
     Entry entry;
     {
         std::lock_guard lock(mutex_);
@@ -30,8 +28,7 @@ std::unique_ptr<Port> VirtualPortProvider::open(const std::string& name, Status&
     return entry.cable->openEndAs(entry.side, name, status);
 }
 
-std::vector<std::string> VirtualPortProvider::list()
-{
+std::vector<std::string> VirtualPortProvider::list() {
     std::vector<std::string> names;
     {
         std::lock_guard lock(mutex_);

@@ -8,6 +8,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth x11-apps imagemagick socat lrzsz ser2net
   dpkg-dev file desktop-file-utils
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -35,7 +35,8 @@ AsciiLinesView::AsciiLinesView(const AsciiViewModel& lines, QWidget* parent)
 
 void AsciiLinesView::linesChanged() {
     // Hidden, the view owes nothing until it is shown again.
-    if (isVisible() && !frame_.isActive()) frame_.start();
+    if (isVisible() && !frame_.isActive())
+        frame_.start();
 }
 
 void AsciiLinesView::refresh() {
@@ -46,8 +47,10 @@ void AsciiLinesView::refresh() {
     const int page = viewport()->height();
     bar->setPageStep(std::max(page, rowHeight_));
     bar->setRange(0, std::max(0, rows * rowHeight_ - page));
-    if (following) bar->setValue(bar->maximum());
-    if (rows != shownRows_ || refilled || opening_) viewport()->update();
+    if (following)
+        bar->setValue(bar->maximum());
+    if (rows != shownRows_ || refilled || opening_)
+        viewport()->update();
     shownRows_ = rows;
     shownGeneration_ = lines_.generation();
     opening_ = false;
@@ -57,14 +60,18 @@ QRect AsciiLinesView::visualRect(int row) const {
     return {0, row * rowHeight_ - verticalScrollBar()->value(), viewport()->width(), rowHeight_};
 }
 
-int AsciiLinesView::firstVisibleRow() const { return verticalScrollBar()->value() / rowHeight_; }
+int AsciiLinesView::firstVisibleRow() const {
+    return verticalScrollBar()->value() / rowHeight_;
+}
 
 int AsciiLinesView::lastVisibleRow() const {
     const int last = (verticalScrollBar()->value() + viewport()->height() - 1) / rowHeight_;
     return std::min(last, shownRows_ - 1);
 }
 
-QString AsciiLinesView::displayText(int row) const { return lines_.lineText(static_cast<std::size_t>(row)); }
+QString AsciiLinesView::displayText(int row) const {
+    return lines_.lineText(static_cast<std::size_t>(row));
+}
 
 void AsciiLinesView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
@@ -92,7 +99,8 @@ void AsciiLinesView::showEvent(QShowEvent* event) {
 
 void AsciiLinesView::mouseDoubleClickEvent(QMouseEvent* event) {
     QAbstractScrollArea::mouseDoubleClickEvent(event);
-    if (onDoubleClick) onDoubleClick();
+    if (onDoubleClick)
+        onDoubleClick();
 }
 
 } // namespace terminal

@@ -13,7 +13,7 @@ class AsciiViewModel;
 
 class AsciiLinesView : public QAbstractScrollArea {
     Q_OBJECT
-public:
+  public:
     static constexpr int FrameMs = 16;
 
     AsciiLinesView(const AsciiViewModel& lines, QWidget* parent);
@@ -29,13 +29,13 @@ public:
 
     std::function<void()> onDoubleClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void linesChanged();
 
     const AsciiViewModel& lines_;

@@ -5,8 +5,10 @@
 namespace terminal {
 
 void AsciiViewModel::addBytes(const std::uint8_t* bytes, std::size_t count) {
-    if (count == 0) return;
-    if (bytes_.capacity() < MaxLines) bytes_.reserve(MaxLines);
+    if (count == 0)
+        return;
+    if (bytes_.capacity() < MaxLines)
+        bytes_.reserve(MaxLines);
     while (count > 0) {
         if (bytes_.size() >= MaxLines) {
             bytes_.clear();

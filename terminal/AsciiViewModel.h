@@ -12,7 +12,7 @@ namespace terminal {
 
 class AsciiViewModel : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr std::size_t MaxLines = 16383;
 
     using QObject::QObject;
@@ -25,10 +25,10 @@ public:
     // Grows by one each time the lines are emptied, so a view can tell a refill from growth.
     std::uint64_t generation() const { return generation_; }
 
-signals:
+  signals:
     void linesChanged(); // once per addBytes or clearLines; cheap to receive
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
     std::uint64_t generation_ = 0;
 };

@@ -15,7 +15,8 @@ ConfirmedListInput::ConfirmedListInput(QComboBox* box, std::function<void(const 
     connect(box_, &QComboBox::editTextChanged, this, &ConfirmedListInput::textChanged);
     // Choosing the item the box already shows after typing over it changes no text.
     connect(box_, &QComboBox::activated, this, [this] {
-        if (pending_) confirm();
+        if (pending_)
+            confirm();
     });
     box_->installEventFilter(this);
     edit_->installEventFilter(this);
@@ -50,7 +51,8 @@ bool ConfirmedListInput::eventFilter(QObject* watched, QEvent* event) {
         if (pending_ && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             // Applied once the focus has settled, since applying moves the focus again.
             QTimer::singleShot(0, this, [this] {
-                if (pending_) confirm();
+                if (pending_)
+                    confirm();
             });
         }
     } else if (watched == edit_ && event->type() == QEvent::MouseButtonRelease && !prompt_.isEmpty() &&

@@ -14,17 +14,17 @@ namespace terminal {
 
 class ConfirmedListInput : public QObject {
     Q_OBJECT
-public:
+  public:
     // apply runs with the list's text; the list's own prompt text (if any) is selected on a click
     // so that typing replaces it.
     ConfirmedListInput(QComboBox* box, std::function<void(const QString&)> apply, QString prompt = {});
 
     bool pending() const { return pending_; } // typed, not yet confirmed
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void textChanged(const QString& text);
     void confirm();
 

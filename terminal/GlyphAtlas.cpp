@@ -23,7 +23,8 @@ QFont GlyphAtlas::screenFont() {
 
 const QImage& GlyphAtlas::glyphs(QRgb colour) {
     auto found = sets_.find(colour);
-    if (found == sets_.end()) found = sets_.emplace(colour, drawSet(colour)).first;
+    if (found == sets_.end())
+        found = sets_.emplace(colour, drawSet(colour)).first;
     return found->second;
 }
 
@@ -34,10 +35,12 @@ QImage GlyphAtlas::drawSet(QRgb colour) const {
     painter.setFont(font_);
     painter.setPen(QColor::fromRgb(colour));
     for (int byte = 0x20; byte < 256; ++byte) {
-        if (byte == 0x7F || byte == 0x98) continue; // no glyph: the cell stays blank
+        if (byte == 0x7F || byte == 0x98)
+            continue; // no glyph: the cell stays blank
         const QRect cell(byte * CellWidth, 0, CellWidth, CellHeight);
         painter.setClipRect(cell);
-        painter.drawText(QPointF(cell.x(), Baseline), QString(QChar(cp1251::toUnicode(static_cast<std::uint8_t>(byte)))));
+        painter.drawText(QPointF(cell.x(), Baseline),
+                         QString(QChar(cp1251::toUnicode(static_cast<std::uint8_t>(byte)))));
     }
     return set;
 }

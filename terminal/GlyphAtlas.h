@@ -12,13 +12,13 @@
 namespace terminal {
 
 class GlyphAtlas {
-public:
+  public:
     explicit GlyphAtlas(QColor background);
     // The 8 x 12 cell of `byte` drawn in `colour` on the background.
     const QImage& glyphs(QRgb colour); // 256 cells side by side: 2048 x 12
     static QFont screenFont();
 
-private:
+  private:
     QImage drawSet(QRgb colour) const;
     QColor background_;
     QFont font_;

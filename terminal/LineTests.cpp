@@ -16,11 +16,14 @@
 namespace terminal {
 
 std::optional<int> pauseToInterval(const QString& text) {
-    if (text == QLatin1String("0,1")) return 100;
-    if (text == QLatin1String("0,5")) return 500;
+    if (text == QLatin1String("0,1"))
+        return 100;
+    if (text == QLatin1String("0,5"))
+        return 500;
     bool ok = false;
     const int seconds = text.toInt(&ok);
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     return seconds * 1000;
 }
 
@@ -29,8 +32,7 @@ namespace {
 const QStringList PauseItems = {"0,1", "0,5", "1",  "5",  "10",  "15",  "20",  "25",  "30",
                                 "40",  "50",  "60", "90", "120", "180", "240", "300", "600"};
 
-template <typename W>
-W* named(W* widget, const char* name) {
+template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -44,7 +46,8 @@ LineTests::LineTests(TForm1& form) : QObject(&form), form_(form) {
 }
 
 LineTests::~LineTests() {
-    if (sender_) sender_->stop();
+    if (sender_)
+        sender_->stop();
 }
 
 void LineTests::buildTab() {
@@ -117,27 +120,31 @@ bool LineTests::startTimer(const QString& pause) {
     }
     form_.TimerSendWord->setInterval(*interval);
     // A pause of zero sends nothing: the word goes out only on a tick.
-    if (*interval > 0) form_.TimerSendWord->start();
+    if (*interval > 0)
+        form_.TimerSendWord->start();
     return true;
 }
 
 void LineTests::SpeedButton20Click() {
-    if (!form_.dcdOn()) return form_.showMessage(QStringLiteral("Нет сигнала DSD"));
-    if (StringTestRunning || ArrayTestRunning) return;
+    if (!form_.dcdOn())
+        return form_.showMessage(QStringLiteral("Нет сигнала DSD"));
+    if (StringTestRunning || ArrayTestRunning)
+        return;
     StringTestRunning = true;
     startTimer(ComboBox9->currentText());
 }
 
 void LineTests::SpeedButton22Click() {
-    if (!form_.dcdOn()) return form_.showMessage(QStringLiteral("Нет сигнала DSD"));
-    if (StringTestRunning || ArrayTestRunning) return;
+    if (!form_.dcdOn())
+        return form_.showMessage(QStringLiteral("Нет сигнала DSD"));
+    if (StringTestRunning || ArrayTestRunning)
+        return;
     ArrayTestRunning = true;
     if (ComboBox10->currentText() == QLatin1String("0")) {
         if (!sender_) {
             sender_ = std::make_unique<TInfinitySenrASCII>(
                 TInfinitySenrASCII::Conditions{form_.ctsFlag(), form_.CtsHandshakeTicked, ArrayTestRunning},
                 [this](const std::uint8_t* bytes, std::size_t count) { return form_.WritePort(bytes, count); });
-            form_.SenderRunning = true;
         }
         return;
     }
@@ -145,18 +152,19 @@ void LineTests::SpeedButton22Click() {
 }
 
 void LineTests::SpeedButton19Click() {
-    if (!StringTestRunning) return;
+    if (!StringTestRunning)
+        return;
     StringTestRunning = false;
     form_.TimerSendWord->stop();
 }
 
 void LineTests::SpeedButton21Click() {
-    if (!ArrayTestRunning) return;
+    if (!ArrayTestRunning)
+        return;
     ArrayTestRunning = false;
     if (sender_) {
         sender_->stop();
         sender_.reset();
-        form_.SenderRunning = false;
     }
     form_.TimerSendWord->stop();
 }
@@ -167,7 +175,8 @@ void LineTests::SpeedButton23Click() {
 }
 
 void LineTests::TimerSendWordTimer() {
-    if (!form_.dcdOn()) return;
+    if (!form_.dcdOn())
+        return;
     const QColor red(255, 0, 0);
     if (StringTestRunning) {
         QString text = Edit12->text();
@@ -182,9 +191,11 @@ void LineTests::TimerSendWordTimer() {
     }
     if (ArrayTestRunning && form_.ctsOn() && form_.CtsHandshakeTicked) {
         std::uint8_t block[256];
-        for (int i = 0; i < 256; ++i) block[i] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < 256; ++i)
+            block[i] = static_cast<std::uint8_t>(i);
         form_.TerminalPrint(block, sizeof block, red);
-        if (!form_.WritePort(block, sizeof block)) form_.showMessage(QStringLiteral("Oшибка записи в порт"));
+        if (!form_.WritePort(block, sizeof block))
+            form_.showMessage(QStringLiteral("Oшибка записи в порт"));
     }
 }
 

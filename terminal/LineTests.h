@@ -22,7 +22,7 @@ std::optional<int> pauseToInterval(const QString& text);
 
 class LineTests : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit LineTests(TForm1& form);
     ~LineTests() override;
 
@@ -47,7 +47,7 @@ public:
     QPushButton* SpeedButton22 = nullptr;
     QPushButton* SpeedButton23 = nullptr;
 
-private:
+  private:
     void buildTab();
     void testTabSelected();
     bool startTimer(const QString& pause);

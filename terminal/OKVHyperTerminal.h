@@ -37,7 +37,7 @@ struct VantelWindows; // the other seven windows, attached after they exist
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     static inline const QString PortPrompt = QStringLiteral("Выбирете порт");
     explicit TForm1(VantelServices services, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -185,15 +185,9 @@ public:
     void ASCII1Click();
     void showHelpPage(const QString& file, const QString& title);
 
-    // Values the file-transfer part shares with the window.
-    int AnswerTimeout = 90000;
-    int FrameTimeout = 60000;
-    std::vector<std::uint8_t> RetransmitCopy;
-    std::size_t RetransmitLength = 0;
-    bool SenderRunning = false;
     std::atomic<bool> CtsHandshakeTicked{false}; // copy of CheckBox1 for other threads
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -202,7 +196,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     // Layout.
     void buildWindow();
     QWidget* buildPortGroup(QWidget* parent);

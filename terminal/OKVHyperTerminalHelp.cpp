@@ -14,12 +14,14 @@ void TForm1::showHelpPage(const QString& file, const QString& title) {
     auto missing = [&] {
         showMessage(QStringLiteral("Нету файла с информацией\n%1\n(%2)").arg(page.fileName(), page.errorString()));
     };
-    if (!page.open(QIODevice::ReadOnly)) return missing();
+    if (!page.open(QIODevice::ReadOnly))
+        return missing();
     const QColor red(255, 0, 0);
     TerminalPrint(QByteArray::fromStdString(cp1251::encode(title)), red);
     TerminalPrint(QByteArray("\r"), red);
     const QByteArray text = page.readAll();
-    if (page.error() != QFileDevice::NoError) return missing();
+    if (page.error() != QFileDevice::NoError)
+        return missing();
     TerminalPrint(text, Qt::black);
 }
 

@@ -23,8 +23,7 @@ namespace terminal {
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const char* name) {
+template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -165,7 +164,8 @@ void TForm1::buildScreenArea(QWidget* parent) {
     SpeedButton_Stop = button("SpeedButton_Stop", QStringLiteral("Stop"), 692, 64);
     QFont bold = SpeedButton_Start->font();
     bold.setBold(true);
-    for (QPushButton* b : {SpeedButton_Start, SpeedButton_Reset, SpeedButton_Stop}) b->setFont(bold);
+    for (QPushButton* b : {SpeedButton_Start, SpeedButton_Reset, SpeedButton_Stop})
+        b->setFont(bold);
 
     ScrollBox1 = named(new QScrollArea(parent), "ScrollBox1");
     ScrollBox1->setGeometry(352, 32, 405, 492);
@@ -250,7 +250,8 @@ void TForm1::buildMenus() {
          QStringLiteral("***ПРОГРАММИРОВАНИЕ МОДЕМА***")},
         {"N8", QStringLiteral("Журналы"), QStringLiteral("ATLogs.atm"), QStringLiteral("***ЖУРНАЛЫ***")},
     };
-    for (const HelpItem& page : pages) addHelp(help, page);
+    for (const HelpItem& page : pages)
+        addHelp(help, page);
 
     AltX1 = bar->addAction(QStringLiteral("Выход Alt+X"));
     AltX1->setObjectName(QStringLiteral("AltX1"));
@@ -302,7 +303,8 @@ void TForm1::showPortInStatus(const QString& name) {
     const QFontMetrics metrics(panel->font());
     const int room = panel->contentsRect().width() - metrics.horizontalAdvance(prefix);
     QString shown = name;
-    if (metrics.horizontalAdvance(shown) > room && shown.startsWith(QLatin1String("/dev/"))) shown.remove(0, 5);
+    if (metrics.horizontalAdvance(shown) > room && shown.startsWith(QLatin1String("/dev/")))
+        shown.remove(0, 5);
     panel->setText(prefix + metrics.elidedText(shown, Qt::ElideLeft, room));
     panel->setToolTip(prefix + name);
 }

@@ -18,21 +18,24 @@ void TForm1::startReader() {
 
 void TForm1::setReaderTap(std::shared_ptr<ReaderTap> tap) {
     readerTap_ = std::move(tap);
-    if (reader_) reader_->setTap(readerTap_);
+    if (reader_)
+        reader_->setTap(readerTap_);
 }
 
 void TForm1::stopReader() {
     if (reader_) {
         reader_->stop();
         // What was read before the release is still shown.
-        if (!closing_) reader_->deliverPending();
+        if (!closing_)
+            reader_->deliverPending();
     }
     reader_.reset();
     ReaderRunning = false;
 }
 
 void TForm1::deliverReceived() {
-    if (reader_) reader_->deliverPending();
+    if (reader_)
+        reader_->deliverPending();
 }
 
 void TForm1::setReceiveMode(ReceiveMode mode) {
@@ -49,18 +52,22 @@ void TForm1::dispatchReceived(const std::uint8_t* bytes, std::size_t count) {
         break;
     case ReceiveMode::ScriptLog:
         TerminalPrint(bytes, count, Qt::black);
-        if (scriptLogAppender) scriptLogAppender(bytes, count);
+        if (scriptLogAppender)
+            scriptLogAppender(bytes, count);
         break;
     case ReceiveMode::FileTransfer:
-        if (fileTransferReceiver) fileTransferReceiver(bytes, count);
+        if (fileTransferReceiver)
+            fileTransferReceiver(bytes, count);
         break;
     case ReceiveMode::Programming:
-        if (programmingReceiver) programmingReceiver(bytes, count);
+        if (programmingReceiver)
+            programmingReceiver(bytes, count);
         break;
     case ReceiveMode::Test: {
         bool ok = false;
         const qulonglong received = Edit13->text().toULongLong(&ok);
-        if (!ok) break; // a counter that holds no number drops this chunk
+        if (!ok)
+            break; // a counter that holds no number drops this chunk
         Edit13->setText(QString::number(received + count));
         TerminalPrint(bytes, count, QColor(0, 0, 255));
         break;
@@ -70,7 +77,8 @@ void TForm1::dispatchReceived(const std::uint8_t* bytes, std::size_t count) {
 
 void TForm1::purgePort() {
     std::shared_ptr<serial::Port> port = currentPort();
-    if (!port || !port->purge(serial::PurgeBoth)) showMessage(QStringLiteral("Сброшен COM порт"));
+    if (!port || !port->purge(serial::PurgeBoth))
+        showMessage(QStringLiteral("Сброшен COM порт"));
 }
 
 void TForm1::PageControl1Change(int index) {
@@ -83,23 +91,29 @@ void TForm1::PageControl1Change(int index) {
         purgePort();
         break;
     case 1:
-        if (hideQuickPanel) hideQuickPanel();
+        if (hideQuickPanel)
+            hideQuickPanel();
         ReceiveMode_ = ReceiveMode::FileTransfer;
-        if (onFileTransferTabSelected) onFileTransferTabSelected();
+        if (onFileTransferTabSelected)
+            onFileTransferTabSelected();
         purgePort();
         break;
     case 2:
-        if (hideQuickPanel) hideQuickPanel();
+        if (hideQuickPanel)
+            hideQuickPanel();
         ClearScreen();
         ReceiveMode_ = ReceiveMode::Programming;
         purgePort();
-        if (onProgrammingTabSelected) onProgrammingTabSelected();
+        if (onProgrammingTabSelected)
+            onProgrammingTabSelected();
         break;
     case 3:
-        if (hideQuickPanel) hideQuickPanel();
+        if (hideQuickPanel)
+            hideQuickPanel();
         ClearScreen();
         ReceiveMode_ = ReceiveMode::Test;
-        if (onTestTabSelected) onTestTabSelected();
+        if (onTestTabSelected)
+            onTestTabSelected();
         Edit13->setText(QStringLiteral("0"));
         Edit14->setText(QStringLiteral("0"));
         break;

@@ -9,14 +9,16 @@
 namespace terminal {
 
 void TForm1::TerminalPrint(const std::uint8_t* text, std::size_t length, QColor colour) {
-    if (length == 0) return;
+    if (length == 0)
+        return;
     screen_.print(text, length, colour);
     scheduleRepaint();
 }
 
 void TForm1::scheduleRepaint() {
     // Bursts arrive in thousands of chunks a second; the view follows at a steady frame rate.
-    if (!repaintTimer_->isActive()) repaintTimer_->start();
+    if (!repaintTimer_->isActive())
+        repaintTimer_->start();
 }
 
 void TForm1::connectScreen() {

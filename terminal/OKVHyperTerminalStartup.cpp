@@ -42,25 +42,26 @@ TForm1::TForm1(VantelServices services, QWidget* parent)
     });
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+    FormDestroy();
+}
 
-QString TForm1::captionPrefix() const { return QStringLiteral("Vantel    "); }
+QString TForm1::captionPrefix() const {
+    return QStringLiteral("Vantel    ");
+}
 
 void TForm1::FormCreate() {
     AtHighSpeed = true;
     PortTaken = false;
     setWindowTitle(windowTitle() + VersionText);
 
-    SenderRunning = false;
     DcdOn = false;
     CtsOn = false;
-    AnswerTimeout = 90000;
-    FrameTimeout = 60000;
 
     // The start directory was recorded when the services were made, before anything changed it.
     const QString stamp = platform::fileStamp(services_.now());
-    workCharLogPath_ = services_.startDirectory.resolve(QStringLiteral("Logs/WorkChar/WorkCharLog_") + stamp +
-                                                        QStringLiteral(".atl"));
+    workCharLogPath_ =
+        services_.startDirectory.resolve(QStringLiteral("Logs/WorkChar/WorkCharLog_") + stamp + QStringLiteral(".atl"));
     if (int error = workCharLog_.create(workCharLogPath_); error != 0) {
         showMessage(QStringLiteral("Ошибка ввода/вывода %1: %2\n%3")
                         .arg(error)
@@ -73,37 +74,40 @@ void TForm1::FormCreate() {
     ClearScreen();
     ScanPorts();
     // LoadStartupCommandList is run by the command list part once it is attached.
-    if (onStartupCommandList) onStartupCommandList();
+    if (onStartupCommandList)
+        onStartupCommandList();
 
     screen_.resetBlink();
     Timer_Cursor->setInterval(300);
     Timer_Cursor->start();
     Timer3->start();
 
-    RetransmitCopy.assign(32796, 0);
-    RetransmitLength = 0;
     StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
 }
 
 void TForm1::FormDestroy() {
-    if (closing_) return;
+    if (closing_)
+        return;
     closing_ = true;
     workCharLog_.close();
     if (PortHandle) {
-        if (ReaderRunning) stopReader();
+        if (ReaderRunning)
+            stopReader();
         std::lock_guard lock(portMutex_);
-        if (PortTaken) PortHandle->close();
+        if (PortTaken)
+            PortHandle->close();
         PortHandle.reset();
     }
-    RetransmitCopy.clear();
-    RetransmitCopy.shrink_to_fit();
 }
 
-void TForm1::flushWorkCharLog() { reportWorkCharLogFailure(workCharLog_.flush()); }
+void TForm1::flushWorkCharLog() {
+    reportWorkCharLogFailure(workCharLog_.flush());
+}
 
 void TForm1::reportWorkCharLogFailure(int error) {
     // Once per episode: the log retries on every flush and goes on when the disk takes data again.
-    if (error == 0) return;
+    if (error == 0)
+        return;
     showMessage(QStringLiteral("Ошибка ввода/вывода %1: %2\n%3")
                     .arg(error)
                     .arg(QString::fromLocal8Bit(std::strerror(error)), workCharLog_.path()));
@@ -115,13 +119,15 @@ void TForm1::showMessage(const QString& text) {
 
 void TForm1::clearActiveControl() {
     // Keys reach the port only while the window itself, not a control, has the focus.
-    if (QWidget* focused = focusWidget(); focused && focused != this) focused->clearFocus();
+    if (QWidget* focused = focusWidget(); focused && focused != this)
+        focused->clearFocus();
     setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::keepFocusOffButtons() {
     // A clicked button that kept the focus would take the next space typed for the modem.
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->setFocusPolicy(Qt::NoFocus);
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
 }
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
@@ -136,23 +142,27 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) clearActiveControl();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        clearActiveControl();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program: the others go with it.
     if (windows_) {
-        for (auto* window : {windows_->Form2.get(), windows_->Form3.get(), windows_->Form5.get(),
-                             windows_->Form6.get(), windows_->Form7.get(), windows_->Form4.get(),
-                             windows_->Form8.get()})
-            if (window) window->hide();
+        for (auto* window : {windows_->Form2.get(), windows_->Form3.get(), windows_->Form5.get(), windows_->Form6.get(),
+                             windows_->Form7.get(), windows_->Form4.get(), windows_->Form8.get()})
+            if (window)
+                window->hide();
     }
     FormDestroy();
     event->accept();
-    if (services_.quit) services_.quit();
+    if (services_.quit)
+        services_.quit();
 }
 
-void TForm1::AltX1Click() { close(); }
+void TForm1::AltX1Click() {
+    close();
+}
 
 void TForm1::ASCII1Click() {
     if (windows_ && windows_->Form4) {
@@ -175,7 +185,8 @@ void TForm1::connectControls() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
-        if (services_.openLink) services_.openLink(QUrl(services_.maker.webAddress));
+        if (services_.openLink)
+            services_.openLink(QUrl(services_.maker.webAddress));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -31,10 +31,12 @@ bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count) {
         counted = addToSentCounter(count);
     } else {
         // Never wait for the GUI thread here: it may be waiting for this thread to end.
-        QMetaObject::invokeMethod(this, [this, count] { addToSentCounter(count); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, count] { addToSentCounter(count); }, Qt::QueuedConnection);
     }
     std::shared_ptr<serial::Port> port = currentPort();
-    if (!port) return false;
+    if (!port)
+        return false;
     // The link may be far slower than the port (a 9600 bit/s call behind a 115200 port): the
     // write gives up only when the port has taken no byte for writeTimeoutMs.
     std::size_t done = 0;
@@ -42,8 +44,10 @@ bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count) {
         std::size_t written = 0;
         const serial::Status status = port->write(buffer + done, count - done, written, services_.writeTimeoutMs);
         done += written;
-        if (status) return counted;
-        if (status.code != ETIMEDOUT || written == 0) return false;
+        if (status)
+            return counted;
+        if (status.code != ETIMEDOUT || written == 0)
+            return false;
     }
 }
 
@@ -55,27 +59,37 @@ void TForm1::Send_AT_Command(const QByteArray& text) {
 }
 
 void TForm1::sendTypedByte(std::uint8_t byte) {
-    if (!WritePort(&byte, 1)) showMessage(QStringLiteral("Oшибка записи в порт"));
+    if (!WritePort(&byte, 1))
+        showMessage(QStringLiteral("Oшибка записи в порт"));
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
     // A key a focused control did not want is still the control's, not the modem's.
-    if (QWidget* focused = focusWidget(); focused && focused != this) return QMainWindow::keyPressEvent(event);
+    if (QWidget* focused = focusWidget(); focused && focused != this)
+        return QMainWindow::keyPressEvent(event);
     const int key = event->key();
-    if ((event->modifiers() & Qt::AltModifier) != 0) return QMainWindow::keyPressEvent(event);
+    if ((event->modifiers() & Qt::AltModifier) != 0)
+        return QMainWindow::keyPressEvent(event);
     if ((event->modifiers() & Qt::ControlModifier) != 0 && key >= Qt::Key_A && key <= Qt::Key_Z)
         return sendTypedByte(static_cast<std::uint8_t>(key - Qt::Key_A + 1));
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return sendTypedByte(13);
-    case Qt::Key_Backspace: return sendTypedByte(8);
-    case Qt::Key_Escape: return sendTypedByte(27);
-    case Qt::Key_Tab: return sendTypedByte(9);
-    default: break;
+    case Qt::Key_Enter:
+        return sendTypedByte(13);
+    case Qt::Key_Backspace:
+        return sendTypedByte(8);
+    case Qt::Key_Escape:
+        return sendTypedByte(27);
+    case Qt::Key_Tab:
+        return sendTypedByte(9);
+    default:
+        break;
     }
     const std::string bytes = cp1251::encode(event->text());
-    if (bytes.empty()) return QMainWindow::keyPressEvent(event);
-    for (char byte : bytes) sendTypedByte(static_cast<std::uint8_t>(byte));
+    if (bytes.empty())
+        return QMainWindow::keyPressEvent(event);
+    for (char byte : bytes)
+        sendTypedByte(static_cast<std::uint8_t>(byte));
 }
 
 bool TForm1::event(QEvent* event) {
@@ -113,7 +127,8 @@ void TForm1::Timer1Timer() {
 void TForm1::CheckBox4Click() {
     std::shared_ptr<serial::Port> port = currentPort();
     const bool hold = CheckBox4->isChecked();
-    if (port && port->setBreak(hold)) return;
+    if (port && port->setBreak(hold))
+        return;
     showMessage(hold ? QStringLiteral("Сигнал Break не выставлен") : QStringLiteral("Сигнал Break не сброшен"));
 }
 

@@ -15,6 +15,8 @@ TForm4::TForm4(AsciiViewModel& lines, QWidget* parent)
     Memo1->onDoubleClick = [this] { Memo1DblClick(); }; // a double click anywhere empties the view
 }
 
-void TForm4::Memo1DblClick() { lines_.clearLines(); }
+void TForm4::Memo1DblClick() {
+    lines_.clearLines();
+}
 
 } // namespace terminal

@@ -10,12 +10,12 @@ class AsciiViewModel;
 
 class TForm4 : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm4(AsciiViewModel& lines, QWidget* parent = nullptr);
     AsciiLinesView* Memo1 = nullptr;
     void Memo1DblClick();
 
-private:
+  private:
     AsciiViewModel& lines_;
 };
 

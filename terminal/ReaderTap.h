@@ -9,7 +9,7 @@
 namespace terminal {
 
 class ReaderTap {
-public:
+  public:
     virtual ~ReaderTap() = default;
     // Window thread: the tap was attached to a reader; its chunks count from the next one read.
     virtual void attached() = 0;

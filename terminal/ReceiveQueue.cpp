@@ -41,9 +41,11 @@ bool ReceiveQueue::pop(Chunk& chunk) {
         queued_ -= chunk.size();
         // The reader counts as waiting only until there is room for it again.
         freed = waiting_ && queued_ < limit_;
-        if (freed) waiting_ = false;
+        if (freed)
+            waiting_ = false;
     }
-    if (freed) room_.notify_all();
+    if (freed)
+        room_.notify_all();
     return true;
 }
 

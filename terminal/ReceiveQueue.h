@@ -13,7 +13,7 @@
 namespace terminal {
 
 class ReceiveQueue {
-public:
+  public:
     using Chunk = std::vector<std::uint8_t>;
     static constexpr std::size_t DefaultLimit = 1024 * 1024;
 
@@ -31,11 +31,11 @@ public:
     bool pop(Chunk& chunk);
 
     std::size_t queuedBytes() const;
-    std::size_t peakBytes() const;      // the most ever queued at once
-    std::size_t fullWaits() const;      // how often the reader had to wait for room
-    bool readerWaiting() const;         // the reader waits for room right now
+    std::size_t peakBytes() const; // the most ever queued at once
+    std::size_t fullWaits() const; // how often the reader had to wait for room
+    bool readerWaiting() const;    // the reader waits for room right now
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable room_;
     std::deque<Chunk> chunks_;

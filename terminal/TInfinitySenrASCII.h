@@ -11,7 +11,7 @@
 namespace terminal {
 
 class TInfinitySenrASCII {
-public:
+  public:
     struct Conditions {
         const std::atomic<bool>& ctsOn;
         const std::atomic<bool>& handshakeTicked; // the GUI thread's copy of the check box
@@ -28,7 +28,7 @@ public:
     void stop();
     std::uint64_t blocksSent() const { return blocksSent_; }
 
-private:
+  private:
     void Execute();
 
     Conditions conditions_;

@@ -39,7 +39,8 @@ struct TReadTheart::Delivery {
 
     // Returns true when chunks are left because the turn's time was used up.
     bool deliver(qint64 budgetNs) {
-        if (delivering) return false; // a dispatch runs a nested loop: its chunks come after it
+        if (delivering)
+            return false; // a dispatch runs a nested loop: its chunks come after it
         delivering = true;
         QElapsedTimer clock;
         clock.start();
@@ -47,7 +48,8 @@ struct TReadTheart::Delivery {
         bool left = false;
         while (queue.pop(chunk)) {
             ++delivered;
-            if (std::shared_ptr<ReaderTap> t = currentTap()) t->delivering(delivered);
+            if (std::shared_ptr<ReaderTap> t = currentTap())
+                t->delivering(delivered);
             dispatch(chunk.data(), chunk.size());
             replyReceived = true;
             if (budgetNs > 0 && clock.nsecsElapsed() > budgetNs) {
@@ -69,7 +71,9 @@ TReadTheart::TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispa
     thread_ = std::thread([this] { Execute(); });
 }
 
-TReadTheart::~TReadTheart() { stop(); }
+TReadTheart::~TReadTheart() {
+    stop();
+}
 
 void TReadTheart::stop() {
     {
@@ -79,26 +83,39 @@ void TReadTheart::stop() {
     handover_->done.notify_all();
     delivery_->queue.stop();
     port_->interruptWait();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
-void TReadTheart::deliverPending() { delivery_->deliver(0); }
+void TReadTheart::deliverPending() {
+    delivery_->deliver(0);
+}
 
-const ReceiveQueue& TReadTheart::queue() const { return delivery_->queue; }
+const ReceiveQueue& TReadTheart::queue() const {
+    return delivery_->queue;
+}
 
 void TReadTheart::setTap(std::shared_ptr<ReaderTap> tap) {
-    if (tap) tap->attached();
+    if (tap)
+        tap->attached();
     std::lock_guard lock(delivery_->tapMutex);
     delivery_->tap = std::move(tap);
 }
 
-void TReadTheart::postDelivery() { postTurn(gui_, delivery_); }
+void TReadTheart::postDelivery() {
+    postTurn(gui_, delivery_);
+}
 
 void TReadTheart::postTurn(QObject* gui, std::shared_ptr<Delivery> delivery) {
     // What is left for lack of time waits for the next turn, behind the repaints that came
     // meanwhile.
     QMetaObject::invokeMethod(
-        gui, [gui, delivery] { if (delivery->deliver(TurnBudgetNs)) postTurn(gui, delivery); }, Qt::QueuedConnection);
+        gui,
+        [gui, delivery] {
+            if (delivery->deliver(TurnBudgetNs))
+                postTurn(gui, delivery);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TReadTheart::runOnGui(std::function<void()> work) {
@@ -107,7 +124,8 @@ bool TReadTheart::runOnGui(std::function<void()> work) {
     std::uint64_t ticket = 0;
     {
         std::lock_guard lock(handover->mutex);
-        if (handover->stopRequested) return false;
+        if (handover->stopRequested)
+            return false;
         ticket = ++handover->posted;
     }
     QMetaObject::invokeMethod(
@@ -134,10 +152,13 @@ serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got) {
     while (got < buffer_.size() && queued > 0) {
         std::size_t n = 0;
         serial::Status read = port_->read(buffer_.data() + got, std::min(queued, buffer_.size() - got), n);
-        if (!read) return got > 0 ? serial::Status::ok() : read;
-        if (n == 0) break;
+        if (!read)
+            return got > 0 ? serial::Status::ok() : read;
+        if (n == 0)
+            break;
         got += n;
-        if (!port_->queuedInput(queued)) break;
+        if (!port_->queuedInput(queued))
+            break;
     }
     return serial::Status::ok();
 }
@@ -150,21 +171,24 @@ void TReadTheart::Execute() {
     while (!stopping()) {
         serial::Status failure;
         const serial::WaitResult waited = port_->waitForInput(-1, &failure);
-        if (waited == serial::WaitResult::Closed) break; // stop() woke us, or the port went away
+        if (waited == serial::WaitResult::Closed)
+            break; // stop() woke us, or the port went away
         if (waited == serial::WaitResult::Failed) {
             // The device is gone (unplugged adapter): end instead of spinning on a dead port.
-            const QString text = QString::fromUtf8("Ошибка потока при чтении из COM порта №") +
-                                 QString::number(failure.code);
+            const QString text =
+                QString::fromUtf8("Ошибка потока при чтении из COM порта №") + QString::number(failure.code);
             runOnGui([report = report_, text] { report(text); });
             break;
         }
-        if (waited != serial::WaitResult::Ready) continue;
+        if (waited != serial::WaitResult::Ready)
+            continue;
         std::size_t queued = 0;
         if (!port_->queuedInput(queued)) {
             runOnGui([report = report_] { report(QStringLiteral("Error clearing port")); });
             continue;
         }
-        if (queued == 0) continue;
+        if (queued == 0)
+            continue;
         std::size_t got = 0;
         const serial::Status read = readQueued(queued, got);
         if (!read) {
@@ -172,11 +196,14 @@ void TReadTheart::Execute() {
             runOnGui([report = report_, text] { report(text); });
             continue;
         }
-        if (got == 0) continue;
+        if (got == 0)
+            continue;
         ++readSequence_;
-        if (std::shared_ptr<ReaderTap> tap = delivery_->currentTap()) tap->read(readSequence_, buffer_.data(), got);
+        if (std::shared_ptr<ReaderTap> tap = delivery_->currentTap())
+            tap->read(readSequence_, buffer_.data(), got);
         // The queue owns its copy: the buffer is free for the next read at once.
-        if (delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got))) postDelivery();
+        if (delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got)))
+            postDelivery();
     }
     finished_ = true;
 }

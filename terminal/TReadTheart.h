@@ -22,7 +22,7 @@
 namespace terminal {
 
 class TReadTheart {
-public:
+  public:
     static constexpr std::size_t ReceiveBufferSize = 65536;
 
     using Dispatcher = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
@@ -48,7 +48,7 @@ public:
     // GUI thread: from now on `tap` (may be null) sees each chunk read and each dispatch.
     void setTap(std::shared_ptr<ReaderTap> tap);
 
-private:
+  private:
     struct Handover;
     struct Delivery;
     void Execute();

@@ -14,14 +14,17 @@ TerminalScreen::TerminalScreen(QColor background)
 }
 
 bool TerminalScreen::print(const std::uint8_t* text, std::size_t length, QColor colour) {
-    if (length == 0) return true;
-    if (sink_ && !sink_(text, length)) return false;
+    if (length == 0)
+        return true;
+    if (sink_ && !sink_(text, length))
+        return false;
     const QRgb rgb = colour.rgb();
     for (std::size_t i = 0; i < length; ++i) {
         const std::uint8_t byte = text[i];
         switch (byte) {
         case 8:
-            if (cursorX_ != 0) cursorX_ -= G::CharWidth;
+            if (cursorX_ != 0)
+                cursorX_ -= G::CharWidth;
             break;
         case 10:
             break;
@@ -30,7 +33,8 @@ bool TerminalScreen::print(const std::uint8_t* text, std::size_t length, QColor 
             newLine();
             break;
         default:
-            if (cursorX_ == G::Width) newLine();
+            if (cursorX_ == G::Width)
+                newLine();
             putChar(byte, rgb);
             cursorX_ += G::CharWidth;
             break;
@@ -44,7 +48,8 @@ void TerminalScreen::newLine() {
         clear();
         return;
     }
-    if (cursorY_ >= G::ScrollStart) scroll_ += G::LineHeight;
+    if (cursorY_ >= G::ScrollStart)
+        scroll_ += G::LineHeight;
     cursorY_ += G::LineHeight;
     cursorX_ = 0;
 }
@@ -60,7 +65,8 @@ TerminalScreen::Cell& TerminalScreen::liveCell(int line, int column) {
 }
 
 void TerminalScreen::markLine(int line) {
-    if (lineDirty_[line]) return;
+    if (lineDirty_[line])
+        return;
     lineDirty_[line] = 1;
     dirtyFirst_ = std::min(dirtyFirst_, line);
     dirtyLast_ = std::max(dirtyLast_, line);
@@ -79,14 +85,16 @@ void TerminalScreen::clear() {
     cursorY_ = 0;
     scroll_ = 0;
     // Only the lines written since the last clear hold anything, on the grid and in the picture.
-    for (int line = 0; line < usedLines_; ++line) markLine(line);
+    for (int line = 0; line < usedLines_; ++line)
+        markLine(line);
     usedLines_ = 0;
     ++generation_;
 }
 
 void TerminalScreen::drawCursor(int x, int y, QColor colour) {
     // The I-beam lies inside the cell at (x, y); outside the surface nothing is painted.
-    if (x < 0 || y < 0 || x >= G::Width || y >= G::Height) return;
+    if (x < 0 || y < 0 || x >= G::Width || y >= G::Height)
+        return;
     Cell& cell = liveCell(y / G::LineHeight, x / G::CharWidth);
     const bool green = colour.rgb() != background_.rgb();
     cell.overlay = green ? Overlay::Green : Overlay::Background;
@@ -114,7 +122,8 @@ void TerminalScreen::drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLi
     auto row = [&](int r) { return reinterpret_cast<QRgb*>(bits + (top + r) * bytesPerLine); };
     const QRgb back = background_.rgb();
     if (!isLive(line)) {
-        for (int r = 0; r < G::LineHeight; ++r) std::fill_n(row(r), G::Width, back);
+        for (int r = 0; r < G::LineHeight; ++r)
+            std::fill_n(row(r), G::Width, back);
         return;
     }
     const QImage* set = nullptr;
@@ -123,7 +132,8 @@ void TerminalScreen::drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLi
         const Cell& cell = cells_[line * G::Columns + column];
         const int x = column * G::CharWidth;
         if (cell.blank) {
-            for (int r = 0; r < G::LineHeight; ++r) std::fill_n(row(r) + x, G::CharWidth, back);
+            for (int r = 0; r < G::LineHeight; ++r)
+                std::fill_n(row(r) + x, G::CharWidth, back);
         } else {
             if (!set || setColour != cell.colour) {
                 set = &atlas_.glyphs(cell.colour);
@@ -136,7 +146,8 @@ void TerminalScreen::drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLi
                             reinterpret_cast<const QRgb*>(glyphs + r * glyphLine) + cell.byte * G::CharWidth,
                             G::CharWidth * sizeof(QRgb));
         }
-        if (cell.overlay == Overlay::None) continue;
+        if (cell.overlay == Overlay::None)
+            continue;
         const QRgb paint = cell.overlayColour;
         for (int r = 0; r < G::LineHeight; ++r) {
             QRgb* pixels = row(r) + x;
@@ -150,23 +161,29 @@ void TerminalScreen::drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLi
     }
 }
 
-const QImage& TerminalScreen::render() { return render(0, G::Lines - 1); }
+const QImage& TerminalScreen::render() {
+    return render(0, G::Lines - 1);
+}
 
 const QImage& TerminalScreen::render(int firstLine, int lastLine) {
     const int first = std::max(firstLine, dirtyFirst_);
     const int last = std::min(lastLine, dirtyLast_);
-    if (first > last) return image_;
+    if (first > last)
+        return image_;
     // One detach check for the whole frame, then plain pointers.
     std::uint8_t* bits = image_.bits();
     const qsizetype bytesPerLine = image_.bytesPerLine();
     for (int line = first; line <= last; ++line) {
-        if (!lineDirty_[line]) continue;
+        if (!lineDirty_[line])
+            continue;
         drawLine(line, bits, bytesPerLine);
         lineDirty_[line] = 0;
     }
     // Shrink the pending span to what is still marked.
-    while (dirtyFirst_ <= dirtyLast_ && !lineDirty_[dirtyFirst_]) ++dirtyFirst_;
-    while (dirtyLast_ >= dirtyFirst_ && !lineDirty_[dirtyLast_]) --dirtyLast_;
+    while (dirtyFirst_ <= dirtyLast_ && !lineDirty_[dirtyFirst_])
+        ++dirtyFirst_;
+    while (dirtyLast_ >= dirtyFirst_ && !lineDirty_[dirtyLast_])
+        --dirtyLast_;
     if (dirtyFirst_ > dirtyLast_) {
         dirtyFirst_ = G::Lines;
         dirtyLast_ = -1;
@@ -177,9 +194,12 @@ const QImage& TerminalScreen::render(int firstLine, int lastLine) {
 bool TerminalScreen::pendingLines(int firstLine, int lastLine, int& changedFirst, int& changedLast) const {
     int first = std::max(firstLine, dirtyFirst_);
     int last = std::min(lastLine, dirtyLast_);
-    while (first <= last && !lineDirty_[first]) ++first;
-    while (last >= first && !lineDirty_[last]) --last;
-    if (first > last) return false;
+    while (first <= last && !lineDirty_[first])
+        ++first;
+    while (last >= first && !lineDirty_[last])
+        --last;
+    if (first > last)
+        return false;
     changedFirst = first;
     changedLast = last;
     return true;
@@ -187,10 +207,12 @@ bool TerminalScreen::pendingLines(int firstLine, int lastLine, int& changedFirst
 
 std::vector<std::uint8_t> TerminalScreen::lineBytes(int line) const {
     std::vector<std::uint8_t> bytes(G::Columns, ' ');
-    if (!isLive(line)) return bytes;
+    if (!isLive(line))
+        return bytes;
     for (int column = 0; column < G::Columns; ++column) {
         const Cell& cell = cells_[line * G::Columns + column];
-        if (!cell.blank) bytes[column] = cell.byte;
+        if (!cell.blank)
+            bytes[column] = cell.byte;
     }
     return bytes;
 }

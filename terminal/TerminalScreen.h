@@ -27,7 +27,7 @@ struct ScreenGeometry {
 };
 
 class TerminalScreen {
-public:
+  public:
     explicit TerminalScreen(QColor background);
 
     // Every byte passed to print() is first offered to this sink (ASCII view, WorkChar log).
@@ -37,7 +37,7 @@ public:
 
     // TerminalPrint: draws the bytes in order in the colour. Returns false when the sink failed.
     bool print(const std::uint8_t* text, std::size_t length, QColor colour);
-    void clear(); // ClearScreen
+    void clear();   // ClearScreen
     void newLine(); // the screen's own new line: nothing is printed, logged or listed
     void drawCursor(int x, int y, QColor colour);
     void blinkCursor(); // one tick of the 300 ms blink
@@ -60,7 +60,7 @@ public:
     // Text of one line as bytes (blank cells as spaces); for tests and diagnostics.
     std::vector<std::uint8_t> lineBytes(int line) const;
 
-private:
+  private:
     enum class Overlay : std::uint8_t { None, Green, Background };
     struct Cell {
         bool blank = true;

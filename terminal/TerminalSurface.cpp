@@ -18,15 +18,16 @@ TerminalSurface::TerminalSurface(TerminalScreen& screen, QWidget* parent) : QWid
 void TerminalSurface::paintEvent(QPaintEvent* event) {
     // Only the lines this paint covers are brought up to date.
     const QRect area = event->rect();
-    const QImage& picture = screen_.render(area.top() / ScreenGeometry::LineHeight,
-                                           area.bottom() / ScreenGeometry::LineHeight);
+    const QImage& picture =
+        screen_.render(area.top() / ScreenGeometry::LineHeight, area.bottom() / ScreenGeometry::LineHeight);
     QPainter painter(this);
     painter.drawImage(area, picture, area);
 }
 
 void TerminalSurface::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    if (onClick) onClick();
+    if (onClick)
+        onClick();
 }
 
 } // namespace terminal

@@ -11,15 +11,15 @@ class TerminalScreen;
 
 class TerminalSurface : public QWidget {
     Q_OBJECT
-public:
+  public:
     TerminalSurface(TerminalScreen& screen, QWidget* parent);
     std::function<void()> onClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     TerminalScreen& screen_;
 };
 

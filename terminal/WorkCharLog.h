@@ -16,7 +16,7 @@
 namespace terminal {
 
 class WorkCharLog {
-public:
+  public:
     // write(2) by default; tests pass a writer that fails on demand.
     using Writer = std::function<ssize_t(int fd, const void* bytes, std::size_t count)>;
 
@@ -44,7 +44,7 @@ public:
     std::uint64_t dropped() const { return dropped_; }
     void close(); // writes what it can, then closes
 
-private:
+  private:
     int writeQueued();
 
     Writer writer_;

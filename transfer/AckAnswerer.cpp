@@ -5,8 +5,7 @@
 
 namespace transfer {
 
-void AckAnswerer::restart()
-{
+void AckAnswerer::restart() {
     std::lock_guard lock(mutex_);
     isArmed_ = false;
     lastRead_ = 0;
@@ -15,8 +14,7 @@ void AckAnswerer::restart()
     answer_ = Answer::None;
 }
 
-void AckAnswerer::read(std::uint64_t sequence, const std::uint8_t* data, std::size_t size)
-{
+void AckAnswerer::read(std::uint64_t sequence, const std::uint8_t* data, std::size_t size) {
     std::lock_guard lock(mutex_);
     lastRead_ = sequence;
     if (!isArmed_)
@@ -30,14 +28,12 @@ void AckAnswerer::read(std::uint64_t sequence, const std::uint8_t* data, std::si
     answeredSequence_ = sequence;
 }
 
-void AckAnswerer::delivering(std::uint64_t sequence)
-{
+void AckAnswerer::delivering(std::uint64_t sequence) {
     std::lock_guard lock(mutex_);
     lastDelivered_ = sequence;
 }
 
-bool AckAnswerer::arm(const xmodem::Block& block)
-{
+bool AckAnswerer::arm(const xmodem::Block& block) {
     std::lock_guard lock(mutex_);
     isArmed_ = lastRead_ == lastDelivered_;
     if (isArmed_)
@@ -45,15 +41,19 @@ bool AckAnswerer::arm(const xmodem::Block& block)
     return isArmed_;
 }
 
-bool AckAnswerer::disarm()
-{
+bool AckAnswerer::disarm() {
     std::lock_guard lock(mutex_);
     isArmed_ = false;
     return answer_ != Answer::None && answeredSequence_ > lastDelivered_;
 }
 
-AckAnswerer::Answer AckAnswerer::takeAnswer()
-{
+void AckAnswerer::discard() {
+    std::lock_guard lock(mutex_);
+    isArmed_ = false;
+    answer_ = Answer::None;
+}
+
+AckAnswerer::Answer AckAnswerer::takeAnswer() {
     std::lock_guard lock(mutex_);
     if (answer_ == Answer::None || answeredSequence_ != lastDelivered_)
         return Answer::None;

@@ -20,7 +20,7 @@
 namespace transfer {
 
 class AckAnswerer {
-public:
+  public:
     // Writes to the port from the reading thread; true when everything was written.
     using Write = std::function<bool(const std::uint8_t* data, std::size_t size)>;
 
@@ -51,8 +51,11 @@ public:
     bool disarm();
     // Window thread, while a chunk is dispatched: the answer given to that chunk, once.
     Answer takeAnswer();
+    // Window thread. Disarms and forgets an answer not yet taken: a new upload starts, and a
+    // block written for the last one is none of its blocks.
+    void discard();
 
-private:
+  private:
     Write write_;
     std::mutex mutex_;
     xmodem::Block armed_{};

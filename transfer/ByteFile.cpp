@@ -8,18 +8,15 @@
 
 namespace transfer {
 
-std::string fileErrorText(const std::filesystem::path& path, int error)
-{
+std::string fileErrorText(const std::filesystem::path& path, int error) {
     return "Не удалось открыть файл \"" + path.string() + "\": " + std::strerror(error);
 }
 
-std::string fileWriteErrorText(const std::filesystem::path& path, int error)
-{
+std::string fileWriteErrorText(const std::filesystem::path& path, int error) {
     return "Ошибка записи в файл \"" + path.string() + "\": " + std::strerror(error);
 }
 
-bool InputFile::open(const std::filesystem::path& path, std::string& error)
-{
+bool InputFile::open(const std::filesystem::path& path, std::string& error) {
     close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
@@ -29,8 +26,7 @@ bool InputFile::open(const std::filesystem::path& path, std::string& error)
     return true;
 }
 
-std::size_t InputFile::read(std::uint8_t* data, std::size_t size)
-{
+std::size_t InputFile::read(std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (fd_ >= 0 && done < size) {
         const ssize_t got = ::read(fd_, data + done, size - done);
@@ -43,15 +39,13 @@ std::size_t InputFile::read(std::uint8_t* data, std::size_t size)
     return done;
 }
 
-void InputFile::close()
-{
+void InputFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
 }
 
-bool OutputFile::create(const std::filesystem::path& path, std::string& error)
-{
+bool OutputFile::create(const std::filesystem::path& path, std::string& error) {
     close();
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0) {
@@ -63,8 +57,7 @@ bool OutputFile::create(const std::filesystem::path& path, std::string& error)
     return true;
 }
 
-bool OutputFile::append(const void* data, std::size_t size, std::string& error)
-{
+bool OutputFile::append(const void* data, std::size_t size, std::string& error) {
     if (fd_ < 0) {
         error = fileWriteErrorText(path_, EBADF);
         return false;
@@ -92,15 +85,13 @@ bool OutputFile::append(const void* data, std::size_t size, std::string& error)
     return true;
 }
 
-void OutputFile::close()
-{
+void OutputFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
 }
 
-std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path, std::string& error)
-{
+std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path, std::string& error) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         error = fileErrorText(path, errno);

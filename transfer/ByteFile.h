@@ -16,7 +16,7 @@ std::string fileWriteErrorText(const std::filesystem::path& path, int error);
 
 // A file opened for reading from its first byte onwards.
 class InputFile {
-public:
+  public:
     InputFile() = default;
     ~InputFile() { close(); }
     InputFile(const InputFile&) = delete;
@@ -29,14 +29,14 @@ public:
     void close();
     bool isOpen() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
 };
 
 // A file created empty (an existing one is truncated) and written in order. Writes go to the
 // system at once, so what was written survives an interrupted transfer.
 class OutputFile {
-public:
+  public:
     OutputFile() = default;
     ~OutputFile() { close(); }
     OutputFile(const OutputFile&) = delete;
@@ -54,7 +54,7 @@ public:
     // Bytes written since create().
     std::uint64_t size() const { return size_; }
 
-private:
+  private:
     int fd_ = -1;
     std::filesystem::path path_;
     std::uint64_t size_ = 0;

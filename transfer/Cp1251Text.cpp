@@ -8,15 +8,13 @@
 namespace transfer {
 namespace {
 
-char encodeCodePoint(char32_t cp)
-{
+char encodeCodePoint(char32_t cp) {
     std::uint8_t byte = 0;
     cp1251::fromUnicode(cp, byte);
     return static_cast<char>(byte);
 }
 
-void appendUtf8(std::string& out, char32_t cp)
-{
+void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -30,8 +28,7 @@ void appendUtf8(std::string& out, char32_t cp)
 }
 
 // Decodes one UTF-8 sequence at `pos`; returns U+FFFD and advances one byte when malformed.
-char32_t nextCodePoint(std::string_view s, std::size_t& pos)
-{
+char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
     const auto lead = static_cast<unsigned char>(s[pos]);
     const int extra = lead < 0x80           ? 0
                       : (lead >> 5) == 0x06 ? 1
@@ -57,13 +54,11 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos)
 
 } // namespace
 
-char32_t cp1251CodePoint(unsigned char byte)
-{
+char32_t cp1251CodePoint(unsigned char byte) {
     return cp1251::toUnicode(byte);
 }
 
-std::string toCp1251(std::string_view utf8)
-{
+std::string toCp1251(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();)
@@ -71,8 +66,7 @@ std::string toCp1251(std::string_view utf8)
     return out;
 }
 
-std::string fromCp1251(std::string_view bytes)
-{
+std::string fromCp1251(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (char c : bytes)

@@ -4,8 +4,7 @@
 
 namespace transfer {
 
-std::string formatElapsed(Millis elapsed)
-{
+std::string formatElapsed(Millis elapsed) {
     constexpr long long day = 24 * 60 * 60;
     long long seconds = elapsed.count() / 1000;
     if (seconds < 0)

@@ -12,11 +12,12 @@ std::string formatElapsed(Millis elapsed);
 
 // Measures real time from start(); the window's one-second tick only decides when to show it.
 class Stopwatch {
-public:
+  public:
     explicit Stopwatch(const Clock& clock) : clock_(clock) {}
     void start() { started_ = clock_.now(); }
     Millis elapsed() const { return clock_.now() - started_; }
-private:
+
+  private:
     const Clock& clock_;
     Millis started_{0};
 };

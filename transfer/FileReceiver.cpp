@@ -17,19 +17,12 @@ constexpr std::string_view PartSuffix = ".part";
 
 FileReceiver::FileReceiver(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
                            FrameAssembler& assembler, std::filesystem::path baseDir)
-    : host_(host),
-      settings_(settings),
-      assembler_(assembler),
-      baseDir_(std::move(baseDir)),
-      stopwatch_(clock),
+    : host_(host), settings_(settings), assembler_(assembler), baseDir_(std::move(baseDir)), stopwatch_(clock),
       timerReceiveAll_(timers.create("TimerReceiveAll", [this] { frameTimedOut(); })),
       timerReseiveFile_(timers.create("TimerReseiveFile", [this] { elapsedTick(); })),
-      timerReceiveIdle_(timers.create("TimerReceiveIdle", [this] { idleTimedOut(); }))
-{
-}
+      timerReceiveIdle_(timers.create("TimerReceiveIdle", [this] { idleTimedOut(); })) {}
 
-void FileReceiver::announcementReceived(std::span<const std::uint8_t> bytes)
-{
+void FileReceiver::announcementReceived(std::span<const std::uint8_t> bytes) {
     timerReceiveAll_->stop();
     if (bytes.size() != frame::AnnouncementSize)
         return;
@@ -43,8 +36,7 @@ void FileReceiver::announcementReceived(std::span<const std::uint8_t> bytes)
     hostChanged(host_);
 }
 
-void FileReceiver::acceptFile()
-{
+void FileReceiver::acceptFile() {
     const std::string abandoned = endPrevious();
     const ReceiveName checked = receiveName(window_.name);
     if (!checked.refusal.empty()) {
@@ -91,8 +83,7 @@ void FileReceiver::acceptFile()
         hostMessage(host_, std::string(text::EmptyFile));
 }
 
-void FileReceiver::refuseFile()
-{
+void FileReceiver::refuseFile() {
     const std::string abandoned = endPrevious();
     window_.shown = false;
     sendAnswer(frame::WordRefuse);
@@ -103,8 +94,7 @@ void FileReceiver::refuseFile()
 
 // Ends a reception under way; when its last packet is missing, the part received is kept under
 // a name of its own and the message saying so is returned (else an empty text).
-std::string FileReceiver::endPrevious()
-{
+std::string FileReceiver::endPrevious() {
     if (!receiving_)
         return {};
     file_.close();
@@ -117,8 +107,7 @@ std::string FileReceiver::endPrevious()
 }
 
 // Renames the part received to "<name>.part"; the message with the counts and where it is.
-std::string FileReceiver::keepPart()
-{
+std::string FileReceiver::keepPart() {
     const std::filesystem::path whole = file_.path();
     std::filesystem::path part = whole;
     part += std::string(PartSuffix);
@@ -134,8 +123,7 @@ std::string FileReceiver::keepPart()
     return message;
 }
 
-void FileReceiver::idleTimedOut()
-{
+void FileReceiver::idleTimedOut() {
     timerReceiveIdle_->stop();
     const std::string abandoned = endPrevious();
     window_.shown = false;
@@ -144,22 +132,19 @@ void FileReceiver::idleTimedOut()
         hostMessage(host_, abandoned);
 }
 
-void FileReceiver::bytesArrived()
-{
+void FileReceiver::bytesArrived() {
     if (receiving_)
         timerReceiveIdle_->start(receiveIdleLimit(settings_));
 }
 
-void FileReceiver::sendAnswer(std::string_view word)
-{
+void FileReceiver::sendAnswer(std::string_view word) {
     const frame::Bytes bytes = frame::answer(word);
     hostPrint(host_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, colour::Grey);
     if (!hostWrite(host_, bytes.data(), bytes.size()))
         hostMessage(host_, std::string(text::WriteFailed));
 }
 
-void FileReceiver::elapsedTick()
-{
+void FileReceiver::elapsedTick() {
     window_.elapsed = formatElapsed(stopwatch_.elapsed());
     hostChanged(host_);
 }

@@ -35,7 +35,7 @@ struct ReceiveWindow {
 };
 
 class FileReceiver {
-public:
+  public:
     FileReceiver(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
                  FrameAssembler& assembler, std::filesystem::path baseDir);
 
@@ -62,7 +62,7 @@ public:
     std::int32_t expectedPackets() const { return expectedPackets_; }
     const ReceiveWindow& window() const { return window_; }
 
-private:
+  private:
     bool fits(std::uint32_t number, std::span<const std::uint8_t> bytes) const;
     void takePacket(std::span<const std::uint8_t> bytes);
     std::string endPrevious();

@@ -10,30 +10,21 @@ namespace transfer {
 namespace {
 constexpr std::uint8_t MaxRetries = 3;
 
-std::string_view asText(std::span<const std::uint8_t> bytes)
-{
+std::string_view asText(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 } // namespace
 
 FileSender::FileSender(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
                        FrameAssembler& assembler, std::filesystem::path baseDir)
-    : host_(host),
-      settings_(settings),
-      assembler_(assembler),
-      baseDir_(baseDir),
-      log_(host, baseDir),
-      stopwatch_(clock),
-      retransmitCopy_(frame::MaxFrameSize, 0),
+    : host_(host), settings_(settings), assembler_(assembler), baseDir_(baseDir), log_(host, baseDir),
+      stopwatch_(clock), retransmitCopy_(frame::MaxFrameSize, 0),
       fileNameSend_(timers.create("FileNameSend", [this] { announcementTimedOut(); })),
       timerSendSession_(timers.create("TimerSendSession", [this] { packetTimedOut(); })),
       fileDataSend_(timers.create("FileDataSend", [this] { sendNextPacket(); })),
-      timerTimeSendFile_(timers.create("TimerTimeSendFile", [this] { elapsedTick(); }))
-{
-}
+      timerTimeSendFile_(timers.create("TimerTimeSendFile", [this] { elapsedTick(); })) {}
 
-void FileSender::chooseSendFile(const std::filesystem::path& path)
-{
+void FileSender::chooseSendFile(const std::filesystem::path& path) {
     tab_.fileText = path.string();
     announcedName_.fill(0);
     announcedSize_.fill(0);
@@ -56,18 +47,15 @@ void FileSender::chooseSendFile(const std::filesystem::path& path)
         hostMessage(host_, error);
 }
 
-void FileSender::setFileText(std::string text)
-{
+void FileSender::setFileText(std::string text) {
     tab_.fileText = std::move(text);
 }
 
-void FileSender::setSizeText(std::string text)
-{
+void FileSender::setSizeText(std::string text) {
     tab_.sizeText = std::move(text);
 }
 
-void FileSender::offer()
-{
+void FileSender::offer() {
     if (tab_.fileText.empty()) {
         hostMessage(host_, std::string(text::NoSendFile));
         return;
@@ -75,8 +63,7 @@ void FileSender::offer()
     sendAnnouncement();
 }
 
-void FileSender::sendAnnouncement()
-{
+void FileSender::sendAnnouncement() {
     frame::Bytes bytes = frame::announcement(announcedName_, announcedSize_);
     // The echo is printed before the closing tag is filled in.
     std::string echo(bytes.begin(), bytes.end());
@@ -89,10 +76,9 @@ void FileSender::sendAnnouncement()
     arm(*fileNameSend_, settings_.answerTimeout);
 }
 
-void FileSender::answerReceived(std::span<const std::uint8_t> bytes)
-{
-    const std::string_view word = asText(bytes).substr(std::min(bytes.size(), frame::AnswerWordOffset),
-                                                       frame::AnswerWordWidth);
+void FileSender::answerReceived(std::span<const std::uint8_t> bytes) {
+    const std::string_view word =
+        asText(bytes).substr(std::min(bytes.size(), frame::AnswerWordOffset), frame::AnswerWordWidth);
     if (word == frame::WordAccept) {
         fileNameSend_->stop();
         retryCount_ = 0;
@@ -104,10 +90,9 @@ void FileSender::answerReceived(std::span<const std::uint8_t> bytes)
     }
 }
 
-void FileSender::reportReceived(std::span<const std::uint8_t> bytes)
-{
-    const std::string_view subject = asText(bytes).substr(std::min(bytes.size(), frame::SubjectOffset),
-                                                          frame::SubjectWidth);
+void FileSender::reportReceived(std::span<const std::uint8_t> bytes) {
+    const std::string_view subject =
+        asText(bytes).substr(std::min(bytes.size(), frame::SubjectOffset), frame::SubjectWidth);
     // A damaged data packet is repeated by the packet time-out, not at once.
     if (subject == frame::SubjectName) {
         fileNameSend_->stop();
@@ -116,8 +101,7 @@ void FileSender::reportReceived(std::span<const std::uint8_t> bytes)
 }
 
 // Returns false when the budget of three repeats is spent: the caller gives up.
-bool FileSender::takeRetry()
-{
+bool FileSender::takeRetry() {
     if (retryCount_ >= MaxRetries) {
         retryCount_ = 0;
         return false;
@@ -126,8 +110,7 @@ bool FileSender::takeRetry()
     return true;
 }
 
-void FileSender::announcementTimedOut()
-{
+void FileSender::announcementTimedOut() {
     fileNameSend_->stop();
     if (assembler_.length() > 0) {
         // Part of an answer is held: drop it and repeat without counting.
@@ -143,21 +126,18 @@ void FileSender::announcementTimedOut()
     sendAnnouncement();
 }
 
-void FileSender::showTransferLog()
-{
+void FileSender::showTransferLog() {
     std::string error;
     if (!log_.replay(error))
         hostMessage(host_, error);
 }
 
-std::filesystem::path FileSender::sendPath() const
-{
+std::filesystem::path FileSender::sendPath() const {
     const std::filesystem::path path(tab_.fileText);
     return path.is_absolute() ? path : baseDir_ / path;
 }
 
-void FileSender::elapsedTick()
-{
+void FileSender::elapsedTick() {
     window_.elapsed = formatElapsed(stopwatch_.elapsed());
     hostChanged(host_);
 }

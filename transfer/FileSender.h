@@ -32,18 +32,18 @@ struct SendTab {
 // The send progress window "Передача файла".
 struct SendWindow {
     bool shown = false;
-    std::string file;        // "Файл:"
-    std::string size;        // "Размер:"
-    std::string packets;     // "Количество пакетов:"
-    std::string packet;      // "Пакет №:"
-    std::string repeats;     // "Количество повторов:" (emptied at the start, never filled)
-    std::string elapsed;     // "Время передачи:" hh:mm:ss
+    std::string file;    // "Файл:"
+    std::string size;    // "Размер:"
+    std::string packets; // "Количество пакетов:"
+    std::string packet;  // "Пакет №:"
+    std::string repeats; // "Количество повторов:" (emptied at the start, never filled)
+    std::string elapsed; // "Время передачи:" hh:mm:ss
     std::int32_t gaugeMax = 0;
     std::int32_t gaugePosition = 0;
 };
 
 class FileSender {
-public:
+  public:
     FileSender(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
                FrameAssembler& assembler, std::filesystem::path baseDir);
 
@@ -72,7 +72,7 @@ public:
     const frame::NameField& announcedName() const { return announcedName_; }
     const frame::SizeField& announcedSize() const { return announcedSize_; }
 
-private:
+  private:
     void sendAnnouncement();
     void startSending();
     bool openSendFile(std::int32_t& size);

@@ -25,7 +25,7 @@
 namespace transfer {
 
 class FileTransfer final : private FrameSink {
-public:
+  public:
     FileTransfer(Host host, TimerFactory& timers, const Clock& clock, std::filesystem::path baseDir);
     FileTransfer(const FileTransfer&) = delete;
     FileTransfer& operator=(const FileTransfer&) = delete;
@@ -45,7 +45,7 @@ public:
     FileReceiver& receiver() { return receiver_; }
     const FrameAssembler& assembler() const { return assembler_; }
 
-private:
+  private:
     void frameOpened(frame::Type type) override;
     void frameComplete(frame::Type type, std::span<const std::uint8_t> bytes) override;
     void frameDropped() override;

@@ -10,14 +10,12 @@ constexpr Millis PauseInterval{1000};
 } // namespace
 
 FirmwareGroup::FirmwareGroup(FirmwareLoader& loader, Host host, TimerFactory& timers)
-    : loader_(loader),
-      host_(std::move(host)),
+    : loader_(loader), host_(std::move(host)),
       timerProgramming_(timers.create("TimerProgrammingSeveralFiles", [this] { tick(); })),
       timerRunNext_(timers.create("TimerRunNext", [this] {
           groupReady_ = true;
           timerRunNext_->stop();
-      }))
-{
+      })) {
     loader_.setCompletionHandler([this] { timerRunNext_->start(PauseInterval); });
     // A file that ends early ends the group; the loader's message names the file.
     loader_.setFailureHandler([this] {
@@ -26,8 +24,7 @@ FirmwareGroup::FirmwareGroup(FirmwareLoader& loader, Host host, TimerFactory& ti
     });
 }
 
-void FirmwareGroup::startGroup(const GroupList& list)
-{
+void FirmwareGroup::startGroup(const GroupList& list) {
     if (list.empty()) {
         hostMessage(host_, std::string(text::ListEmpty));
         return;
@@ -43,8 +40,7 @@ void FirmwareGroup::startGroup(const GroupList& list)
     timerProgramming_->start(TickInterval);
 }
 
-void FirmwareGroup::tick()
-{
+void FirmwareGroup::tick() {
     if (!groupReady_ || files_.empty())
         return;
     groupReady_ = false;
@@ -66,8 +62,7 @@ void FirmwareGroup::tick()
         stop();
 }
 
-void FirmwareGroup::stop()
-{
+void FirmwareGroup::stop() {
     timerProgramming_->stop();
     files_.clear();
 }

@@ -14,7 +14,7 @@
 namespace transfer {
 
 class FirmwareGroup {
-public:
+  public:
     // Timers from `timers`: TimerProgrammingSeveralFiles, TimerRunNext.
     FirmwareGroup(FirmwareLoader& loader, Host host, TimerFactory& timers);
     FirmwareGroup(const FirmwareGroup&) = delete;
@@ -24,7 +24,7 @@ public:
     void startGroup(const GroupList& list);
     bool running() const { return !files_.empty(); }
 
-private:
+  private:
     void tick();
     void stop();
 

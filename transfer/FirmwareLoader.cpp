@@ -12,15 +12,11 @@ constexpr std::string_view Cr = "\r";
 }
 
 FirmwareLoader::FirmwareLoader(Host host, TimerFactory& timers, std::filesystem::path baseDir)
-    : host_(std::move(host)),
-      baseDir_(std::move(baseDir)),
+    : host_(std::move(host)), baseDir_(std::move(baseDir)),
       replyTimer_(timers.create("TimerXmodemReply", [this] { replyTimedOut(); })),
-      answerer_(std::make_shared<AckAnswerer>(host_.write))
-{
-}
+      answerer_(std::make_shared<AckAnswerer>(host_.write)) {}
 
-void FirmwareLoader::chooseFirmwareFile(const std::filesystem::path& path)
-{
+void FirmwareLoader::chooseFirmwareFile(const std::filesystem::path& path) {
     tab_.fileText = path.string();
     std::string error;
     const auto size = fileSize(path, error);
@@ -31,8 +27,7 @@ void FirmwareLoader::chooseFirmwareFile(const std::filesystem::path& path)
         hostMessage(host_, error);
 }
 
-void FirmwareLoader::enterTab()
-{
+void FirmwareLoader::enterTab() {
     tab_.fileText.clear();
     tab_.sizeText.clear();
     tab_.repeatText.clear();
@@ -41,8 +36,7 @@ void FirmwareLoader::enterTab()
 }
 
 // Checks the boxes and sets the block counts; false after the message when nothing can be sent.
-bool FirmwareLoader::prepare()
-{
+bool FirmwareLoader::prepare() {
     if (tab_.fileText.empty()) {
         hostMessage(host_, std::string(text::NoFirmwareFile));
         return false;
@@ -63,13 +57,12 @@ bool FirmwareLoader::prepare()
     return true;
 }
 
-bool FirmwareLoader::startFlashing(GroupPosition position)
-{
+bool FirmwareLoader::startFlashing(GroupPosition position) {
     position_ = position;
     if (!prepare())
         return false;
     tab_.pageControlEnabled = false;
-    answerer_->disarm();
+    answerer_->discard();
     flashingActive_ = false;
     transferStarted_ = false;
     blockNumber_ = 1;
@@ -108,8 +101,7 @@ bool FirmwareLoader::startFlashing(GroupPosition position)
 }
 
 // The block of index nextBlockIndex_, numbered blockNumber_.
-xmodem::Block FirmwareLoader::readNextBlock()
-{
+xmodem::Block FirmwareLoader::readNextBlock() {
     std::size_t count = xmodem::DataSize;
     if (nextBlockIndex_ == totalBlocks_ && lastBlockBytes_ != 0)
         count = static_cast<std::size_t>(lastBlockBytes_);
@@ -119,8 +111,7 @@ xmodem::Block FirmwareLoader::readNextBlock()
 }
 
 // Waits for the modem's answer to the block just sent, with the next block armed for its ACK.
-void FirmwareLoader::awaitReply()
-{
+void FirmwareLoader::awaitReply() {
     replyTimer_->start(limits_.replyTimeout);
     if (nextBlockIndex_ > totalBlocks_)
         return; // the last block: its ACK brings the EOT
@@ -131,8 +122,7 @@ void FirmwareLoader::awaitReply()
 
 // Builds or repeats the block and writes it, unless `answer` says the answerer already wrote
 // it; false when the write failed.
-bool FirmwareLoader::sendBlock(Request request, AckAnswerer::Answer answer)
-{
+bool FirmwareLoader::sendBlock(Request request, AckAnswerer::Answer answer) {
     if (request == Request::Next) {
         block_ = ahead_ ? *ahead_ : readNextBlock();
         ahead_.reset();
@@ -152,14 +142,12 @@ bool FirmwareLoader::sendBlock(Request request, AckAnswerer::Answer answer)
     return write(block_.data(), block_.size());
 }
 
-bool FirmwareLoader::write(const std::uint8_t* data, std::size_t size)
-{
+bool FirmwareLoader::write(const std::uint8_t* data, std::size_t size) {
     return hostWrite(host_, data, size);
 }
 
 // Two CAN bytes in a row, within a delivery or across two, cancel the upload.
-bool FirmwareLoader::cancelled(const std::uint8_t* data, std::size_t size)
-{
+bool FirmwareLoader::cancelled(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         const bool can = data[i] == xmodem::CanByte;
         if (can && canSeen_)
@@ -169,8 +157,7 @@ bool FirmwareLoader::cancelled(const std::uint8_t* data, std::size_t size)
     return false;
 }
 
-void FirmwareLoader::processInput(const std::uint8_t* data, std::size_t size)
-{
+void FirmwareLoader::processInput(const std::uint8_t* data, std::size_t size) {
     // Only a chunk with an ACK and no CAN can have been answered, and only while flashing.
     const AckAnswerer::Answer answer = answerer_->takeAnswer();
     if (flashingActive_ && cancelled(data, size)) {
@@ -204,8 +191,7 @@ void FirmwareLoader::processInput(const std::uint8_t* data, std::size_t size)
 }
 
 // Sends the last block again, or ends the upload with `reason` once its repeats are spent.
-void FirmwareLoader::repeatBlock(std::string_view reason)
-{
+void FirmwareLoader::repeatBlock(std::string_view reason) {
     if (blockRepeats_ >= limits_.repeats) {
         abort(reason);
         return;
@@ -220,8 +206,7 @@ void FirmwareLoader::repeatBlock(std::string_view reason)
     awaitReply();
 }
 
-void FirmwareLoader::replyTimedOut()
-{
+void FirmwareLoader::replyTimedOut() {
     replyTimer_->stop();
     // An ACK read but not yet handed over was answered already; its delivery restarts the wait.
     if (answerer_->disarm())
@@ -230,8 +215,7 @@ void FirmwareLoader::replyTimedOut()
         repeatBlock(text::FlashNoAnswer);
 }
 
-void FirmwareLoader::abort(std::string_view reason)
-{
+void FirmwareLoader::abort(std::string_view reason) {
     replyTimer_->stop();
     answerer_->disarm();
     const std::int32_t block = nextBlockIndex_ - 1;
@@ -250,7 +234,8 @@ void FirmwareLoader::abort(std::string_view reason)
     message += " (блок " + std::to_string(block) + ").\n";
     if (position_.count > 0) {
         message += text::FlashGroupFile;
-        message += std::to_string(position_.index) + std::string(text::FlashGroupOf) + std::to_string(position_.count) + ": ";
+        message +=
+            std::to_string(position_.index) + std::string(text::FlashGroupOf) + std::to_string(position_.count) + ": ";
     } else {
         message += text::FlashFileLabel;
     }
@@ -260,8 +245,7 @@ void FirmwareLoader::abort(std::string_view reason)
     hostMessage(host_, message);
 }
 
-void FirmwareLoader::modemReady()
-{
+void FirmwareLoader::modemReady() {
     hostPrint(host_, toCp1251(text::ModemReady), colour::Ready);
     hostPrint(host_, Cr, colour::Ready);
     tab_.flashButtonVisible = true;
@@ -269,8 +253,7 @@ void FirmwareLoader::modemReady()
     hostChanged(host_);
 }
 
-void FirmwareLoader::complete()
-{
+void FirmwareLoader::complete() {
     replyTimer_->stop();
     answerer_->disarm();
     transferStarted_ = false;

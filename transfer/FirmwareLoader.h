@@ -26,11 +26,11 @@ namespace transfer {
 
 // The controls of the "ПРОГРАММИРОВАНИЕ МОДЕМА" tab the loader reads and fills (UTF-8).
 struct FirmwareTab {
-    std::string fileText;   // "Имя файла:" (Edit7)
-    std::string sizeText;   // "Размер:" (Edit8)
-    std::string sentText;   // "Количество переданных пакетов:" (Edit9)
-    std::string totalText;  // "Всего пакетов:" (Edit10)
-    std::string repeatText; // "Количество повторов:" (Edit11), empty until the first repeat
+    std::string fileText;            // "Имя файла:" (Edit7)
+    std::string sizeText;            // "Размер:" (Edit8)
+    std::string sentText;            // "Количество переданных пакетов:" (Edit9)
+    std::string totalText;           // "Всего пакетов:" (Edit10)
+    std::string repeatText;          // "Количество повторов:" (Edit11), empty until the first repeat
     bool flashButtonVisible = false; // "Прошить"
     bool groupButtonVisible = false; // "Прошить группу файлов"
     bool pageControlEnabled = true;  // the main window's tabs
@@ -53,7 +53,7 @@ struct GroupPosition {
 };
 
 class FirmwareLoader {
-public:
+  public:
     // The reply timer comes from `timers` as TimerXmodemReply.
     FirmwareLoader(Host host, TimerFactory& timers, std::filesystem::path baseDir);
     FirmwareLoader(const FirmwareLoader&) = delete;
@@ -83,7 +83,7 @@ public:
     // reading thread); see AckAnswerer.
     const std::shared_ptr<AckAnswerer>& answerer() const { return answerer_; }
 
-private:
+  private:
     enum class Request { Next, Repeat };
     bool prepare();
     bool sendBlock(Request request, AckAnswerer::Answer answer = AckAnswerer::Answer::None);

@@ -12,8 +12,7 @@ using frame::TagSize;
 namespace {
 
 // Whether a packet's header (its tag, a number and a length of 1 to 32768) starts at `at`.
-bool packetHeaderAt(std::span<const std::uint8_t> bytes, std::size_t at)
-{
+bool packetHeaderAt(std::span<const std::uint8_t> bytes, std::size_t at) {
     if (at + frame::PacketDataOffset > bytes.size() ||
         !frame::tagAt(bytes, at, frame::openingTag(frame::Type::DataPacket)))
         return false;
@@ -24,8 +23,7 @@ bool packetHeaderAt(std::span<const std::uint8_t> bytes, std::size_t at)
 }
 
 // Where the first packet header starts in `bytes`, or bytes.size().
-std::size_t firstPacketHeader(std::span<const std::uint8_t> bytes)
-{
+std::size_t firstPacketHeader(std::span<const std::uint8_t> bytes) {
     for (std::size_t at = 0; at + frame::PacketDataOffset <= bytes.size(); ++at)
         if (packetHeaderAt(bytes, at))
             return at;
@@ -39,8 +37,7 @@ constexpr std::size_t MaxWaiting = 65536 + frame::MaxFrameSize;
 
 FrameAssembler::FrameAssembler(FrameSink& sink) : sink_(sink), buffer_(frame::MaxFrameSize, 0) {}
 
-void FrameAssembler::feed(const std::uint8_t* data, std::size_t size)
-{
+void FrameAssembler::feed(const std::uint8_t* data, std::size_t size) {
     if (feeding_) {
         // A handler's modal box let a delivery in: it waits until the frame before it is done.
         waiting_.insert(waiting_.end(), data, data + size);
@@ -58,8 +55,7 @@ void FrameAssembler::feed(const std::uint8_t* data, std::size_t size)
     feeding_ = false;
 }
 
-void FrameAssembler::process(const std::uint8_t* data, std::size_t size)
-{
+void FrameAssembler::process(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> again; // what follows a damaged packet, looked at once more
     while (size > 0) {
         if (packetFramed()) {
@@ -97,14 +93,12 @@ void FrameAssembler::process(const std::uint8_t* data, std::size_t size)
     }
 }
 
-void FrameAssembler::append(const std::uint8_t* data, std::size_t size)
-{
+void FrameAssembler::append(const std::uint8_t* data, std::size_t size) {
     std::memcpy(buffer_.data() + length_, data, size);
     length_ += size;
 }
 
-void FrameAssembler::feedByClosingTag(const std::uint8_t* data, std::size_t size)
-{
+void FrameAssembler::feedByClosingTag(const std::uint8_t* data, std::size_t size) {
     if (length_ + size > buffer_.size()) {
         if (length_ > 0)
             drop();
@@ -120,8 +114,7 @@ void FrameAssembler::feedByClosingTag(const std::uint8_t* data, std::size_t size
 
 // The bytes held with the delivery's first ones make the packet's opening tag at the start of
 // the buffer (a flag left open by a frame whose bytes are gone does not stop it).
-bool FrameAssembler::startsPacket(const std::uint8_t* data, std::size_t size) const
-{
+bool FrameAssembler::startsPacket(const std::uint8_t* data, std::size_t size) const {
     if (length_ >= TagSize || length_ + size < TagSize)
         return false;
     const std::string_view tag = frame::openingTag(frame::Type::DataPacket);
@@ -135,15 +128,13 @@ bool FrameAssembler::startsPacket(const std::uint8_t* data, std::size_t size) co
 
 // An open data packet framed by its header: its header is still arriving or announces a
 // length of 1 to 32768 bytes. A packet whose length field is unreadable ends by a closing tag.
-bool FrameAssembler::packetFramed() const
-{
+bool FrameAssembler::packetFramed() const {
     if (!isOpen(frame::Type::DataPacket) || !frame::tagAt(held(), 0, frame::openingTag(frame::Type::DataPacket)))
         return false;
     return length_ < frame::PacketDataOffset || packetTotal().has_value();
 }
 
-std::optional<std::size_t> FrameAssembler::packetTotal() const
-{
+std::optional<std::size_t> FrameAssembler::packetTotal() const {
     const auto n = parseDigits(frame::fieldText(held(), frame::PacketLengthOffset, frame::PacketLengthWidth));
     if (!n || *n < 1 || static_cast<std::size_t>(*n) > frame::PacketDataSize)
         return std::nullopt;
@@ -151,8 +142,7 @@ std::optional<std::size_t> FrameAssembler::packetTotal() const
 }
 
 // Takes what the packet still needs from the delivery and returns how much it took.
-std::size_t FrameAssembler::feedPacket(const std::uint8_t* data, std::size_t size, bool& damaged)
-{
+std::size_t FrameAssembler::feedPacket(const std::uint8_t* data, std::size_t size, bool& damaged) {
     if (length_ < frame::PacketDataOffset) {
         const std::size_t used = std::min(size, frame::PacketDataOffset - length_);
         append(data, used);
@@ -170,25 +160,21 @@ std::size_t FrameAssembler::feedPacket(const std::uint8_t* data, std::size_t siz
     return used;
 }
 
-void FrameAssembler::clear()
-{
+void FrameAssembler::clear() {
     std::fill_n(buffer_.begin(), length_, std::uint8_t{0});
     length_ = 0;
 }
 
-void FrameAssembler::reset()
-{
+void FrameAssembler::reset() {
     clear();
     open_.fill(false);
 }
 
-bool FrameAssembler::anyOpen() const
-{
+bool FrameAssembler::anyOpen() const {
     return std::find(open_.begin(), open_.end(), true) != open_.end();
 }
 
-void FrameAssembler::evaluate()
-{
+void FrameAssembler::evaluate() {
     if (length_ < TagSize)
         return;
     if (anyOpen())
@@ -197,8 +183,7 @@ void FrameAssembler::evaluate()
         openFrame();
 }
 
-void FrameAssembler::openFrame()
-{
+void FrameAssembler::openFrame() {
     for (frame::Type type : frame::TestOrder) {
         if (!frame::tagAt(held(), 0, frame::openingTag(type)))
             continue;
@@ -208,7 +193,8 @@ void FrameAssembler::openFrame()
             // The packet takes its announced length from what follows its tag.
             const std::vector<std::uint8_t> rest(buffer_.begin() + TagSize,
                                                  buffer_.begin() + static_cast<std::ptrdiff_t>(length_));
-            std::fill(buffer_.begin() + TagSize, buffer_.begin() + static_cast<std::ptrdiff_t>(length_), std::uint8_t{0});
+            std::fill(buffer_.begin() + TagSize, buffer_.begin() + static_cast<std::ptrdiff_t>(length_),
+                      std::uint8_t{0});
             length_ = TagSize;
             process(rest.data(), rest.size());
             return;
@@ -220,8 +206,7 @@ void FrameAssembler::openFrame()
     clear();
 }
 
-void FrameAssembler::closeFrame()
-{
+void FrameAssembler::closeFrame() {
     for (frame::Type type : frame::TestOrder) {
         if (frame::tagAt(held(), length_ - TagSize, frame::closingTag(type))) {
             complete(type);
@@ -230,8 +215,7 @@ void FrameAssembler::closeFrame()
     }
 }
 
-void FrameAssembler::complete(frame::Type type)
-{
+void FrameAssembler::complete(frame::Type type) {
     // The handler may show a modal box during which more bytes arrive: hand it a copy and
     // leave the assembler empty first.
     const std::vector<std::uint8_t> bytes(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(length_));
@@ -240,8 +224,7 @@ void FrameAssembler::complete(frame::Type type)
     sink_.frameComplete(type, bytes);
 }
 
-void FrameAssembler::drop()
-{
+void FrameAssembler::drop() {
     reset();
     sink_.frameDropped();
 }

@@ -18,7 +18,7 @@
 namespace transfer {
 
 class FrameSink {
-public:
+  public:
     virtual ~FrameSink() = default;
     // An opening tag was found while no frame was open.
     virtual void frameOpened(frame::Type type) = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class FrameAssembler {
-public:
+  public:
     explicit FrameAssembler(FrameSink& sink);
 
     // One delivery of received bytes.
@@ -47,7 +47,7 @@ public:
     bool anyOpen() const;
     void setOpen(frame::Type type, bool open) { open_[index(type)] = open; }
 
-private:
+  private:
     static std::size_t index(frame::Type type) { return static_cast<std::size_t>(type); }
     std::span<const std::uint8_t> held() const { return {buffer_.data(), length_}; }
     void process(const std::uint8_t* data, std::size_t size);

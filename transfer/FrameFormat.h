@@ -14,13 +14,13 @@ namespace transfer::frame {
 enum class Type { Announcement, Answer, DataPacket, PacketAck, ErrorReport };
 
 // The order in which tags are tested.
-inline constexpr std::array<Type, 5> TestOrder = {Type::Announcement, Type::Answer, Type::DataPacket,
-                                                  Type::PacketAck, Type::ErrorReport};
+inline constexpr std::array<Type, 5> TestOrder = {Type::Announcement, Type::Answer, Type::DataPacket, Type::PacketAck,
+                                                  Type::ErrorReport};
 
 inline constexpr std::size_t TagSize = 5;
 inline constexpr std::size_t MaxFrameSize = 32796;
 inline constexpr std::size_t PacketDataSize = 32768;
-inline constexpr std::size_t PacketOverhead = 28;   // tags, number and length fields
+inline constexpr std::size_t PacketOverhead = 28; // tags, number and length fields
 inline constexpr std::size_t PacketNumberOffset = 5;
 inline constexpr std::size_t PacketNumberWidth = 10;
 inline constexpr std::size_t PacketLengthOffset = 15;

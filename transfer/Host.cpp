@@ -2,25 +2,21 @@
 
 namespace transfer {
 
-bool hostWrite(const Host& host, const std::uint8_t* data, std::size_t size)
-{
+bool hostWrite(const Host& host, const std::uint8_t* data, std::size_t size) {
     return host.write ? host.write(data, size) : false;
 }
 
-void hostPrint(const Host& host, std::string_view bytes, Rgb colour)
-{
+void hostPrint(const Host& host, std::string_view bytes, Rgb colour) {
     if (host.print)
         host.print(bytes, colour);
 }
 
-void hostMessage(const Host& host, const std::string& text)
-{
+void hostMessage(const Host& host, const std::string& text) {
     if (host.message)
         host.message(text);
 }
 
-void hostChanged(const Host& host)
-{
+void hostChanged(const Host& host) {
     if (host.changed)
         host.changed();
 }

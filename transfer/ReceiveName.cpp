@@ -5,8 +5,7 @@
 namespace transfer {
 namespace {
 
-bool hasControl(std::string_view utf8)
-{
+bool hasControl(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if (byte < 0x20 || byte == 0x7F)
@@ -23,8 +22,7 @@ bool hasControl(std::string_view utf8)
 
 } // namespace
 
-ReceiveName receiveName(std::string_view offered)
-{
+ReceiveName receiveName(std::string_view offered) {
     const std::size_t cut = offered.find_last_of("\\/:");
     const std::string_view name = cut == std::string_view::npos ? offered : offered.substr(cut + 1);
     if (name.empty())

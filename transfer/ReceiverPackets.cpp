@@ -11,8 +11,7 @@ namespace transfer {
 
 // Whether `bytes` is exactly packet `number`'s frame: its tags, its length field and its
 // length; the last packet carries the rest of the announced size and not a byte more.
-bool FileReceiver::fits(std::uint32_t number, std::span<const std::uint8_t> bytes) const
-{
+bool FileReceiver::fits(std::uint32_t number, std::span<const std::uint8_t> bytes) const {
     const auto expected = static_cast<std::uint32_t>(expectedPackets_);
     if (number == 0 || number > expected)
         return false;
@@ -27,8 +26,7 @@ bool FileReceiver::fits(std::uint32_t number, std::span<const std::uint8_t> byte
     return announced && static_cast<std::size_t>(*announced) == dataSize;
 }
 
-void FileReceiver::packetReceived(std::span<const std::uint8_t> bytes)
-{
+void FileReceiver::packetReceived(std::span<const std::uint8_t> bytes) {
     timerReceiveAll_->stop();
     const std::uint32_t next = receivedPacketNumber_ + 1;
     const bool fitsNext = receiving_ && fits(next, bytes);
@@ -51,8 +49,7 @@ void FileReceiver::packetReceived(std::span<const std::uint8_t> bytes)
         sendPacketAck(receivedPacketNumber_); // its acknowledgement was lost
 }
 
-void FileReceiver::takePacket(std::span<const std::uint8_t> bytes)
-{
+void FileReceiver::takePacket(std::span<const std::uint8_t> bytes) {
     const std::size_t size = bytes.size() - frame::PacketOverhead;
     std::string error;
     if (!file_.append(bytes.data() + frame::PacketDataOffset, size, error)) {
@@ -66,8 +63,7 @@ void FileReceiver::takePacket(std::span<const std::uint8_t> bytes)
         endReception();
 }
 
-void FileReceiver::endReception()
-{
+void FileReceiver::endReception() {
     const std::string name = (directory() / file_.path().filename()).string();
     const std::uint64_t size = file_.size();
     file_.close();
@@ -83,32 +79,27 @@ void FileReceiver::endReception()
                            std::string(text::ReceptionBytes) + window_.elapsed);
 }
 
-void FileReceiver::sendPacketAck(std::uint32_t number)
-{
+void FileReceiver::sendPacketAck(std::uint32_t number) {
     const frame::Bytes bytes = frame::packetAck(number);
     if (!hostWrite(host_, bytes.data(), bytes.size()))
         hostMessage(host_, std::string(text::WriteFailed));
 }
 
-void FileReceiver::frameBegun()
-{
+void FileReceiver::frameBegun() {
     arm(*timerReceiveAll_, settings_.frameTimeout);
 }
 
-void FileReceiver::frameDropped()
-{
+void FileReceiver::frameDropped() {
     timerReceiveAll_->stop();
 }
 
-void FileReceiver::frameTimedOut()
-{
+void FileReceiver::frameTimedOut() {
     timerReceiveAll_->stop();
     assembler_.clear();
     sendErrorReports();
 }
 
-void FileReceiver::sendErrorReports()
-{
+void FileReceiver::sendErrorReports() {
     if (assembler_.isOpen(frame::Type::Announcement)) {
         assembler_.setOpen(frame::Type::Announcement, false);
         sendReport(frame::SubjectName);
@@ -119,8 +110,7 @@ void FileReceiver::sendErrorReports()
     }
 }
 
-void FileReceiver::sendReport(std::string_view subject)
-{
+void FileReceiver::sendReport(std::string_view subject) {
     const frame::Bytes bytes = frame::errorReport(subject);
     hostPrint(host_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, colour::Green);
     if (!hostWrite(host_, bytes.data(), bytes.size()))

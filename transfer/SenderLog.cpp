@@ -10,32 +10,25 @@ namespace {
 constexpr std::string_view Cr = "\r";
 }
 
-SenderLog::SenderLog(const Host& host, std::filesystem::path baseDir)
-    : host_(host), baseDir_(std::move(baseDir))
-{
-}
+SenderLog::SenderLog(const Host& host, std::filesystem::path baseDir) : host_(host), baseDir_(std::move(baseDir)) {}
 
-bool SenderLog::create(std::string& error)
-{
+bool SenderLog::create(std::string& error) {
     return file_.create(baseDir_ / relativePath(), error);
 }
 
-void SenderLog::write(std::string_view bytes)
-{
+void SenderLog::write(std::string_view bytes) {
     // A log that cannot be written does not stop the transfer.
     std::string ignored;
     if (file_.isOpen())
         file_.append(bytes, ignored);
 }
 
-void SenderLog::header(std::string_view fileText, std::string_view sizeText)
-{
+void SenderLog::header(std::string_view fileText, std::string_view sizeText) {
     write(toCp1251(std::string(text::LogName) + std::string(fileText) + "   " + std::string(text::LogSize) +
                    std::string(sizeText) + std::string(text::LogBytes) + "\r\r\r"));
 }
 
-void SenderLog::packetSent(std::uint32_t number)
-{
+void SenderLog::packetSent(std::uint32_t number) {
     const std::string line = toCp1251(std::string(text::PacketLabel) + std::to_string(number) + "   ");
     write(line);
     hostPrint(host_, line, colour::Black);
@@ -44,15 +37,13 @@ void SenderLog::packetSent(std::uint32_t number)
     write(Cr);
 }
 
-void SenderLog::packetWriteFailed(bool last)
-{
+void SenderLog::packetWriteFailed(bool last) {
     write(last ? std::string(text::LogLastWriteFailed) : toCp1251(text::LogWriteFailed));
     write(Cr);
     hostPrint(host_, toCp1251(text::LogWriteFailed), colour::Black);
 }
 
-void SenderLog::packetGood()
-{
+void SenderLog::packetGood() {
     const std::string good = toCp1251(text::PacketGood);
     write(good);
     write("\r\r");
@@ -60,8 +51,7 @@ void SenderLog::packetGood()
     hostPrint(host_, Cr, colour::Black);
 }
 
-void SenderLog::finish()
-{
+void SenderLog::finish() {
     const std::string end = toCp1251(text::SendEnd);
     write(end);
     write("\r\r");
@@ -70,8 +60,7 @@ void SenderLog::finish()
     file_.close();
 }
 
-bool SenderLog::replay(std::string& error) const
-{
+bool SenderLog::replay(std::string& error) const {
     InputFile log;
     if (!log.open(baseDir_ / relativePath(), error))
         return false;

@@ -13,7 +13,7 @@
 namespace transfer {
 
 class SenderLog {
-public:
+  public:
     SenderLog(const Host& host, std::filesystem::path baseDir);
 
     static std::filesystem::path relativePath() { return "Logs/FileLog.atl"; }
@@ -33,7 +33,7 @@ public:
     // cannot be read.
     bool replay(std::string& error) const;
 
-private:
+  private:
     void write(std::string_view bytes);
 
     const Host& host_;

@@ -15,8 +15,7 @@ constexpr Millis ElapsedInterval{1000};
 constexpr std::string_view Cr = "\r";
 } // namespace
 
-void FileSender::startSending()
-{
+void FileSender::startSending() {
     // A new acceptance starts over: whatever was running stops first, so a restart that fails
     // leaves nothing sending.
     stopTransfer();
@@ -47,8 +46,7 @@ void FileSender::startSending()
 
 // Opens the send file and the log and reads the size; false (after the message) when the
 // transfer cannot start.
-bool FileSender::openSendFile(std::int32_t& size)
-{
+bool FileSender::openSendFile(std::int32_t& size) {
     std::string error;
     if (!file_.open(sendPath(), error)) {
         hostMessage(host_, error);
@@ -74,8 +72,7 @@ bool FileSender::openSendFile(std::int32_t& size)
     return true;
 }
 
-void FileSender::showSendWindow()
-{
+void FileSender::showSendWindow() {
     window_.shown = true;
     window_.file = tab_.fileText;
     window_.size = tab_.sizeText;
@@ -90,15 +87,14 @@ void FileSender::showSendWindow()
     hostChanged(host_);
 }
 
-void FileSender::sendNextPacket()
-{
+void FileSender::sendNextPacket() {
     if (!nextPacketReady_)
         return;
     ++sentPacketNumber_;
     const bool last = sentPacketNumber_ == totalPackets_;
     // The size taken at the acceptance, so an edit of the box cannot change a running transfer.
-    const std::size_t n = last ? static_cast<std::size_t>(size_) - frame::PacketDataSize * (totalPackets_ - 1)
-                               : frame::PacketDataSize;
+    const std::size_t n =
+        last ? static_cast<std::size_t>(size_) - frame::PacketDataSize * (totalPackets_ - 1) : frame::PacketDataSize;
     std::uint8_t* data = retransmitCopy_.data() + frame::PacketDataOffset;
     if (file_.read(data, n) != n) {
         // Only the file's own bytes go out: a file shorter than the size box ends the transfer.
@@ -127,8 +123,7 @@ void FileSender::sendNextPacket()
         hostMessage(host_, std::string(text::WriteFailed));
 }
 
-void FileSender::resendLastPacket()
-{
+void FileSender::resendLastPacket() {
     // A failed repeat still waits for the next time-out, so the repeat budget runs out and the
     // transfer ends with its message instead of waiting for good.
     const bool written = hostWrite(host_, retransmitCopy_.data(), retransmitLength_);
@@ -137,8 +132,7 @@ void FileSender::resendLastPacket()
         hostMessage(host_, std::string(text::ResendFailed));
 }
 
-void FileSender::ackReceived(std::span<const std::uint8_t> bytes)
-{
+void FileSender::ackReceived(std::span<const std::uint8_t> bytes) {
     const auto number = parseDigits(frame::fieldText(bytes, frame::PacketNumberOffset, frame::PacketNumberWidth));
     if (!awaitingAck_ || !number || static_cast<std::uint32_t>(*number) != sentPacketNumber_)
         return;
@@ -152,8 +146,7 @@ void FileSender::ackReceived(std::span<const std::uint8_t> bytes)
     log_.packetGood();
 }
 
-void FileSender::finishSending()
-{
+void FileSender::finishSending() {
     fileDataSend_->stop();
     file_.close();
     log_.packetGood();
@@ -163,8 +156,7 @@ void FileSender::finishSending()
     hostChanged(host_);
 }
 
-void FileSender::cancelSending()
-{
+void FileSender::cancelSending() {
     // The peer is not told; an armed packet time-out still runs out and may repeat the packet.
     fileDataSend_->stop();
     file_.close();
@@ -173,8 +165,7 @@ void FileSender::cancelSending()
     hostChanged(host_);
 }
 
-void FileSender::packetTimedOut()
-{
+void FileSender::packetTimedOut() {
     timerSendSession_->stop();
     if (assembler_.length() > 0) {
         // Part of an acknowledgement is held: drop it and repeat without counting.
@@ -194,8 +185,7 @@ void FileSender::packetTimedOut()
     resendLastPacket();
 }
 
-void FileSender::stopTransfer()
-{
+void FileSender::stopTransfer() {
     fileDataSend_->stop();
     timerSendSession_->stop();
     timerTimeSendFile_->stop();

@@ -15,8 +15,7 @@ inline constexpr int SendRepeats = 3;
 
 // How long a reception waits without a byte before it ends unfinished: longer than a sender
 // with the same settings keeps repeating before it gives up.
-inline Millis receiveIdleLimit(const Settings& settings)
-{
+inline Millis receiveIdleLimit(const Settings& settings) {
     return settings.answerTimeout * (SendRepeats + 1) + settings.frameTimeout;
 }
 

@@ -13,7 +13,7 @@ using Millis = std::chrono::milliseconds;
 
 // A periodic timer. A one-shot use stops it first thing in its handler.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     // Sets the interval and (re)starts counting from now.
     virtual void start(Millis interval) = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class TimerFactory {
-public:
+  public:
     virtual ~TimerFactory() = default;
     // Creates a stopped timer. `name` is the timer's name in the program (for example
     // "FileNameSend"); `onTimeout` runs on the main thread at each expiry.
@@ -35,14 +35,14 @@ public:
 void arm(Timer& timer, Millis interval);
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Monotonic time since an arbitrary origin.
     virtual Millis now() const = 0;
 };
 
 class SteadyClock final : public Clock {
-public:
+  public:
     Millis now() const override;
 };
 

@@ -4,8 +4,7 @@
 
 namespace transfer {
 
-std::optional<std::int32_t> parseDigits(std::string_view digits)
-{
+std::optional<std::int32_t> parseDigits(std::string_view digits) {
     if (digits.empty())
         return std::nullopt;
     std::int64_t value = 0;
@@ -19,8 +18,7 @@ std::optional<std::int32_t> parseDigits(std::string_view digits)
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<std::int32_t> parseWholeNumber(std::string_view text)
-{
+std::optional<std::int32_t> parseWholeNumber(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -36,16 +34,14 @@ std::optional<std::int32_t> parseWholeNumber(std::string_view text)
     return negative ? -*magnitude : *magnitude;
 }
 
-std::optional<std::int32_t> parseCount(std::string_view text)
-{
+std::optional<std::int32_t> parseCount(std::string_view text) {
     const auto value = parseWholeNumber(text);
     if (!value || *value < 0)
         return std::nullopt;
     return value;
 }
 
-std::string conversionError(std::string_view text)
-{
+std::string conversionError(std::string_view text) {
     std::string message = "'";
     message.append(text);
     message.append("' не является целым числом");

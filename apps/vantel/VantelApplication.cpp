@@ -8,8 +8,7 @@
 
 namespace terminal {
 
-VantelApplication::VantelApplication(VantelServices services)
-    : form1_(std::make_unique<TForm1>(std::move(services))) {
+VantelApplication::VantelApplication(VantelServices services) : form1_(std::make_unique<TForm1>(std::move(services))) {
     scripts_ = std::make_unique<scripts_ui::ScriptsPart>(*form1_);
     transfer_ = std::make_unique<transfer_ui::TransferPart>(*form1_);
     lineTests_ = std::make_unique<LineTests>(*form1_);

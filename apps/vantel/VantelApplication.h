@@ -21,7 +21,7 @@ class TForm1;
 class LineTests;
 
 class VantelApplication {
-public:
+  public:
     explicit VantelApplication(VantelServices services);
     ~VantelApplication();
     TForm1& mainWindow() { return *form1_; }
@@ -30,7 +30,7 @@ public:
     transfer_ui::TransferPart& transfer() { return *transfer_; }
     LineTests& lineTests() { return *lineTests_; }
 
-private:
+  private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<scripts_ui::ScriptsPart> scripts_;
     std::unique_ptr<transfer_ui::TransferPart> transfer_;

@@ -1,5 +1,5 @@
-#include "terminal/OKVHyperTerminal.h"
 #include "apps/vantel/VantelApplication.h"
+#include "terminal/OKVHyperTerminal.h"
 
 #include "platform/QtTranslations.h"
 

@@ -38,8 +38,8 @@ static void BM_PollDeviceLog(benchmark::State& st) {
     for (auto _ : st)
         benchmark::DoNotOptimize(feedLog(log));
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * log.bytes.size()));
-    st.counters["frames/s"] = benchmark::Counter(
-        static_cast<double>(st.iterations() * log.frames), benchmark::Counter::kIsRate);
+    st.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(st.iterations() * log.frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PollDeviceLog)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
@@ -54,10 +54,9 @@ int main() {
     for (int i = 0; i < rounds; ++i)
         sink += feedLog(log);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("device log: %zu bytes, %zu frames, %d rounds in %.3f s\n", log.bytes.size(),
-                log.frames, rounds, s);
-    std::printf("%.1f MB/s, %.0f frames/s (%d)\n", rounds * log.bytes.size() / s / 1e6,
-                rounds * log.frames / s, sink & 1);
+    std::printf("device log: %zu bytes, %zu frames, %d rounds in %.3f s\n", log.bytes.size(), log.frames, rounds, s);
+    std::printf("%.1f MB/s, %.0f frames/s (%d)\n", rounds * log.bytes.size() / s / 1e6, rounds * log.frames / s,
+                sink & 1);
     return 0;
 }
 

@@ -33,8 +33,7 @@ constexpr std::size_t Block = 4096;
 
 struct Child {
     pid_t pid = -1;
-    explicit Child(std::vector<std::string> args)
-    {
+    explicit Child(std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -42,8 +41,7 @@ struct Child {
         if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
             pid = -1;
     }
-    ~Child()
-    {
+    ~Child() {
         if (pid > 0) {
             ::kill(pid, SIGTERM);
             ::waitpid(pid, nullptr, 0);
@@ -51,21 +49,18 @@ struct Child {
     }
 };
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool waitFor(const std::string& path)
-{
+bool waitFor(const std::string& path) {
     for (int i = 0; i < 500 && !exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return exists(path);
 }
 
-std::unique_ptr<serial::Port> openPort(const std::string& name)
-{
+std::unique_ptr<serial::Port> openPort(const std::string& name) {
     serial::SystemPortProvider ports;
     serial::Status status;
     for (int attempt = 0; attempt < 200; ++attempt) {
@@ -78,8 +73,7 @@ std::unique_ptr<serial::Port> openPort(const std::string& name)
 }
 
 // Sends Total bytes from `from` while reading them at `to`; MB/s, or -1 if bytes went missing.
-double transfer(serial::Port& from, serial::Port& to)
-{
+double transfer(serial::Port& from, serial::Port& to) {
     std::vector<std::uint8_t> data(Total);
     std::mt19937 random(1);
     for (auto& b : data)
@@ -110,8 +104,7 @@ double transfer(serial::Port& from, serial::Port& to)
 
 } // namespace
 
-int main()
-{
+int main() {
     char pattern[] = "/tmp/network-port-bench-XXXXXX";
     const std::string dir = ::mkdtemp(pattern);
     const std::string a = dir + "/a", b = dir + "/b", config = dir + "/ser2net.yaml";
@@ -138,8 +131,7 @@ int main()
     std::printf("16 MiB of random bytes, 4 KiB writes\n");
     std::printf("local pseudo-terminal pair (socat):   %8.1f MB/s\n", local);
     std::printf("through ser2net, device to network:   %8.1f MB/s  (%.2f of local)\n", toRemote, toRemote / local);
-    std::printf("through ser2net, network to device:   %8.1f MB/s  (%.2f of local)\n", fromRemote,
-                fromRemote / local);
+    std::printf("through ser2net, network to device:   %8.1f MB/s  (%.2f of local)\n", fromRemote, fromRemote / local);
     remote.reset();
     portB.reset();
     std::remove(config.c_str());

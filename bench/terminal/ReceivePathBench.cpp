@@ -6,18 +6,18 @@
 // on speed.
 //
 //   vantel_receive_bench [megabytes=20] [repetitions=3] [--long]   (--long adds 100 MB of text)
+#include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
-#include "apps/vantel/VantelApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -63,7 +63,8 @@ Bytes randomText(std::size_t size, unsigned seed) {
 Bytes randomBinary(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     Bytes data(size);
-    for (auto& b : data) b = static_cast<std::uint8_t>(random() >> 24);
+    for (auto& b : data)
+        b = static_cast<std::uint8_t>(random() >> 24);
     return data;
 }
 
@@ -84,7 +85,8 @@ struct SocatPair {
             execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i) usleep(10000);
+        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
+            usleep(10000);
         writeFd = ::open(a.c_str(), O_RDWR | O_NOCTTY);
         termios raw{};
         tcgetattr(writeFd, &raw);
@@ -101,8 +103,10 @@ struct SocatPair {
         return readFd;
     }
     ~SocatPair() {
-        if (writeFd >= 0) ::close(writeFd);
-        if (readFd >= 0) ::close(readFd);
+        if (writeFd >= 0)
+            ::close(writeFd);
+        if (readFd >= 0)
+            ::close(readFd);
         if (socat > 0) {
             kill(socat, SIGTERM);
             waitpid(socat, nullptr, 0);
@@ -115,8 +119,10 @@ std::thread writer(int fd, const Bytes& data) {
         std::size_t done = 0;
         while (done < data.size()) {
             const ssize_t n = ::write(fd, data.data() + done, std::min<std::size_t>(65536, data.size() - done));
-            if (n > 0) done += static_cast<std::size_t>(n);
-            else if (errno != EAGAIN && errno != EINTR) break;
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (errno != EAGAIN && errno != EINTR)
+                break;
         }
     });
 }
@@ -131,8 +137,10 @@ double plainReader(const Bytes& data) {
     clock.start();
     while (got < data.size()) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n > 0) got += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR) break;
+        if (n > 0)
+            got += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            break;
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
     fill.join();
@@ -148,7 +156,8 @@ struct Program {
         QDir(dir.path()).mkpath("Logs/WorkChar");
         QDir(dir.path()).mkpath("Config/ATComm");
         QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
-        if (setting.open(QIODevice::WriteOnly)) setting.write("NoLoadATCommandList\r\nNoFile\r\n");
+        if (setting.open(QIODevice::WriteOnly))
+            setting.write("NoLoadATCommandList\r\nNoFile\r\n");
         terminal::VantelServices services;
         services.ports = &ports;
         services.boxes = &boxes;
@@ -168,7 +177,8 @@ ProgramRun vantel(const Bytes& data, bool asciiViewOpen) {
     Program program;
     auto& form = program.form();
     form.show();
-    if (asciiViewOpen) form.ASCII1->trigger();
+    if (asciiViewOpen)
+        form.ASCII1->trigger();
     QCoreApplication::processEvents();
     form.ComboBox1->setEditText(QString::fromStdString(pair.readEnd)); // opens it, Terminal mode
     std::thread fill = writer(pair.writeFd, data);
@@ -178,7 +188,8 @@ ProgramRun vantel(const Bytes& data, bool asciiViewOpen) {
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (form.receivedBytes() >= data.size() || clock.elapsed() > 120000) loop.quit();
+        if (form.receivedBytes() >= data.size() || clock.elapsed() > 120000)
+            loop.quit();
     });
     check.start(5);
     loop.exec();
@@ -201,7 +212,8 @@ std::string status(const char* key) {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return line;
+        if (line.rfind(key, 0) == 0)
+            return line;
     return key;
 }
 
@@ -221,11 +233,11 @@ struct Series {
 };
 
 void report(const Series& s, const char* base) {
-    std::printf("%-44s Vantel %6.1f MB/s, %s %6.1f MB/s: ratio %.2f (goal >= %.1f) %s\n", s.name,
-                median(s.vantelRates), base, median(s.baseRates), median(s.ratios), s.goal,
-                median(s.ratios) >= s.goal ? "met" : "NOT met");
+    std::printf("%-44s Vantel %6.1f MB/s, %s %6.1f MB/s: ratio %.2f (goal >= %.1f) %s\n", s.name, median(s.vantelRates),
+                base, median(s.baseRates), median(s.ratios), s.goal, median(s.ratios) >= s.goal ? "met" : "NOT met");
     std::printf("    ratios of the runs:");
-    for (double r : s.ratios) std::printf(" %.2f", r);
+    for (double r : s.ratios)
+        std::printf(" %.2f", r);
     std::printf("\n");
 }
 
@@ -238,9 +250,12 @@ int main(int argc, char** argv) {
     bool longRun = false;
     int position = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--long") == 0) longRun = true;
-        else if (position++ == 0) megabytes = std::strtoul(argv[i], nullptr, 10);
-        else repetitions = std::atoi(argv[i]);
+        if (std::strcmp(argv[i], "--long") == 0)
+            longRun = true;
+        else if (position++ == 0)
+            megabytes = std::strtoul(argv[i], nullptr, 10);
+        else
+            repetitions = std::atoi(argv[i]);
     }
     const std::size_t size = megabytes * 1000 * 1000;
     std::printf("Vantel receive path, socat pseudo-terminal pairs, %zu MB per run, %d repetitions, platform %s\n",
@@ -292,7 +307,8 @@ int main(int argc, char** argv) {
         std::printf("random text, 100 MB, once: Vantel %.1f MB/s, plain reader %.1f MB/s: ratio %.2f\n", run.rate,
                     plain, run.rate / plain);
     }
-    if (!complete) std::printf("SOME RUNS DID NOT RECEIVE EVERYTHING\n");
+    if (!complete)
+        std::printf("SOME RUNS DID NOT RECEIVE EVERYTHING\n");
     std::printf("memory: %s, %s\n", status("VmHWM").c_str(), status("VmRSS").c_str());
     std::printf("load average after: %s\n", load().c_str());
     return 0;

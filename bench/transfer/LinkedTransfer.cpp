@@ -18,23 +18,20 @@ using sim::SimulatedLink;
 namespace fs = std::filesystem;
 
 struct Scratch {
-    Scratch()
-    {
+    Scratch() {
         root = fs::temp_directory_path() / ("vz-transfer-bench-" + std::to_string(::getpid()));
         fs::remove_all(root);
         for (const char* sub : {"a/Logs", "b/Logs", "b/ReseiveFile"})
             fs::create_directories(root / sub);
     }
-    ~Scratch()
-    {
+    ~Scratch() {
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }
     fs::path root;
 };
 
-std::vector<char> randomFile(std::size_t size)
-{
+std::vector<char> randomFile(std::size_t size) {
     std::mt19937 generator(42);
     std::vector<char> data(size);
     for (char& c : data)
@@ -44,8 +41,7 @@ std::vector<char> randomFile(std::size_t size)
 
 } // namespace
 
-LinkedTransferResult runLinkedTransfer(std::size_t size, double bytesPerSecond, std::size_t chunk)
-{
+LinkedTransferResult runLinkedTransfer(std::size_t size, double bytesPerSecond, std::size_t chunk) {
     Scratch scratch;
     const std::vector<char> file = randomFile(size);
     const fs::path source = scratch.root / "a/payload.bin";

@@ -6,7 +6,7 @@
 namespace transfer::bench {
 
 struct LinkedTransferResult {
-    bool identical = false;    // the received file equals the source
+    bool identical = false;      // the received file equals the source
     double simulatedSeconds = 0; // from "Передать файл" to the last acknowledgement
     double wallSeconds = 0;
 };

@@ -26,22 +26,19 @@ struct Figures {
     std::size_t heldTooLong = 0; // the relay's 200 ms waits for rx (should stay 0)
 };
 
-Figures paced()
-{
+Figures paced() {
     const LinkedTransferResult r = runLinkedTransfer(PacedSize, LinkBytesPerSecond, 1152);
     Figures f{r.identical, r.simulatedSeconds, PacedSize / r.simulatedSeconds, 0, {}, 0};
     f.extra = f.bytesPerSecond / LinkBytesPerSecond;
     return f;
 }
 
-Figures unpaced()
-{
+Figures unpaced() {
     const LinkedTransferResult r = runLinkedTransfer(UnpacedSize, 0, 0);
     return {r.identical, r.wallSeconds, UnpacedSize / r.wallSeconds, 0, {}, 0};
 }
 
-Figures xmodem(double& sxBytesPerSecond)
-{
+Figures xmodem(double& sxBytesPerSecond) {
     const XmodemRace race = runXmodemRace(FirmwareSize);
     if (!race.skipped.empty())
         return {false, 0, 0, 0, race.skipped, 0};
@@ -60,15 +57,13 @@ Figures xmodem(double& sxBytesPerSecond)
 
 namespace {
 
-void report(benchmark::State& state, const Figures& f)
-{
+void report(benchmark::State& state, const Figures& f) {
     if (!f.ok)
         state.SkipWithError(f.note.empty() ? "the transfer failed" : f.note.c_str());
     state.SetIterationTime(f.seconds);
 }
 
-void PacedTransfer(benchmark::State& state)
-{
+void PacedTransfer(benchmark::State& state) {
     for (auto _ : state) {
         const Figures f = paced();
         report(state, f);
@@ -78,16 +73,14 @@ void PacedTransfer(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(PacedSize * state.iterations()));
 }
 
-void UnpacedTransfer(benchmark::State& state)
-{
+void UnpacedTransfer(benchmark::State& state) {
     for (auto _ : state) {
         report(state, unpaced());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(UnpacedSize * state.iterations()));
 }
 
-void XmodemAgainstSx(benchmark::State& state)
-{
+void XmodemAgainstSx(benchmark::State& state) {
     for (auto _ : state) {
         double sx = 0;
         const Figures f = xmodem(sx);
@@ -108,8 +101,7 @@ BENCHMARK_MAIN();
 
 #else
 
-int main()
-{
+int main() {
     const Figures p = paced();
     std::printf("PacedTransfer   %s  %.3f s simulated  %.1f bytes/s  %.2f %% of the link\n", p.ok ? "ok" : "FAILED",
                 p.seconds, p.bytesPerSecond, p.extra * 100);

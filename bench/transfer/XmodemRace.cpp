@@ -28,8 +28,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
-std::string program(const char* name)
-{
+std::string program(const char* name) {
     for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
         const std::string path = std::string(dir) + name;
         if (::access(path.c_str(), X_OK) == 0)
@@ -41,8 +40,7 @@ std::string program(const char* name)
 struct Pty {
     int master = -1;
     int slave = -1;
-    bool open()
-    {
+    bool open() {
         if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
             return false;
         termios mode{};
@@ -53,22 +51,19 @@ struct Pty {
         ::fcntl(slave, F_SETFD, FD_CLOEXEC);
         return true;
     }
-    void closeSlave()
-    {
+    void closeSlave() {
         if (slave >= 0)
             ::close(slave);
         slave = -1;
     }
-    ~Pty()
-    {
+    ~Pty() {
         closeSlave();
         if (master >= 0)
             ::close(master);
     }
 };
 
-pid_t spawn(const std::vector<std::string>& argv, const fs::path& dir, int tty)
-{
+pid_t spawn(const std::vector<std::string>& argv, const fs::path& dir, int tty) {
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -87,8 +82,7 @@ pid_t spawn(const std::vector<std::string>& argv, const fs::path& dir, int tty)
     ::_exit(127);
 }
 
-void reap(pid_t pid, std::chrono::milliseconds grace)
-{
+void reap(pid_t pid, std::chrono::milliseconds grace) {
     if (pid <= 0)
         return;
     const auto end = Clock::now() + grace;
@@ -102,8 +96,7 @@ void reap(pid_t pid, std::chrono::milliseconds grace)
     ::waitpid(pid, &status, 0);
 }
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
-{
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t put = ::write(fd, data, size);
         if (put < 0 && (errno == EINTR || errno == EAGAIN))
@@ -120,11 +113,10 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
 // after each reply, so the relay holds the sender's bytes until that flush has happened (the
 // rx side is in packet mode and reports it): neither sender loses blocks to the race.
 class Relay {
-public:
+  public:
     Relay(int senderMaster, int rxMaster) : sender_(senderMaster), rx_(rxMaster) {}
 
-    void fromRx()
-    {
+    void fromRx() {
         Bytes data(4096);
         const ssize_t got = ::read(rx_, data.data(), data.size());
         if (got <= 0)
@@ -138,8 +130,7 @@ public:
         writeAll(sender_, data.data() + 1, static_cast<std::size_t>(got) - 1);
     }
 
-    void fromSender()
-    {
+    void fromSender() {
         Bytes data(4096);
         const ssize_t got = ::read(sender_, data.data(), data.size());
         if (got <= 0)
@@ -154,8 +145,7 @@ public:
     // Passes held bytes on once rx has flushed its input since the last bytes went to it.
     // rx's next reply only follows those bytes, so a flush seen since then, whether the pty
     // reported it before or after the reply, is the one that follows that reply.
-    void release()
-    {
+    void release() {
         if (held_.empty())
             return;
         const auto now = Clock::now();
@@ -177,10 +167,9 @@ public:
     std::size_t blocks() const { return blocks_; }
     std::size_t fallbacks() const { return fallbacks_; }
 
-private:
+  private:
     // Follows the sender's block framing to time the first block and the EOT.
-    void frame(std::uint8_t b)
-    {
+    void frame(std::uint8_t b) {
         if (blockLeft_ > 0) {
             --blockLeft_;
             return;
@@ -209,8 +198,7 @@ private:
     Clock::time_point eot_{};
 };
 
-bool receivedIntact(const fs::path& received, const std::vector<char>& file)
-{
+bool receivedIntact(const fs::path& received, const std::vector<char>& file) {
     std::ifstream in(received, std::ios::binary);
     const std::vector<char> got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return got.size() >= file.size() && std::equal(file.begin(), file.end(), got.begin()) &&
@@ -226,8 +214,7 @@ struct Sender {
     bool started = false;
 
     // Feeds rx's replies to the loader; "Прошить" right after the modem's first NAK.
-    void replies(int slave)
-    {
+    void replies(int slave) {
         Bytes data(4096);
         const ssize_t got = ::read(slave, data.data(), data.size());
         if (got > 0)
@@ -239,8 +226,7 @@ struct Sender {
     }
 };
 
-void pumpUntilEot(Relay& relay, Pty& senderSide, Pty& rxSide, Sender& sender)
-{
+void pumpUntilEot(Relay& relay, Pty& senderSide, Pty& rxSide, Sender& sender) {
     const auto deadline = Clock::now() + std::chrono::seconds(300);
     while ((!relay.eotSeen() || relay.holding()) && Clock::now() < deadline) {
         std::vector<pollfd> fds = {{senderSide.master, POLLIN, 0}, {rxSide.master, POLLIN | POLLPRI, 0}};
@@ -257,8 +243,7 @@ void pumpUntilEot(Relay& relay, Pty& senderSide, Pty& rxSide, Sender& sender)
     }
 }
 
-XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, const std::vector<char>& file)
-{
+XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, const std::vector<char>& file) {
     XmodemRun run;
     Pty senderSide;
     Pty rxSide;
@@ -302,8 +287,7 @@ XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, cons
 
 } // namespace
 
-XmodemRace runXmodemRace(std::size_t size)
-{
+XmodemRace runXmodemRace(std::size_t size) {
     XmodemRace result;
     if (program("rx").empty() || program("sx").empty()) {
         result.skipped = "rx and sx from lrzsz are not installed";

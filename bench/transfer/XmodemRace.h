@@ -8,9 +8,9 @@
 namespace transfer::bench {
 
 struct XmodemRun {
-    bool ok = false;        // completed and rx received the file
-    double seconds = 0;     // first block byte to the EOT, as the relay saw them
-    std::size_t blocks = 0; // blocks the relay carried (repeats included)
+    bool ok = false;             // completed and rx received the file
+    double seconds = 0;          // first block byte to the EOT, as the relay saw them
+    std::size_t blocks = 0;      // blocks the relay carried (repeats included)
     std::size_t heldTooLong = 0; // times rx's flush was not seen within 200 ms
     std::string error;
 };

@@ -11,10 +11,10 @@
 #include "AutoReceiver.h"
 #include "PtyPorts.h"
 
+#include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "apps/vantel/VantelApplication.h"
 #include "transfer/ui/TransferPart.h"
 
 #include <QApplication>
@@ -37,7 +37,8 @@ namespace {
 constexpr double LinkBytesPerSecond = 115200.0 / 10.0;
 
 void prepare(const QTemporaryDir& dir) {
-    for (const char* sub : {"Logs/WorkChar", "ReseiveFile"}) QDir(dir.path()).mkpath(QString::fromLatin1(sub));
+    for (const char* sub : {"Logs/WorkChar", "ReseiveFile"})
+        QDir(dir.path()).mkpath(QString::fromLatin1(sub));
 }
 
 struct Program {
@@ -52,7 +53,8 @@ struct Program {
     }
     bool open(const QString& port) {
         app->mainWindow().ComboBox1->setEditText(port);
-        if (!app->mainWindow().portOpen()) return false;
+        if (!app->mainWindow().portOpen())
+            return false;
         app->mainWindow().PageControl1->setCurrentIndex(1);
         boxes.clear(); // the start-up's own notices
         return true;
@@ -71,7 +73,8 @@ struct Result {
 std::string randomBytes(std::size_t size) {
     std::mt19937 random(1);
     std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xFF);
     return bytes;
 }
 
@@ -79,7 +82,8 @@ bool pump(const std::function<bool()>& done, int limitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
+        if (clock.elapsed() > limitMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -109,8 +113,10 @@ Result transfer(Program& sender, std::size_t size, const std::function<bool()>& 
     QElapsedTimer clock;
     clock.start();
     sender.app->transfer().SpeedButton12Click();
-    if (!accept() || !pump([&] { return send.isVisible(); }, 10000)) return {};
-    if (!pump([&] { return !send.isVisible(); }, 600000)) return {};
+    if (!accept() || !pump([&] { return send.isVisible(); }, 10000))
+        return {};
+    if (!pump([&] { return !send.isVisible(); }, 600000))
+        return {};
     Result result;
     result.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     result.ok = readAll(receivedPath()) == data && sender.boxes.boxes.empty();
@@ -124,7 +130,8 @@ void print(const char* what, std::size_t size, const Result& r, bool paced) {
     }
     const double bytesPerSecond = static_cast<double>(size) / r.seconds;
     std::printf("%-40s %8zu bytes %8.2f s %10.0f B/s", what, size, r.seconds, bytesPerSecond);
-    if (paced) std::printf("  %5.1f %% of %.0f B/s", 100.0 * bytesPerSecond / LinkBytesPerSecond, LinkBytesPerSecond);
+    if (paced)
+        std::printf("  %5.1f %% of %.0f B/s", 100.0 * bytesPerSecond / LinkBytesPerSecond, LinkBytesPerSecond);
     std::printf("%s\n", r.ok ? "" : "  (the file differs or a message was shown)");
     std::fflush(stdout);
 }
@@ -137,10 +144,12 @@ Result pacedCable(std::size_t size) {
     ports.add("benchB", cable, 1);
     Program a(ports);
     Program b(ports);
-    if (!a.open("benchA") || !b.open("benchB")) return {};
+    if (!a.open("benchA") || !b.open("benchB"))
+        return {};
     QWidget& receive = *b.app->windows().Form5;
     auto accept = [&] {
-        if (!pump([&] { return receive.isVisible(); }, 10000)) return false;
+        if (!pump([&] { return receive.isVisible(); }, 10000))
+            return false;
         receive.findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
         return true;
     };
@@ -157,12 +166,15 @@ Result pseudoTerminal(std::size_t size) {
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.start(QCoreApplication::applicationFilePath(),
                {"--receive", QString::fromStdString(link.slavePath()), peerDir.path()});
-    if (!link.ok() || !peer.waitForStarted() || !pump([&] { return peer.canReadLine(); }, 60000)) return {};
+    if (!link.ok() || !peer.waitForStarted() || !pump([&] { return peer.canReadLine(); }, 60000))
+        return {};
     transfer_ui_test::PtyPortProvider ports;
     ports.addMaster("master", link);
     Program a(ports);
-    if (!a.open("master")) return {};
-    Result r = transfer(a, size, [] { return true; }, [&] { return peerDir.filePath("ReseiveFile/bench.bin"); });
+    if (!a.open("master"))
+        return {};
+    Result r = transfer(
+        a, size, [] { return true; }, [&] { return peerDir.filePath("ReseiveFile/bench.bin"); });
     pump([&] { return peer.state() == QProcess::NotRunning; }, 10000);
     r.ok = r.ok && peer.exitCode() == 0;
     return r;
@@ -171,7 +183,8 @@ Result pseudoTerminal(std::size_t size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--receive")
         return transfer_ui_test::runAutoReceiver(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),

@@ -6,10 +6,10 @@
 // rates and their ratio with the goal beside it; never fails on speed.
 //
 //   vantel_xmodem_bench [kibibytes=1024] [repetitions=3]
+#include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "apps/vantel/VantelApplication.h"
 #include "transfer/ui/TransferPart.h"
 
 #include <QApplication>
@@ -50,7 +50,8 @@ struct Pty {
     std::string name;
     Pty() {
         char path[256] = {};
-        if (::openpty(&master, &slave, path, nullptr, nullptr) != 0) return;
+        if (::openpty(&master, &slave, path, nullptr, nullptr) != 0)
+            return;
         name = path;
         termios mode{};
         ::tcgetattr(slave, &mode);
@@ -60,36 +61,43 @@ struct Pty {
         ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     }
     void closeSlave() {
-        if (slave >= 0) ::close(slave);
+        if (slave >= 0)
+            ::close(slave);
         slave = -1;
     }
     ~Pty() {
         closeSlave();
-        if (master >= 0) ::close(master);
+        if (master >= 0)
+            ::close(master);
     }
 };
 
 pid_t spawn(const std::vector<std::string>& argv, const QString& dir, int tty) {
     const std::string where = dir.toStdString();
     const pid_t pid = ::fork();
-    if (pid != 0) return pid;
+    if (pid != 0)
+        return pid;
     ::setsid();
     ::dup2(tty, 0);
     ::dup2(tty, 1);
     const int null = ::open("/dev/null", O_WRONLY);
     ::dup2(null, 2);
-    if (::chdir(where.c_str()) != 0) ::_exit(126);
+    if (::chdir(where.c_str()) != 0)
+        ::_exit(126);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ::execvp(args[0], args.data());
     ::_exit(127);
 }
 
 void reap(pid_t pid, int graceMs) {
-    if (pid <= 0) return;
+    if (pid <= 0)
+        return;
     for (int waited = 0; waited < graceMs; waited += 5) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+        if (::waitpid(pid, nullptr, WNOHANG) == pid)
+            return;
         ::usleep(5000);
     }
     ::kill(pid, SIGKILL);
@@ -99,8 +107,10 @@ void reap(pid_t pid, int graceMs) {
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (put <= 0) return false;
+        if (put < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (put <= 0)
+            return false;
         data += put;
         size -= static_cast<std::size_t>(put);
     }
@@ -111,7 +121,7 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 // sender's bytes until rx has flushed its input since the bytes it was last given. Times the
 // first block and the EOT as they pass.
 class Relay {
-public:
+  public:
     Relay(int senderMaster, int rxMaster) : sender_(senderMaster), rx_(rxMaster) {
         int on = 1;
         ::ioctl(rx_, TIOCPKT, &on);
@@ -126,44 +136,53 @@ public:
     std::size_t blocks() const { return blocks_; }
     std::size_t fallbacks() const { return fallbacks_; }
 
-private:
+  private:
     void run() {
         while (!stop_) {
             pollfd fds[] = {{sender_, POLLIN, 0}, {rx_, POLLIN | POLLPRI, 0}};
             ::poll(fds, 2, held_.empty() ? 20 : 1);
-            if (fds[1].revents & (POLLIN | POLLPRI)) fromRx();
-            if (fds[0].revents & POLLIN) fromSender();
+            if (fds[1].revents & (POLLIN | POLLPRI))
+                fromRx();
+            if (fds[0].revents & POLLIN)
+                fromSender();
             release();
         }
     }
     void fromRx() {
         Bytes data(4096);
         const ssize_t got = ::read(rx_, data.data(), data.size());
-        if (got <= 0) return;
+        if (got <= 0)
+            return;
         if (data[0] != TIOCPKT_DATA) {
             flushed_ = flushed_ || (data[0] & TIOCPKT_FLUSHREAD) != 0;
             return;
         }
-        if (!firstReply_) firstReply_ = Clock::now();
+        if (!firstReply_)
+            firstReply_ = Clock::now();
         writeAll(sender_, data.data() + 1, static_cast<std::size_t>(got) - 1);
     }
     void fromSender() {
         Bytes data(4096);
         const ssize_t got = ::read(sender_, data.data(), data.size());
-        if (got <= 0) return;
-        for (ssize_t i = 0; i < got; ++i) frame(data[static_cast<std::size_t>(i)]);
+        if (got <= 0)
+            return;
+        for (ssize_t i = 0; i < got; ++i)
+            frame(data[static_cast<std::size_t>(i)]);
         held_.insert(held_.end(), data.begin(), data.begin() + got);
-        if (!heldSince_) heldSince_ = Clock::now();
+        if (!heldSince_)
+            heldSince_ = Clock::now();
     }
     // rx's next reply only follows the bytes it was given, so a flush seen since then is the
     // one that follows that reply.
     void release() {
-        if (held_.empty()) return;
+        if (held_.empty())
+            return;
         const auto now = Clock::now();
-        const bool settled =
-            forwarded_ ? flushed_ : firstReply_ && now - *firstReply_ > std::chrono::milliseconds(20);
-        if (!settled && now - *heldSince_ < std::chrono::milliseconds(200)) return;
-        if (!settled) ++fallbacks_;
+        const bool settled = forwarded_ ? flushed_ : firstReply_ && now - *firstReply_ > std::chrono::milliseconds(20);
+        if (!settled && now - *heldSince_ < std::chrono::milliseconds(200))
+            return;
+        if (!settled)
+            ++fallbacks_;
         writeAll(rx_, held_.data(), held_.size());
         held_.clear();
         heldSince_.reset();
@@ -176,7 +195,8 @@ private:
             return;
         }
         if (b == 0x01) {
-            if (blocks_ == 0) first_ = Clock::now();
+            if (blocks_ == 0)
+                first_ = Clock::now();
             blockLeft_ = 131;
             ++blocks_;
         } else if (b == 0x04 && !eotSeen_ && blocks_ > 0) {
@@ -206,7 +226,8 @@ bool pump(const std::function<bool()>& done, int limitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > limitMs) return false;
+        if (clock.elapsed() > limitMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -233,8 +254,10 @@ Run finish(const Relay& relay, const QString& received, const Bytes& file) {
     run.blocks = relay.blocks();
     run.fallbacks = relay.fallbacks();
     run.ok = relay.eotSeen() && receivedIntact(received, file);
-    if (relay.eotSeen()) run.rate = file.size() / 1e3 / relay.seconds();
-    if (!run.ok) run.error = relay.eotSeen() ? "rx received something else" : "no EOT in time";
+    if (relay.eotSeen())
+        run.rate = file.size() / 1e3 / relay.seconds();
+    if (!run.ok)
+        run.error = relay.eotSeen() ? "rx received something else" : "no EOT in time";
     return run;
 }
 
@@ -277,7 +300,8 @@ Run throughVantel(const QString& dir, const QString& source, const Bytes& file) 
         reap(rx, 15000);
         run = finish(relay, dir + "/" + received, file);
     }
-    if (!boxes.boxes.empty()) run.error += " (message: " + boxes.boxes.front().text.toStdString() + ")";
+    if (!boxes.boxes.empty())
+        run.error += " (message: " + boxes.boxes.front().text.toStdString() + ")";
     return run;
 }
 
@@ -322,11 +346,13 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     Bytes file(kib * 1024);
     std::mt19937 random(7);
-    for (auto& b : file) b = static_cast<std::uint8_t>(random() >> 24);
+    for (auto& b : file)
+        b = static_cast<std::uint8_t>(random() >> 24);
     const QString source = dir.filePath("firmware.bin");
     {
         QFile out(source);
-        if (!out.open(QIODevice::WriteOnly)) return 1;
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
         out.write(reinterpret_cast<const char*>(file.data()), static_cast<qint64>(file.size()));
     }
     std::printf("XMODEM upload of %zu KiB into rx through a flush-sparing relay, %d repetitions, platform %s\n", kib,
@@ -337,10 +363,11 @@ int main(int argc, char** argv) {
         const Run v = throughVantel(dir.path(), source, file);
         const Run s = throughSx(dir.path(), source, file);
         std::printf("run %d: Vantel %.0f kB/s (%zu blocks, %zu relay fallbacks%s%s), sx %.0f kB/s (%zu blocks%s%s)\n",
-                    rep + 1, v.rate, v.blocks, v.fallbacks, v.ok ? "" : ", FAILED: ", v.error.c_str(), s.rate,
-                    s.blocks, s.ok ? "" : ", FAILED: ", s.error.c_str());
+                    rep + 1, v.rate, v.blocks, v.fallbacks, v.ok ? "" : ", FAILED: ", v.error.c_str(), s.rate, s.blocks,
+                    s.ok ? "" : ", FAILED: ", s.error.c_str());
         std::fflush(stdout);
-        if (!v.ok || !s.ok) continue;
+        if (!v.ok || !s.ok)
+            continue;
         vantel.push_back(v.rate);
         sx.push_back(s.rate);
         ratios.push_back(v.rate / s.rate);

@@ -42,14 +42,13 @@ struct MainFormOptions {
 
 // Default places: ZELview.ini in the user's configuration directory, debug.txt and the
 // background pictures beside the executable, GSM pictures in the current directory.
-MainFormOptions DefaultMainFormOptions(serial::PortProvider& ports,
-                                       platform::MessageBoxes& boxes);
+MainFormOptions DefaultMainFormOptions(serial::PortProvider& ports, platform::MessageBoxes& boxes);
 
 inline constexpr const char* MainCaption = "ZELview  V1.08 от 10.04.2014";
 inline constexpr int PollIntervalMs = 100;
 
 class TMainForm final : public QWidget, private FrameSink {
-public:
+  public:
     explicit TMainForm(MainFormOptions options, QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -72,17 +71,16 @@ public:
     std::string_view receiveText() const { return pump_.receiveText().text(); }
     bool running() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // FrameSink
     void addMemoLine(std::string_view line) override;
     void versionsChanged() override;
-    void generatorCaptions(int generator, std::string_view f, std::string_view t,
-                           std::string_view p) override;
+    void generatorCaptions(int generator, std::string_view f, std::string_view t, std::string_view p) override;
     bool showGsmPicture(const std::string& file) override;
 
     // Building the window (MainBuild*.cpp).
@@ -92,8 +90,8 @@ private:
     void buildLamps(QWidget* panel2, QWidget* panel6);
     void buildLowerArea(QWidget* panel2);
     ShapeWidget* addShape(QWidget* parent, const QString& name, bool circle = false);
-    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
-                     int pixelSize, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry, int pixelSize,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
     QPixmap background(const QString& file) const;
 
     // Port, start and stop (MainPort.cpp).
@@ -101,8 +99,7 @@ private:
     void ListDevicePorts();
     void OpenChosenPort();
     void invalidPortReport();
-    void ShowPortError(const QString& title, int code, const QString& extra,
-                       const QString& portName);
+    void ShowPortError(const QString& title, int code, const QString& extra, const QString& portName);
     void ShowLastError(const QString& where, const PortFailure& failure);
     void setRunningControls(bool running);
 
@@ -136,7 +133,7 @@ private:
     std::map<std::string, ShapeWidget*> shapes_;
     std::map<std::string, QLabel*> labels_;
 
-public:
+  public:
     // Controls, named as on the form.
     PortComboBox* CB_Port = nullptr;
     QPushButton* ButtonStart = nullptr;

@@ -22,14 +22,13 @@ QWidget* panel(QWidget* parent, const char* name, QRect geometry) {
 } // namespace
 
 ShapeWidget* TMainForm::addShape(QWidget* parent, const QString& name, bool circle) {
-    auto* s = new ShapeWidget(parent, name,
-                              circle ? ShapeWidget::Kind::Circle : ShapeWidget::Kind::Rectangle);
+    auto* s = new ShapeWidget(parent, name, circle ? ShapeWidget::Kind::Circle : ShapeWidget::Kind::Rectangle);
     shapes_[name.toStdString()] = s;
     return s;
 }
 
-QLabel* TMainForm::addLabel(QWidget* parent, const QString& name, const QString& text,
-                            QRect geometry, int pixelSize, Qt::Alignment align) {
+QLabel* TMainForm::addLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry, int pixelSize,
+                            Qt::Alignment align) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setGeometry(geometry);

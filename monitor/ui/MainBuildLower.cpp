@@ -45,8 +45,7 @@ void TMainForm::buildLamps(QWidget* panel2, QWidget* panel6) {
     for (const auto& l : lamps) {
         *l.lamp = addShape(panel6, l.name, true);
         (*l.lamp)->setGeometry(55, l.top, 22, 33);
-        whiteBox(panel2, l.caption, {581, l.captionTop, 215, 30},
-                 Qt::AlignRight | Qt::AlignVCenter);
+        whiteBox(panel2, l.caption, {581, l.captionTop, 215, 30}, Qt::AlignRight | Qt::AlignVCenter);
     }
     whiteBox(panel2, "SIM", {645, 587, 145, 50}, Qt::AlignCenter);
 }
@@ -62,8 +61,7 @@ void TMainForm::buildLowerArea(QWidget* panel2) {
     const QFontMetrics metrics(versionFont);
     // The colons line up just right of the longest caption.
     const int column = metrics.horizontalAdvance(QString::fromUtf8("Версия ПО HARD ЗЕЛ")) + 8;
-    const std::pair<const char*, int> versions[] = {
-        {"Label8", 432}, {"Label9", 456}, {"Label10", 480}};
+    const std::pair<const char*, int> versions[] = {{"Label8", 432}, {"Label9", 456}, {"Label10", 480}};
     for (const auto& [name, top] : versions) {
         auto* l = new TabbedLabel(panel2, column);
         l->setObjectName(name);

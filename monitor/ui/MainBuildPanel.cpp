@@ -50,12 +50,9 @@ void TMainForm::buildDevicePanel(QWidget* panel2) {
         const char* name;
         const char* text;
         QRect at;
-    } generator[] = {{"Label13", "F1,Гц=1020", {11, 28, 120, 22}},
-                     {"Label14", "T1,мс=200", {11, 52, 120, 22}},
-                     {"Label15", "P1,мс=200", {11, 76, 120, 22}},
-                     {"Label16", "F2,Гц=2188", {139, 26, 110, 22}},
-                     {"Label17", "T2,мс=200", {139, 50, 110, 22}},
-                     {"Label18", "P2,мс=200", {139, 74, 110, 22}}};
+    } generator[] = {{"Label13", "F1,Гц=1020", {11, 28, 120, 22}}, {"Label14", "T1,мс=200", {11, 52, 120, 22}},
+                     {"Label15", "P1,мс=200", {11, 76, 120, 22}},  {"Label16", "F2,Гц=2188", {139, 26, 110, 22}},
+                     {"Label17", "T2,мс=200", {139, 50, 110, 22}}, {"Label18", "P2,мс=200", {139, 74, 110, 22}}};
     for (const auto& l : generator)
         addLabel(GB_Gen, l.name, QString::fromUtf8(l.text), l.at, 15);
 

@@ -5,10 +5,10 @@
 #include <QLabel>
 
 #include "monitor/DevicePanel.h"
-#include "monitor/ui/FittedText.h"
 #include "monitor/SchematicDrawing.h"
-#include "monitor/ui/ShapeWidget.h"
 #include "monitor/VersionCaptions.h"
+#include "monitor/ui/FittedText.h"
+#include "monitor/ui/ShapeWidget.h"
 
 namespace monitor {
 namespace {
@@ -29,9 +29,13 @@ void setTextColour(QLabel* l, Colour c) {
     l->setPalette(pal);
 }
 
-QString utf8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString utf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
-void setText(QLabel* l, const std::string& s) { setFittedText(l, utf8(s)); }
+void setText(QLabel* l, const std::string& s) {
+    setFittedText(l, utf8(s));
+}
 
 } // namespace
 

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int MemoLineLimit = 500;
 
-QString ascii(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+QString ascii(std::string_view s) {
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
 
 } // namespace
 
@@ -53,12 +55,15 @@ bool TMainForm::PollDevice() {
     return true;
 }
 
-void TMainForm::addMemoLine(std::string_view line) { AddMemoLine(*Memo1, ascii(line)); }
+void TMainForm::addMemoLine(std::string_view line) {
+    AddMemoLine(*Memo1, ascii(line));
+}
 
-void TMainForm::versionsChanged() { ShowVersions(); }
+void TMainForm::versionsChanged() {
+    ShowVersions();
+}
 
-void TMainForm::generatorCaptions(int generator, std::string_view f, std::string_view t,
-                                  std::string_view p) {
+void TMainForm::generatorCaptions(int generator, std::string_view f, std::string_view t, std::string_view p) {
     const QString n = QString::number(generator);
     const int first = generator == 1 ? 13 : 16;
     const auto label = [this, first](int k) { return labels_["Label" + std::to_string(first + k)]; };
@@ -77,8 +82,8 @@ bool TMainForm::showGsmPicture(const std::string& file) {
     Image1->setPixmap(picture);
     // The picture sizes the control, centred where the design box was.
     const QRect design(112, 434, 100, 50);
-    Image1->setGeometry(QRect(QPoint(0, 0), picture.size()).translated(
-        design.center() - QRect(QPoint(0, 0), picture.size()).center()));
+    Image1->setGeometry(
+        QRect(QPoint(0, 0), picture.size()).translated(design.center() - QRect(QPoint(0, 0), picture.size()).center()));
     return true;
 }
 

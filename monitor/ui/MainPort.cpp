@@ -21,8 +21,7 @@ const QString PortPrefix = QString::fromUtf8("Порт:");
 
 } // namespace
 
-MainFormOptions DefaultMainFormOptions(serial::PortProvider& ports,
-                                       platform::MessageBoxes& boxes) {
+MainFormOptions DefaultMainFormOptions(serial::PortProvider& ports, platform::MessageBoxes& boxes) {
     MainFormOptions o;
     o.ports = &ports;
     o.boxes = &boxes;
@@ -34,15 +33,13 @@ MainFormOptions DefaultMainFormOptions(serial::PortProvider& ports,
 }
 
 TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
-    : QWidget(parent),
-      options_(std::move(options)),
-      debugLog_(options_.debugLogPath.toStdString()),
+    : QWidget(parent), options_(std::move(options)), debugLog_(options_.debugLogPath.toStdString()),
       port_(*options_.ports, debugLog_) {
     buildWindow();
     Timer1 = new QTimer(this);
     Timer1->setInterval(PollIntervalMs);
     Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
-    Timer1->setSingleShot(true); // each tick restarts it when done, so polls never overlap
+    Timer1->setSingleShot(true);            // each tick restarts it when done, so polls never overlap
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
     connect(ButtonStop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
@@ -52,9 +49,13 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() { port_.close(); }
+TMainForm::~TMainForm() {
+    port_.close();
+}
 
-bool TMainForm::running() const { return port_.isOpen() && !ButtonStart->isEnabled(); }
+bool TMainForm::running() const {
+    return port_.isOpen() && !ButtonStart->isEnabled();
+}
 
 void TMainForm::FormCreate() {
     ListDevicePorts();
@@ -90,7 +91,9 @@ void TMainForm::ListDevicePorts() {
     CB_Port->setCurrentIndex(-1);
 }
 
-void TMainForm::CB_PortDropDown() { ListDevicePorts(); }
+void TMainForm::CB_PortDropDown() {
+    ListDevicePorts();
+}
 
 void TMainForm::CB_PortChange() {
     if (!CB_Port->currentText().isEmpty())
@@ -151,13 +154,12 @@ void TMainForm::OpenChosenPort() {
 }
 
 void TMainForm::invalidPortReport() {
-    ShowPortError(QString::fromUtf8("Ошибка!"), PortCode::InvalidPort,
-                  QString::fromUtf8("Порт не существует!"), PortName);
+    ShowPortError(QString::fromUtf8("Ошибка!"), PortCode::InvalidPort, QString::fromUtf8("Порт не существует!"),
+                  PortName);
     OpenResult = PortCode::NoAccess;
 }
 
-void TMainForm::ShowPortError(const QString& title, int code, const QString& extra,
-                              const QString& portName) {
+void TMainForm::ShowPortError(const QString& title, int code, const QString& extra, const QString& portName) {
     if (isMinimized())
         showNormal();
     QString text = portName.isEmpty() ? QString() : portName + ": ";

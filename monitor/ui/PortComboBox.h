@@ -9,7 +9,7 @@
 namespace monitor {
 
 class PortComboBox final : public QComboBox {
-public:
+  public:
     explicit PortComboBox(QWidget* parent);
 
     std::function<void()> onDropDown; // runs before the list opens
@@ -20,10 +20,10 @@ public:
     QString shownText() const;
     QRect textArea() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void showWholeNameAsTip();
 };
 

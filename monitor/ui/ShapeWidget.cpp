@@ -4,10 +4,11 @@
 
 namespace monitor {
 
-QColor toQColor(Colour c) { return QColor::fromRgb(rgb(c)); }
+QColor toQColor(Colour c) {
+    return QColor::fromRgb(rgb(c));
+}
 
-ShapeWidget::ShapeWidget(QWidget* parent, const QString& name, Kind kind)
-    : QWidget(parent), kind_(kind) {
+ShapeWidget::ShapeWidget(QWidget* parent, const QString& name, Kind kind) : QWidget(parent), kind_(kind) {
     setObjectName(name);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

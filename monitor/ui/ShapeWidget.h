@@ -9,7 +9,7 @@
 namespace monitor {
 
 class ShapeWidget final : public QWidget {
-public:
+  public:
     enum class Kind { Rectangle, Circle };
 
     ShapeWidget(QWidget* parent, const QString& name, Kind kind);
@@ -17,10 +17,10 @@ public:
     void setColour(Colour c);
     Colour colour() const { return colour_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     Kind kind_;
     Colour colour_ = Colour::Black;
 };

@@ -7,15 +7,15 @@
 namespace monitor {
 
 class TabbedLabel final : public QLabel {
-public:
+  public:
     TabbedLabel(QWidget* parent, int column) : QLabel(parent), column_(column) {}
 
     int column() const { return column_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     int column_;
 };
 

@@ -27,8 +27,7 @@ QPushButton* speedButton(QWidget* parent, const char* name, const QString& capti
 
 } // namespace
 
-CommandListGroup::CommandListGroup(terminal::TForm1& form, scripts::Console& console,
-                                   const FileChooser& chooser)
+CommandListGroup::CommandListGroup(terminal::TForm1& form, scripts::Console& console, const FileChooser& chooser)
     : OpenDialog1(chooser, {QStringLiteral("Form1"),
                             QStringLiteral("OpenDialog1"),
                             DialogKind::Open,
@@ -45,8 +44,8 @@ void CommandListGroup::buildControls(QWidget* sheet) {
     GroupBox2->setGeometry(0, 0, 340, 112);
     QWidget* g = GroupBox2;
 
-    CheckBox3 = named(new QCheckBox(QStringLiteral("Автоматически загружать список команд при запуске "), g),
-                      "CheckBox3");
+    CheckBox3 =
+        named(new QCheckBox(QStringLiteral("Автоматически загружать список команд при запуске "), g), "CheckBox3");
     // The long caption needs a size smaller than the window's to fit the tab.
     QFont small = CheckBox3->font();
     small.setPixelSize(10);
@@ -64,8 +63,7 @@ void CommandListGroup::buildControls(QWidget* sheet) {
     setShownText(ComboBox6, fromUtf8(scripts::texts::ListPrompt));
     SpeedButton4 = speedButton(g, "SpeedButton4", QStringLiteral("Послать"), {258, 62, 78, 22});
 
-    SpeedButton24 =
-        speedButton(g, "SpeedButton24", QStringLiteral("Панель быстрых команд"), {4, 88, 332, 20});
+    SpeedButton24 = speedButton(g, "SpeedButton24", QStringLiteral("Панель быстрых команд"), {4, 88, 332, 20});
 }
 
 void CommandListGroup::connectControls() {
@@ -77,8 +75,8 @@ void CommandListGroup::connectControls() {
     connect(SpeedButton24, &QPushButton::clicked, this, &CommandListGroup::SpeedButton24Click);
     // A choice hands the keyboard back to the terminal at once; a typed command only once it is
     // confirmed (Enter or leaving the list), so the rest of what is typed stays in the list.
-    new terminal::ConfirmedListInput(ComboBox6, [this](const QString&) { form_.clearActiveControl(); },
-                                     fromUtf8(scripts::texts::ListPrompt));
+    new terminal::ConfirmedListInput(
+        ComboBox6, [this](const QString&) { form_.clearActiveControl(); }, fromUtf8(scripts::texts::ListPrompt));
 }
 
 void CommandListGroup::attach(TForm2* editor, TForm8* quickPanel) {
@@ -105,28 +103,33 @@ void CommandListGroup::CheckBox3Click(bool ticked) {
         [this]() -> std::optional<std::filesystem::path> {
             OpenDialog1.setInitialDir(form_.startDirectory().path());
             const std::optional<QString> chosen = OpenDialog1.Execute(&form_);
-            if (!chosen) return std::nullopt;
+            if (!chosen)
+                return std::nullopt;
             return std::filesystem::path(chosen->toStdString());
         },
         messages);
 }
 
 void CommandListGroup::SpeedButton1Click() {
-    if (editor_) editor_->openEmpty(fromUtf8(scripts::texts::CreateListTitle));
+    if (editor_)
+        editor_->openEmpty(fromUtf8(scripts::texts::CreateListTitle));
 }
 
 void CommandListGroup::SpeedButton2Click() {
     OpenDialog1.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog1.Execute(&form_);
-    if (chosen && editor_) editor_->openFile(fromUtf8(scripts::texts::EditListTitle), *chosen);
+    if (chosen && editor_)
+        editor_->openFile(fromUtf8(scripts::texts::EditListTitle), *chosen);
 }
 
 void CommandListGroup::SpeedButton3Click() {
     const std::optional<QString> chosen = OpenDialog1.Execute(&form_);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     std::vector<std::string> entries;
     BoxSink messages(form_, &form_);
-    if (scripts::loadCommandListInto(chosen->toStdString(), entries, messages)) showEntries(entries);
+    if (scripts::loadCommandListInto(chosen->toStdString(), entries, messages))
+        showEntries(entries);
 }
 
 void CommandListGroup::SendListCommand() {
@@ -134,7 +137,8 @@ void CommandListGroup::SendListCommand() {
 }
 
 void CommandListGroup::SpeedButton24Click() {
-    if (quickPanel_) quickPanel_->showPanel();
+    if (quickPanel_)
+        quickPanel_->showPanel();
 }
 
 } // namespace scripts_ui

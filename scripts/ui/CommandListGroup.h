@@ -29,7 +29,7 @@ class TForm8;
 
 class CommandListGroup final : public QObject {
     Q_OBJECT
-public:
+  public:
     CommandListGroup(terminal::TForm1& form, scripts::Console& console, const FileChooser& chooser);
 
     // The windows it opens, once they exist.
@@ -53,7 +53,7 @@ public:
     QPushButton* SpeedButton24 = nullptr;
     FileDialog OpenDialog1;
 
-private:
+  private:
     void buildControls(QWidget* sheet);
     void connectControls();
     void showEntries(const std::vector<std::string>& entries);

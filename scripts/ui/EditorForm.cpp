@@ -70,7 +70,8 @@ bool EditorForm::openFile(const QString& title, const QString& path) {
     Edit1->setText(path);
     std::string text;
     scripts::LoadedFile loaded;
-    if (!scripts::loadEditorText(path.toStdString(), text, loaded, messages_)) return false;
+    if (!scripts::loadEditorText(path.toStdString(), text, loaded, messages_))
+        return false;
     Memo1->setPlainText(fromBytes(text));
     // What the widget gives back for the file, so that an unedited text saves the file unchanged.
     loaded.shownText = toBytes(memoText(Memo1));
@@ -81,7 +82,8 @@ bool EditorForm::openFile(const QString& title, const QString& path) {
 
 void EditorForm::SpeedButton1Click() {
     SaveDialog1.setInitialDir(form_.startDirectory().path());
-    if (const std::optional<QString> chosen = SaveDialog1.Execute(this)) Edit1->setText(*chosen);
+    if (const std::optional<QString> chosen = SaveDialog1.Execute(this))
+        Edit1->setText(*chosen);
 }
 
 void EditorForm::SpeedButton2Click() {

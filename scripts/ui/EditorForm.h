@@ -31,7 +31,7 @@ struct EditorKind {
 
 class EditorForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     EditorForm(const EditorKind& kind, terminal::TForm1& form, const FileChooser& chooser);
 
     // "Создать": empty fields, then shown.
@@ -51,7 +51,7 @@ public:
     QPushButton* SpeedButton2 = nullptr;
     FileDialog SaveDialog1;
 
-private:
+  private:
     void buildControls(const EditorKind& kind);
     void showModal();
 

@@ -8,7 +8,8 @@ namespace {
 // "Description|*.ext" as Qt writes it: "Description (*.ext)".
 QString qtFilter(const QString& filter) {
     const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    if (bar < 0) return filter;
+    if (bar < 0)
+        return filter;
     return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QStringLiteral(")");
 }
 
@@ -21,7 +22,8 @@ std::optional<QString> chooseWithFileDialog(QWidget* parent, const FileDialogReq
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultExtension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
@@ -29,7 +31,8 @@ FileDialog::FileDialog(const FileChooser& chooser, FileDialogRequest request)
     : chooser_(chooser), request_(std::move(request)) {}
 
 std::optional<QString> FileDialog::Execute(QWidget* parent) const {
-    if (!chooser_) return std::nullopt;
+    if (!chooser_)
+        return std::nullopt;
     return chooser_(parent, request_);
 }
 

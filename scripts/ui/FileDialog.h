@@ -30,7 +30,7 @@ using FileChooser = std::function<std::optional<QString>(QWidget* parent, const 
 std::optional<QString> chooseWithFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 class FileDialog {
-public:
+  public:
     FileDialog(const FileChooser& chooser, FileDialogRequest request);
 
     void setInitialDir(const QString& directory) { request_.initialDirectory = directory; }
@@ -38,7 +38,7 @@ public:
     // Execute: shows the dialog over `parent`.
     std::optional<QString> Execute(QWidget* parent) const;
 
-private:
+  private:
     const FileChooser& chooser_;
     FileDialogRequest request_;
 };

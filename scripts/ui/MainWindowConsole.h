@@ -11,7 +11,7 @@ class TForm1;
 namespace scripts_ui {
 
 class MainWindowConsole final : public scripts::ScriptRunnerHost {
-public:
+  public:
     explicit MainWindowConsole(terminal::TForm1& form) : form_(form) {}
 
     bool writePort(const std::uint8_t* data, std::size_t count) override;
@@ -28,7 +28,7 @@ public:
     void setReceiveModeTerminal() override;
     void clearActiveControl() override;
 
-private:
+  private:
     terminal::TForm1& form_;
 };
 

@@ -10,7 +10,8 @@ void showCoreMessage(terminal::TForm1& form, QWidget* parent, const scripts::Mes
     const QString caption = message.caption.empty() ? QStringLiteral("Vantel") : fromUtf8(message.caption);
     switch (message.kind) {
     case scripts::MessageKind::Information:
-        if (parent == &form) return form.showMessage(text);
+        if (parent == &form)
+            return form.showMessage(text);
         form.boxes().show(parent, caption, text);
         return;
     case scripts::MessageKind::Warning:

@@ -17,11 +17,11 @@ namespace scripts_ui {
 void showCoreMessage(terminal::TForm1& form, QWidget* parent, const scripts::Message& message);
 
 class BoxSink final : public scripts::MessageSink {
-public:
+  public:
     BoxSink(terminal::TForm1& form, QWidget* parent) : form_(form), parent_(parent) {}
     void showMessage(const scripts::Message& message) override { showCoreMessage(form_, parent_, message); }
 
-private:
+  private:
     terminal::TForm1& form_;
     QWidget* parent_;
 };

@@ -7,7 +7,7 @@ namespace scripts_ui {
 
 class TForm2 final : public EditorForm {
     Q_OBJECT
-public:
+  public:
     TForm2(terminal::TForm1& form, const FileChooser& chooser);
 };
 

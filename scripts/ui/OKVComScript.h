@@ -7,7 +7,7 @@ namespace scripts_ui {
 
 class TForm3 final : public EditorForm {
     Q_OBJECT
-public:
+  public:
     TForm3(terminal::TForm1& form, const FileChooser& chooser);
 };
 

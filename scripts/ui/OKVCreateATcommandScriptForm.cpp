@@ -21,7 +21,9 @@ constexpr int FieldWidth = Width - 2 * Margin;
 const char* const ValueBoxNames[scripts::ValueBoxCount] = {"ComboBox3", "ComboBox4", "ComboBox5", "ComboBox6",
                                                            "ComboBox7"};
 
-QString promptText(std::string_view utf8) { return fromUtf8(utf8); }
+QString promptText(std::string_view utf8) {
+    return fromUtf8(utf8);
+}
 
 } // namespace
 
@@ -43,8 +45,7 @@ TForm7::TForm7(terminal::TForm1& form, const FileChooser& chooser)
     connect(SpeedButton2, &QPushButton::clicked, this, &TForm7::SpeedButton2Click);
 }
 
-QComboBox* TForm7::addBox(const char* name, const QString& label, const QString& prompt, int y,
-                          int labelWidth) {
+QComboBox* TForm7::addBox(const char* name, const QString& label, const QString& prompt, int y, int labelWidth) {
     auto* caption = new QLabel(label, this);
     auto* box = named(new QComboBox(this), name);
     box->setEditable(true);
@@ -73,9 +74,8 @@ void TForm7::buildControls() {
     Memo1->setReadOnly(true);
 
     for (int k = 0; k < scripts::ValueBoxCount; ++k) {
-        valueBoxes[static_cast<std::size_t>(k)] =
-            addBox(ValueBoxNames[k], QStringLiteral("Парамерт%1:").arg(k + 1),
-                   QStringLiteral("Выбирете значение"), 220 + 28 * k, 96);
+        valueBoxes[static_cast<std::size_t>(k)] = addBox(ValueBoxNames[k], QStringLiteral("Парамерт%1:").arg(k + 1),
+                                                         QStringLiteral("Выбирете значение"), 220 + 28 * k, 96);
     }
 
     SpeedButton1 = named(new QPushButton(QStringLiteral("Добавить в скрипт"), this), "SpeedButton1");
@@ -116,8 +116,7 @@ void TForm7::OpenScriptBuilder() {
 void TForm7::LoadModeCommands() {
     Memo1->clear();
     emptyBox(ComboBox2);
-    const std::vector<std::string> names =
-        builder_.LoadModeCommands(ComboBox1->currentText().toStdString(), messages_);
+    const std::vector<std::string> names = builder_.LoadModeCommands(ComboBox1->currentText().toStdString(), messages_);
     // Names found before a failure stay listed.
     replaceEntries(ComboBox2, fromByteLines(names));
     setShownText(ComboBox2, promptText(scripts::texts::CommandPrompt));
@@ -140,22 +139,26 @@ void TForm7::applyRecord(const scripts::ParsedCommand& record) {
     }
     for (std::size_t k = 0; k < valueBoxes.size(); ++k)
         replaceEntries(valueBoxes[k], fromByteLines(record.values[k]));
-    for (const std::string& line : record.description) Memo1->appendPlainText(fromBytes(line));
+    for (const std::string& line : record.description)
+        Memo1->appendPlainText(fromBytes(line));
     Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TForm7::ComposeScriptLine() {
     scripts::ShownValues shown;
-    for (std::size_t k = 0; k < valueBoxes.size(); ++k) shown[k] = toBytes(valueBoxes[k]->currentText());
+    for (std::size_t k = 0; k < valueBoxes.size(); ++k)
+        shown[k] = toBytes(valueBoxes[k]->currentText());
     const std::optional<std::string> line =
         builder_.ComposeScriptLine(shown, ComboBox1->currentText().toStdString(), messages_);
-    if (line) Memo2->appendPlainText(fromBytes(*line));
+    if (line)
+        Memo2->appendPlainText(fromBytes(*line));
 }
 
 void TForm7::SpeedButton2Click() {
     SaveDialog1.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = SaveDialog1.Execute(this);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     scripts::saveBuilderScript(chosen->toStdString(), toBytes(memoText(Memo2)), messages_);
 }
 

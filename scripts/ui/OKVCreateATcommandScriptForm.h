@@ -23,7 +23,7 @@ namespace scripts_ui {
 
 class TForm7 final : public QDialog {
     Q_OBJECT
-public:
+  public:
     TForm7(terminal::TForm1& form, const FileChooser& chooser);
 
     void OpenScriptBuilder(); // "При помощи формы" on the main window
@@ -43,7 +43,7 @@ public:
 
     const scripts::ScriptBuilder& builder() const { return builder_; }
 
-private:
+  private:
     void buildControls();
     QComboBox* addBox(const char* name, const QString& label, const QString& prompt, int y, int labelWidth);
     void applyRecord(const scripts::ParsedCommand& record);

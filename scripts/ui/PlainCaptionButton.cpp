@@ -9,8 +9,7 @@ namespace {
 constexpr int TextIndent = 4;
 }
 
-PlainCaptionButton::PlainCaptionButton(const QString& caption, QWidget* parent)
-    : QPushButton(caption, parent) {
+PlainCaptionButton::PlainCaptionButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setShortcut(QKeySequence()); // setText took a mnemonic from the "&"; the panel has none
     setFlat(true);
 }
@@ -22,8 +21,7 @@ void PlainCaptionButton::paintEvent(QPaintEvent*) {
     option.text.clear();
     painter.drawControl(QStyle::CE_PushButton, option);
     const QRect area = rect().adjusted(TextIndent, 0, -TextIndent, 0);
-    painter.drawItemText(area, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), text(),
-                         QPalette::ButtonText);
+    painter.drawItemText(area, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
 } // namespace scripts_ui

@@ -8,10 +8,10 @@ namespace scripts_ui {
 
 class PlainCaptionButton final : public QPushButton {
     Q_OBJECT
-public:
+  public:
     PlainCaptionButton(const QString& caption, QWidget* parent);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -29,11 +29,11 @@ const QColor SkyBlue(166, 202, 240);    // clSkyBlue
 TForm8::TForm8(scripts::Console& console, const QFont& font) : QWidget(nullptr, Qt::Tool), console_(console) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Панель быстрых команд"));
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(font);
     setFixedSize(ClientWidth, ClientHeight);
-    for (std::size_t row = 0; row < scripts::QuickCommands.size(); ++row) buildRow(row);
+    for (std::size_t row = 0; row < scripts::QuickCommands.size(); ++row)
+        buildRow(row);
 }
 
 void TForm8::buildRow(std::size_t row) {
@@ -43,8 +43,7 @@ void TForm8::buildRow(std::size_t row) {
     QFont bold = font();
     bold.setBold(true);
     const QString caption = fromBytes(command.caption());
-    const int width =
-        std::max(ButtonWidth, QFontMetrics(bold).horizontalAdvance(caption.trimmed()) + CaptionPadding);
+    const int width = std::max(ButtonWidth, QFontMetrics(bold).horizontalAdvance(caption.trimmed()) + CaptionPadding);
 
     auto* button = new PlainCaptionButton(caption, this);
     button->setObjectName(name);
@@ -59,8 +58,7 @@ void TForm8::buildRow(std::size_t row) {
     field->setFocusPolicy(Qt::NoFocus);
     field->setCursorPosition(0);
     const QColor background = row % 2 == 0 ? LightGreen : SkyBlue;
-    field->setStyleSheet(
-        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(background.name()));
+    field->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(background.name()));
     const int x = Gap + width + Gap;
     field->setGeometry(x, y, ClientWidth - x - Gap, RowHeight - 2);
 

@@ -20,7 +20,7 @@ namespace scripts_ui {
 
 class TForm8 final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm8(scripts::Console& console, const QFont& font);
 
     // SendQuickCommand for the panel's row `row` (top to bottom).
@@ -32,10 +32,10 @@ public:
     std::array<QPushButton*, scripts::QuickCommands.size()> buttons{};
     std::array<QLineEdit*, scripts::QuickCommands.size()> descriptions{};
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void buildRow(std::size_t row);
 
     scripts::Console& console_;

@@ -60,18 +60,17 @@ void ScriptsGroup::buildControls(QWidget* sheet) {
     GroupBox4 = named(new QGroupBox(QStringLiteral("Создать:"), g), "GroupBox4");
     GroupBox4->setGeometry(4, 14, 214, 44);
     SpeedButton5 = speedButton(GroupBox4, "SpeedButton5", QStringLiteral("В ручную"), {4, 16, 68, 22});
-    SpeedButton6 =
-        speedButton(GroupBox4, "SpeedButton6", QStringLiteral("При помощи формы"), {74, 16, 136, 22});
+    SpeedButton6 = speedButton(GroupBox4, "SpeedButton6", QStringLiteral("При помощи формы"), {74, 16, 136, 22});
     GroupBox5 = named(new QGroupBox(QStringLiteral("Редактировать"), g), "GroupBox5");
     GroupBox5->setGeometry(222, 14, 114, 44);
     SpeedButton7 = speedButton(GroupBox5, "SpeedButton7", QStringLiteral("В ручную"), {4, 16, 106, 22});
 
     SpeedButton8 = speedButton(g, "SpeedButton8", QStringLiteral("Выполнить скрипт"), {4, 60, 128, 22});
-    BitBtn_Send_Selected_Script = named(new QPushButton(QStringLiteral("Выполнить выбранный скрипт"), g),
-                                        "BitBtn_Send_Selected_Script");
+    BitBtn_Send_Selected_Script =
+        named(new QPushButton(QStringLiteral("Выполнить выбранный скрипт"), g), "BitBtn_Send_Selected_Script");
     BitBtn_Send_Selected_Script->setGeometry(134, 60, 202, 22);
-    SpeedButton9 = speedButton(g, "SpeedButton9", QStringLiteral("Просмотр протокола последнего скрипта"),
-                               {4, 84, 332, 22});
+    SpeedButton9 =
+        speedButton(g, "SpeedButton9", QStringLiteral("Просмотр протокола последнего скрипта"), {4, 84, 332, 22});
     buildSlots(g, 108);
 }
 
@@ -83,10 +82,10 @@ void ScriptsGroup::buildSlots(QWidget* group, int top) {
         slot.Edit = new QLineEdit(group);
         slot.Edit->setObjectName(QStringLiteral("Edit_Script_") + n);
         slot.Edit->setGeometry(4, y, 280, 18);
-        slot.Open = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_Open").arg(n),
-                                QStyle::SP_DirOpenIcon, {286, y, 24, 18});
-        slot.Run = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_RUN").arg(n),
-                               QStyle::SP_MediaPlay, {312, y, 24, 18});
+        slot.Open = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_Open").arg(n), QStyle::SP_DirOpenIcon,
+                                {286, y, 24, 18});
+        slot.Run = glyphButton(group, QStringLiteral("SpeedButton_Script_%1_RUN").arg(n), QStyle::SP_MediaPlay,
+                               {312, y, 24, 18});
     }
 }
 
@@ -95,8 +94,7 @@ void ScriptsGroup::connectControls() {
     connect(SpeedButton6, &QPushButton::clicked, this, &ScriptsGroup::SpeedButton6Click);
     connect(SpeedButton7, &QPushButton::clicked, this, &ScriptsGroup::SpeedButton7Click);
     connect(SpeedButton8, &QPushButton::clicked, this, &ScriptsGroup::SpeedButton8Click);
-    connect(BitBtn_Send_Selected_Script, &QPushButton::clicked, this,
-            &ScriptsGroup::BitBtn_Send_Selected_ScriptClick);
+    connect(BitBtn_Send_Selected_Script, &QPushButton::clicked, this, &ScriptsGroup::BitBtn_Send_Selected_ScriptClick);
     connect(SpeedButton9, &QPushButton::clicked, this, &ScriptsGroup::SpeedButton9Click);
     for (std::size_t i = 0; i < scriptSlots.size(); ++i) {
         connect(scriptSlots[i].Open, &QPushButton::clicked, this, [this, i] { slotOpenClick(i); });
@@ -110,17 +108,20 @@ void ScriptsGroup::attach(TForm3* editor, TForm7* builder) {
 }
 
 void ScriptsGroup::SpeedButton5Click() {
-    if (editor_) editor_->openEmpty(fromUtf8(scripts::texts::CreateScriptTitle));
+    if (editor_)
+        editor_->openEmpty(fromUtf8(scripts::texts::CreateScriptTitle));
 }
 
 void ScriptsGroup::SpeedButton6Click() {
-    if (builder_) builder_->OpenScriptBuilder();
+    if (builder_)
+        builder_->OpenScriptBuilder();
 }
 
 void ScriptsGroup::SpeedButton7Click() {
     OpenDialog2.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
-    if (chosen && editor_) editor_->openFile(fromUtf8(scripts::texts::EditScriptTitle), *chosen);
+    if (chosen && editor_)
+        editor_->openFile(fromUtf8(scripts::texts::EditScriptTitle), *chosen);
 }
 
 void ScriptsGroup::SpeedButton8Click() {
@@ -128,10 +129,13 @@ void ScriptsGroup::SpeedButton8Click() {
     // read-only system folder, while the user's scripts (the sample among them) are in the start folder.
     OpenDialog2.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
-    if (chosen) runner_.runChosenScript(scriptName(*chosen));
+    if (chosen)
+        runner_.runChosenScript(scriptName(*chosen));
 }
 
-void ScriptsGroup::BitBtn_Send_Selected_ScriptClick() { runner_.runSelectedScript(); }
+void ScriptsGroup::BitBtn_Send_Selected_ScriptClick() {
+    runner_.runSelectedScript();
+}
 
 void ScriptsGroup::SpeedButton9Click() {
     scripts::ShowLastScriptLog(form_.startDirectory().path().toStdString(), console_);
@@ -140,7 +144,8 @@ void ScriptsGroup::SpeedButton9Click() {
 void ScriptsGroup::slotOpenClick(std::size_t slot) {
     OpenDialog2.setInitialDir(form_.startDirectory().path());
     const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
-    if (chosen) scriptSlots.at(slot).Edit->setText(*chosen);
+    if (chosen)
+        scriptSlots.at(slot).Edit->setText(*chosen);
 }
 
 void ScriptsGroup::slotRunClick(std::size_t slot) {

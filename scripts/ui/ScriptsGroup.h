@@ -33,7 +33,7 @@ struct ScriptSlot {
 
 class ScriptsGroup final : public QObject {
     Q_OBJECT
-public:
+  public:
     ScriptsGroup(terminal::TForm1& form, scripts::Console& console, scripts::ScriptRunner& runner,
                  const FileChooser& chooser);
 
@@ -60,7 +60,7 @@ public:
     std::array<ScriptSlot, 3> scriptSlots{};
     FileDialog OpenDialog2;
 
-private:
+  private:
     void buildControls(QWidget* sheet);
     void buildSlots(QWidget* group, int top);
     void connectControls();

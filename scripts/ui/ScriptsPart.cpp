@@ -16,8 +16,7 @@
 namespace scripts_ui {
 
 ScriptsPart::ScriptsPart(terminal::TForm1& form)
-    : form_(form), console_(form),
-      runner_(console_, form.replyReceived(), form.startDirectory().path().toStdString()),
+    : form_(form), console_(form), runner_(console_, form.replyReceived(), form.startDirectory().path().toStdString()),
       commandList_(std::make_unique<CommandListGroup>(form, console_, chooseFile)),
       scriptsGroup_(std::make_unique<ScriptsGroup>(form, console_, runner_, chooseFile)) {
     hookMainWindow();
@@ -41,13 +40,13 @@ void ScriptsPart::hookMainWindow() {
     QObject::connect(form_.Timer2, &QTimer::timeout, scriptsGroup_.get(), [this] { Timer2Timer(); });
     QPushButton* buttons[] = {form_.SpeedButton_Start, form_.SpeedButton_Reset, form_.SpeedButton_Stop};
     for (std::size_t row = 0; row < scripts::ModemAppCommands.size(); ++row)
-        QObject::connect(buttons[row], &QPushButton::clicked, scriptsGroup_.get(),
-                         [this, row] { modemAppClick(row); });
+        QObject::connect(buttons[row], &QPushButton::clicked, scriptsGroup_.get(), [this, row] { modemAppClick(row); });
 }
 
 void ScriptsPart::Timer2Timer() {
     // Counted from this tick, so a tick that came late does not bring the next one closer.
-    if (form_.Timer2->isActive()) form_.Timer2->start();
+    if (form_.Timer2->isActive())
+        form_.Timer2->start();
     runner_.RunScriptStep();
 }
 
@@ -56,7 +55,8 @@ void ScriptsPart::modemAppClick(std::size_t row) {
 }
 
 void ScriptsPart::hideQuickPanel() {
-    if (form8_ && form8_->isVisible()) form8_->hide();
+    if (form8_ && form8_->isVisible())
+        form8_->hide();
 }
 
 std::unique_ptr<QWidget> ScriptsPart::createForm2() {

@@ -25,7 +25,7 @@ class TForm7;
 class TForm8;
 
 class ScriptsPart {
-public:
+  public:
     // Builds the controls on the main window and hooks the main window's routines; runs
     // before the main window's start-up.
     explicit ScriptsPart(terminal::TForm1& form);
@@ -52,7 +52,7 @@ public:
     CommandListGroup& commandList() { return *commandList_; }
     ScriptsGroup& scriptsGroup() { return *scriptsGroup_; }
 
-private:
+  private:
     void hookMainWindow();
     void hideQuickPanel();
 

@@ -8,9 +8,13 @@
 
 namespace scripts_ui {
 
-QString fromBytes(std::string_view bytes) { return cp1251::decode(bytes); }
+QString fromBytes(std::string_view bytes) {
+    return cp1251::decode(bytes);
+}
 
-std::string toBytes(const QString& text) { return cp1251::encode(text); }
+std::string toBytes(const QString& text) {
+    return cp1251::encode(text);
+}
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -19,7 +23,8 @@ QString fromUtf8(std::string_view text) {
 QStringList fromByteLines(const std::vector<std::string>& lines) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(lines.size()));
-    for (const std::string& line : lines) out.push_back(fromBytes(line));
+    for (const std::string& line : lines)
+        out.push_back(fromBytes(line));
     return out;
 }
 

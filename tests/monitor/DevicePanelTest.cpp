@@ -73,12 +73,9 @@ TEST_P(Judgements, ColourTheGroupOnlyWhileRunning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, Judgements,
-    ::testing::Values(Judgement{1, Colour::Lime, "норма"},
-                      Judgement{2, Colour::Yellow, "ВНИМАНИЕ!"},
-                      Judgement{-1, Colour::Red, "АВАРИЯ!"},
-                      Judgement{-2, Colour::Red, "ОПАСНОЕ НАПРЯЖЕНИЕ!"},
-                      Judgement{0, Colour::Teal, "нет данных"},
-                      Judgement{-3, Colour::Teal, "нет данных"}));
+    ::testing::Values(Judgement{1, Colour::Lime, "норма"}, Judgement{2, Colour::Yellow, "ВНИМАНИЕ!"},
+                      Judgement{-1, Colour::Red, "АВАРИЯ!"}, Judgement{-2, Colour::Red, "ОПАСНОЕ НАПРЯЖЕНИЕ!"},
+                      Judgement{0, Colour::Teal, "нет данных"}, Judgement{-3, Colour::Teal, "нет данных"}));
 
 TEST(CapacitanceMode, SwitchesToMicrofaradsAtOneThousand) {
     Panel p(1, 1, 8);
@@ -136,15 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         OwnlessCase{"BreakErrorMarkMode12", 12, NoReal, NoInt, -999, "Разрыв жилы", "ошибка", "нет данных"},
         OwnlessCase{"BreakNoData", 11, NoReal, NoInt, NoInt, "Разрыв жилы", "нет данных", "нет данных"},
         OwnlessCase{"BreakValue", 11, NoReal, NoInt, 1500, "Разрыв жилы", "1.5 км ", ""},
-        OwnlessCase{"InsulationOrBreakErrorMark", 13, NoReal, NoInt, -999, "Разрыв жилы", "ошибка",
-                    "нет данных"},
-        OwnlessCase{"InsulationOrBreakBothNoData", 14, NoReal, NoInt, NoInt, "Разрыв жилы", "нет данных",
-                    "нет данных"},
+        OwnlessCase{"InsulationOrBreakErrorMark", 13, NoReal, NoInt, -999, "Разрыв жилы", "ошибка", "нет данных"},
+        OwnlessCase{"InsulationOrBreakBothNoData", 14, NoReal, NoInt, NoInt, "Разрыв жилы", "нет данных", "нет данных"},
         OwnlessCase{"InsulationOrBreakValue", 14, NoReal, NoInt, 120, "Разрыв жилы", "120 м ", ""},
         OwnlessCase{"CapacitanceNoData", 8, NoReal, NoInt, NoInt, "Емкость", "нет данных", "нет данных"},
         OwnlessCase{"CapacitanceValue", 8, NoReal, 999, NoInt, "Емкость", "999 нФ ", ""},
         OwnlessCase{"LoopWithNothing", 7, NoReal, NoInt, NoInt, "Шлейф", "нет данных", "нет данных"}),
-    [](const auto& info) { return std::string(info.param.title); });
+    [](const ::testing::TestParamInfo<OwnlessCase>& row) { return std::string(row.param.title); });
 
 TEST(AsymmetryMode, ShowsTheDevicesErrorMarkWithNoData) {
     Panel p(1, 1, 10);
@@ -179,14 +174,13 @@ TEST_P(Mode7, ShowsLoopDifferenceOrAsymmetry) {
 constexpr float NoR = -9999999.0f;
 constexpr int NoI = -9999999;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Mode7,
-    ::testing::Values(LoopCase{NoR, NoR, NoI, "Шлейф", "нет данных"},
-                      LoopCase{1.2f, 0.5f, NoI, "Шлейф", "1.2 кОм "},
-                      // The difference wins over the asymmetry.
-                      LoopCase{1.2f, -0.25f, 4, "Разность", "-250 Ом "},
-                      LoopCase{NoR, NoR, 4, "Асимметрия", "4 % "},
-                      LoopCase{NoR, NoR, -999, "Асимметрия", "ошибка"}));
+INSTANTIATE_TEST_SUITE_P(Cases, Mode7,
+                         ::testing::Values(LoopCase{NoR, NoR, NoI, "Шлейф", "нет данных"},
+                                           LoopCase{1.2f, 0.5f, NoI, "Шлейф", "1.2 кОм "},
+                                           // The difference wins over the asymmetry.
+                                           LoopCase{1.2f, -0.25f, 4, "Разность", "-250 Ом "},
+                                           LoopCase{NoR, NoR, 4, "Асимметрия", "4 % "},
+                                           LoopCase{NoR, NoR, -999, "Асимметрия", "ошибка"}));
 
 TEST(Modes13And14, ShowInsulationUntilABreakDistanceCame) {
     for (int mode : {13, 14}) {
@@ -323,8 +317,7 @@ TEST_P(HiddenWires, WithoutALineOrWithTheSwitchOffOrShorted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HiddenWires,
-                         ::testing::Values(std::pair{0, 1}, std::pair{2, 0}, std::pair{2, 7},
-                                           std::pair{3, 7}));
+                         ::testing::Values(std::pair{0, 1}, std::pair{2, 0}, std::pair{2, 7}, std::pair{3, 7}));
 
 TEST(ResetMeasurementDisplay, ClearsValuesFlagsAndTexts) {
     Panel p(1, 1, 2);

@@ -85,8 +85,7 @@ TEST(LampBlink, ACounterBeyondThePeriodRestartsAtTheFirstColour) {
     b.setColours(Colour::Lime, Colour::Black);
     b.setRhythm(0, 3);
     b.tick = 40; // left from a longer rhythm
-    EXPECT_EQ(play(b, 4),
-              (std::vector<Colour>{Colour::Lime, Colour::Lime, Colour::Lime, Colour::Black}));
+    EXPECT_EQ(play(b, 4), (std::vector<Colour>{Colour::Lime, Colour::Lime, Colour::Lime, Colour::Black}));
 }
 
 TEST(UpdateLamps, LineThreeWithASteadyLineLampIsYellow) {

@@ -87,19 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
         IntRow{"ZEL> COMMUTATOR: SELECT *A+ground_and_B* <ZEL", &S::Commutator, 5},
         IntRow{"ZEL> COMMUTATOR: SELECT *B+ground_and_A* <ZEL", &S::Commutator, 6},
         IntRow{"ZEL> COMMUTATOR: SELECT *short circuit A+B+ground* <ZEL", &S::Commutator, 7},
-        IntRow{"ZEL> MODE EXTERNAL DEVICE <ZEL", &S::Mode, 0},
-        IntRow{"ZEL> MODE METER VOLTAGE <ZEL", &S::Mode, 1},
+        IntRow{"ZEL> MODE EXTERNAL DEVICE <ZEL", &S::Mode, 0}, IntRow{"ZEL> MODE METER VOLTAGE <ZEL", &S::Mode, 1},
         IntRow{"ZEL> MODE METER INSULATION RESISTANCE <ZEL", &S::Mode, 2},
-        IntRow{"ZEL> MODE GENERATOR ON <ZEL", &S::Mode, 3},
-        IntRow{"ZEL> MODE METER RESISTANCE <ZEL", &S::Mode, 4},
-        IntRow{"ZEL> MODE FIND BREAK <ZEL", &S::Mode, 5},
-        IntRow{"ZEL> MODE CMD_36 <ZEL", &S::Mode, 6}, IntRow{"ZEL> MODE CMD_37 <ZEL", &S::Mode, 7},
-        IntRow{"ZEL> MODE METER C <ZEL", &S::Mode, 8},
-        IntRow{"ZEL> MODE METER C_L <ZEL", &S::Mode, 9},
-        IntRow{"ZEL> MODE METER K_ASSIM FIND<ZEL", &S::Mode, 10},
-        IntRow{"ZEL> MODE METER DISTANCE FIND<ZEL", &S::Mode, 11},
-        IntRow{"ZEL> MODE CMD_45 <ZEL", &S::Mode, 12}, IntRow{"ZEL> MODE CMD_46 <ZEL", &S::Mode, 13},
-        IntRow{"ZEL> MODE CMD_47 <ZEL", &S::Mode, 14}));
+        IntRow{"ZEL> MODE GENERATOR ON <ZEL", &S::Mode, 3}, IntRow{"ZEL> MODE METER RESISTANCE <ZEL", &S::Mode, 4},
+        IntRow{"ZEL> MODE FIND BREAK <ZEL", &S::Mode, 5}, IntRow{"ZEL> MODE CMD_36 <ZEL", &S::Mode, 6},
+        IntRow{"ZEL> MODE CMD_37 <ZEL", &S::Mode, 7}, IntRow{"ZEL> MODE METER C <ZEL", &S::Mode, 8},
+        IntRow{"ZEL> MODE METER C_L <ZEL", &S::Mode, 9}, IntRow{"ZEL> MODE METER K_ASSIM FIND<ZEL", &S::Mode, 10},
+        IntRow{"ZEL> MODE METER DISTANCE FIND<ZEL", &S::Mode, 11}, IntRow{"ZEL> MODE CMD_45 <ZEL", &S::Mode, 12},
+        IntRow{"ZEL> MODE CMD_46 <ZEL", &S::Mode, 13}, IntRow{"ZEL> MODE CMD_47 <ZEL", &S::Mode, 14}));
 
 TEST(ModeRows, NeedTheirExactSpacingBeforeTheClosingTag) {
     Applied a(busyState());
@@ -126,18 +121,15 @@ TEST_P(MemoRows, AddTheirLineToTheMemo) {
 
 INSTANTIATE_TEST_SUITE_P(
     MessageTable, MemoRows,
-    ::testing::Values(
-        MemoRow{"ZEL> SIM NOT FIND OR NOT REGISTRY <ZEL", {" SIM NOT FIND OR NOT REGISTRY"}},
-        MemoRow{"ZEL> DT_HANG <ZEL", {" DT_HANG"}},
-        MemoRow{"ZEL> DT_HANGDTMF <ZEL", {" DT_HANGDTMF"}},
-        MemoRow{"ZEL> DT_HANG_Signal_Level <ZEL", {" DT_HANG_Signal_Level"}},
-        MemoRow{"ZEL> SimpleReset <ZEL", {" SimpleReset"}},
-        MemoRow{"ZEL> I2C not enabled <ZEL", {"ZEL> I2C not enabled <ZEL"}},
-        MemoRow{"ZEL> DTMF: 123A <ZEL", {"123A"}},
-        // The character after "DTMF:" is skipped whatever it is.
-        MemoRow{"ZEL> DTMF:X5 <ZEL", {"5"}},
-        MemoRow{"ZEL> DTMF: <ZEL", {""}},
-        MemoRow{"ZEL> SimpleReset  <ZEL", {}}));
+    ::testing::Values(MemoRow{"ZEL> SIM NOT FIND OR NOT REGISTRY <ZEL", {" SIM NOT FIND OR NOT REGISTRY"}},
+                      MemoRow{"ZEL> DT_HANG <ZEL", {" DT_HANG"}}, MemoRow{"ZEL> DT_HANGDTMF <ZEL", {" DT_HANGDTMF"}},
+                      MemoRow{"ZEL> DT_HANG_Signal_Level <ZEL", {" DT_HANG_Signal_Level"}},
+                      MemoRow{"ZEL> SimpleReset <ZEL", {" SimpleReset"}},
+                      MemoRow{"ZEL> I2C not enabled <ZEL", {"ZEL> I2C not enabled <ZEL"}},
+                      MemoRow{"ZEL> DTMF: 123A <ZEL", {"123A"}},
+                      // The character after "DTMF:" is skipped whatever it is.
+                      MemoRow{"ZEL> DTMF:X5 <ZEL", {"5"}}, MemoRow{"ZEL> DTMF: <ZEL", {""}},
+                      MemoRow{"ZEL> SimpleReset  <ZEL", {}}));
 
 // ---- connection and measurement timers ----
 
@@ -192,16 +184,12 @@ TEST_P(TimerRows, StopClearsOnlyTheFlag) {
 INSTANTIATE_TEST_SUITE_P(
     MessageTable, TimerRows,
     ::testing::Values(
-        TimerRow{"ZEL> Timer_Isol_Met_Start <ZEL", "ZEL> Timer_Isol_Met_Stop <ZEL",
-                 &S::InsulationRunning},
-        TimerRow{"ZEL> Timer_Resist_Met_Start <ZEL", "ZEL> Timer_Resist_Met_Stop <ZEL",
-                 &S::ResistanceRunning},
+        TimerRow{"ZEL> Timer_Isol_Met_Start <ZEL", "ZEL> Timer_Isol_Met_Stop <ZEL", &S::InsulationRunning},
+        TimerRow{"ZEL> Timer_Resist_Met_Start <ZEL", "ZEL> Timer_Resist_Met_Stop <ZEL", &S::ResistanceRunning},
         TimerRow{"ZEL> Timer_FindBreak_Start <ZEL", "ZEL> Timer_FindBreak_Stop <ZEL", nullptr},
         TimerRow{"ZEL> Timer_U_Met_Start <ZEL", "ZEL> Timer_U_Met_Stop <ZEL", &S::VoltageRunning},
-        TimerRow{"ZEL> Timer_C_Met_Start <ZEL", "ZEL> Timer_C_Met_Stop <ZEL",
-                 &S::CapacitanceRunning},
-        TimerRow{"ZEL> Timer_C_Find_Start <ZEL", "ZEL> Timer_C_Find_Stop <ZEL",
-                 &S::CapacitanceFindRunning}));
+        TimerRow{"ZEL> Timer_C_Met_Start <ZEL", "ZEL> Timer_C_Met_Stop <ZEL", &S::CapacitanceRunning},
+        TimerRow{"ZEL> Timer_C_Find_Start <ZEL", "ZEL> Timer_C_Find_Stop <ZEL", &S::CapacitanceFindRunning}));
 
 // ---- invalidating rows ----
 
@@ -270,34 +258,33 @@ const auto AsymSt = [](const S& s) { return s.AsymmetryStatus; };
 const auto Dist = [](const S& s) { return double(s.BreakDistance); };
 const auto Diff = [](const S& s) { return double(s.ResistanceDifference); };
 
-INSTANTIATE_TEST_SUITE_P(
-    ValueTable, ValueRows,
-    ::testing::Values(
-        ValueCase{"ZEL> Rx = 1520.5 kOm ATTENTION <ZEL", Res, 1520.5, ResSt, 2},
-        ValueCase{"ZEL> Rx = 0.35 kOm <ZEL", Res, 0.35, ResSt, 1},
-        ValueCase{"ZEL> Rx = 12 kOm ALARM ATTENTION <ZEL", Res, 12, ResSt, -1},
-        ValueCase{"ZEL> Rx = 12 kOm ATTENTION ALARM <ZEL", Res, 12, ResSt, -1},
-        ValueCase{"ZEL> LOOP_Rx = 0.8 kOm ALARM <ZEL", Res, 0.8, ResSt, -1},
-        ValueCase{"ZEL> Rx = 1,5 kOm <ZEL", Res, NoReal, ResSt, 0},
-        ValueCase{"ZEL> Rx = kOm <ZEL", Res, NoReal, ResSt, 0},
-        // Without its end marker only the judgement changes.
-        ValueCase{"ZEL> Rx = 12 ATTENTION <ZEL", Res, 1.5, ResSt, 2},
-        ValueCase{"ZEL> U = 230.4 V <ZEL", Volt, 230.4, VoltSt, 1},
-        ValueCase{"ZEL> U = 12,5 V <ZEL", Volt, NoReal, VoltSt, 0},
-        ValueCase{"ZEL> U = 60 V ALARM <ZEL", Volt, 60, VoltSt, -1},
-        // The voltage knows no "ATTENTION".
-        ValueCase{"ZEL> U = 60 V ATTENTION <ZEL", Volt, 60, VoltSt, 1},
-        ValueCase{"ZEL> C = 47 nF <ZEL", Cap, 47, nullptr, 0},
-        ValueCase{"ZEL> C = 4.7 nF <ZEL", Cap, NoInt, nullptr, 0},
-        ValueCase{"ZEL> Cp = 52 nFkm ATTENTION <ZEL", LCap, 52, LCapSt, 2},
-        ValueCase{"ZEL> Cp = -3 nFkm <ZEL", LCap, -3, LCapSt, 1},
-        ValueCase{"ZEL> K_ASIMM = 5 prc <ZEL", Asym, 5, AsymSt, 1},
-        ValueCase{"ZEL> K_ASIMM = -999 prc ALARM <ZEL", Asym, -999, AsymSt, -1},
-        ValueCase{"ZEL> CMD_37_K_ASIMM = 5 prc <ZEL", Asym, 5, AsymSt, 1},
-        ValueCase{"ZEL> CMD_37_K_ASIMM = x prc ATTENTION <ZEL", Asym, NoInt, AsymSt, 0},
-        ValueCase{"ZEL> L = 1250 m <ZEL", Dist, 1250, nullptr, 0},
-        ValueCase{"ZEL> CMD_37_dRaRb = -0.25 kOm <ZEL", Diff, -0.25, nullptr, 0},
-        ValueCase{"ZEL> CMD_37_dRaRb = +1e3 kOm <ZEL", Diff, 1000, nullptr, 0}));
+INSTANTIATE_TEST_SUITE_P(ValueTable, ValueRows,
+                         ::testing::Values(ValueCase{"ZEL> Rx = 1520.5 kOm ATTENTION <ZEL", Res, 1520.5, ResSt, 2},
+                                           ValueCase{"ZEL> Rx = 0.35 kOm <ZEL", Res, 0.35, ResSt, 1},
+                                           ValueCase{"ZEL> Rx = 12 kOm ALARM ATTENTION <ZEL", Res, 12, ResSt, -1},
+                                           ValueCase{"ZEL> Rx = 12 kOm ATTENTION ALARM <ZEL", Res, 12, ResSt, -1},
+                                           ValueCase{"ZEL> LOOP_Rx = 0.8 kOm ALARM <ZEL", Res, 0.8, ResSt, -1},
+                                           ValueCase{"ZEL> Rx = 1,5 kOm <ZEL", Res, NoReal, ResSt, 0},
+                                           ValueCase{"ZEL> Rx = kOm <ZEL", Res, NoReal, ResSt, 0},
+                                           // Without its end marker only the judgement changes.
+                                           ValueCase{"ZEL> Rx = 12 ATTENTION <ZEL", Res, 1.5, ResSt, 2},
+                                           ValueCase{"ZEL> U = 230.4 V <ZEL", Volt, 230.4, VoltSt, 1},
+                                           ValueCase{"ZEL> U = 12,5 V <ZEL", Volt, NoReal, VoltSt, 0},
+                                           ValueCase{"ZEL> U = 60 V ALARM <ZEL", Volt, 60, VoltSt, -1},
+                                           // The voltage knows no "ATTENTION".
+                                           ValueCase{"ZEL> U = 60 V ATTENTION <ZEL", Volt, 60, VoltSt, 1},
+                                           ValueCase{"ZEL> C = 47 nF <ZEL", Cap, 47, nullptr, 0},
+                                           ValueCase{"ZEL> C = 4.7 nF <ZEL", Cap, NoInt, nullptr, 0},
+                                           ValueCase{"ZEL> Cp = 52 nFkm ATTENTION <ZEL", LCap, 52, LCapSt, 2},
+                                           ValueCase{"ZEL> Cp = -3 nFkm <ZEL", LCap, -3, LCapSt, 1},
+                                           ValueCase{"ZEL> K_ASIMM = 5 prc <ZEL", Asym, 5, AsymSt, 1},
+                                           ValueCase{"ZEL> K_ASIMM = -999 prc ALARM <ZEL", Asym, -999, AsymSt, -1},
+                                           ValueCase{"ZEL> CMD_37_K_ASIMM = 5 prc <ZEL", Asym, 5, AsymSt, 1},
+                                           ValueCase{"ZEL> CMD_37_K_ASIMM = x prc ATTENTION <ZEL", Asym, NoInt, AsymSt,
+                                                     0},
+                                           ValueCase{"ZEL> L = 1250 m <ZEL", Dist, 1250, nullptr, 0},
+                                           ValueCase{"ZEL> CMD_37_dRaRb = -0.25 kOm <ZEL", Diff, -0.25, nullptr, 0},
+                                           ValueCase{"ZEL> CMD_37_dRaRb = +1e3 kOm <ZEL", Diff, 1000, nullptr, 0}));
 
 TEST(ValueRows, AsymmetryPrefixesDoNotMatchEachOther) {
     // "ZEL> K_ASIMM = " is not inside "ZEL> CMD_37_K_ASIMM = " (the space before K differs).
@@ -324,8 +311,7 @@ TEST(GeneratorRows, ShowTheThreeValuesAsReceived) {
     Applied a;
     a.apply("ZEL> F1_GEN=1020 Hz T_Gen1=200 ms P_Gen1=150 ms <ZEL");
     a.apply("ZEL> F2_GEN= 2188 Hz T_Gen2=20 ms P_Gen2=0.5 ms <ZEL");
-    const std::vector<test::GeneratorCall> expected{{1, "1020", "200", "150"},
-                                                    {2, "2188", "20", "0.5"}};
+    const std::vector<test::GeneratorCall> expected{{1, "1020", "200", "150"}, {2, "2188", "20", "0.5"}};
     EXPECT_EQ(a.sink.generators, expected);
 }
 
@@ -367,20 +353,19 @@ TEST_P(GsmRows, ClassifyTheLevel) {
 using C = Colour;
 INSTANTIATE_TEST_SUITE_P(
     GsmLevel, GsmRows,
-    ::testing::Values(
-        GsmCase{"ZEL> GSM_Signal_Level = 85 <ZEL", "GSMlevel_no.bmp", C::Black, C::Black, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = -113 <ZEL", "GSMlevel_113dB.bmp", C::Red, C::Red, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = -111 <ZEL", "GSMlevel_60dB.bmp", C::Lime, C::Black, 3},
-        GsmCase{"ZEL> GSM_Signal_Level = -60 <ZEL", "GSMlevel_60dB.bmp", C::Lime, C::Black, 3},
-        GsmCase{"ZEL> GSM_Signal_Level = -59 <ZEL", "GSMlevel_50dB.bmp", C::Lime, C::Lime, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = -1 <ZEL", "GSMlevel_50dB.bmp", C::Lime, C::Lime, 0},
-        // Without the space before the closing tag the last digit is cut off: -75 reads -7.
-        GsmCase{"ZEL> GSM_Signal_Level = -75<ZEL", "GSMlevel_50dB.bmp", C::Lime, C::Lime, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = -112 <ZEL", nullptr, C::Black, C::Black, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = -114 <ZEL", nullptr, C::Black, C::Black, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = 0 <ZEL", nullptr, C::Black, C::Black, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = 84 <ZEL", nullptr, C::Black, C::Black, 0},
-        GsmCase{"ZEL> GSM_Signal_Level = -7x <ZEL", nullptr, C::Black, C::Black, 0}));
+    ::testing::Values(GsmCase{"ZEL> GSM_Signal_Level = 85 <ZEL", "GSMlevel_no.bmp", C::Black, C::Black, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = -113 <ZEL", "GSMlevel_113dB.bmp", C::Red, C::Red, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = -111 <ZEL", "GSMlevel_60dB.bmp", C::Lime, C::Black, 3},
+                      GsmCase{"ZEL> GSM_Signal_Level = -60 <ZEL", "GSMlevel_60dB.bmp", C::Lime, C::Black, 3},
+                      GsmCase{"ZEL> GSM_Signal_Level = -59 <ZEL", "GSMlevel_50dB.bmp", C::Lime, C::Lime, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = -1 <ZEL", "GSMlevel_50dB.bmp", C::Lime, C::Lime, 0},
+                      // Without the space before the closing tag the last digit is cut off: -75 reads -7.
+                      GsmCase{"ZEL> GSM_Signal_Level = -75<ZEL", "GSMlevel_50dB.bmp", C::Lime, C::Lime, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = -112 <ZEL", nullptr, C::Black, C::Black, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = -114 <ZEL", nullptr, C::Black, C::Black, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = 0 <ZEL", nullptr, C::Black, C::Black, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = 84 <ZEL", nullptr, C::Black, C::Black, 0},
+                      GsmCase{"ZEL> GSM_Signal_Level = -7x <ZEL", nullptr, C::Black, C::Black, 0}));
 
 TEST(GsmRows, APictureThatDoesNotLoadReportsFailureAndKeepsTheLamp) {
     Applied a;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,11 +17,13 @@
 namespace monitor {
 namespace {
 
+using serial::Operation;
 using test::PortA;
 using test::WindowFixture;
-using serial::Operation;
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 void expectStopped(TMainForm& w) {
     EXPECT_TRUE(w.ButtonStart->isEnabled());
@@ -133,11 +135,10 @@ TEST_P(SetupFailures, ReportASystemErrorCloseThePortAndAllowTheNextStart) {
     EXPECT_EQ(f.written(), "AT@02\r");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SetupFailures,
-    ::testing::Values(SetupFailure{Operation::SetQueueSizes, "Init SetupComm GetLastError()=5"},
-                      SetupFailure{Operation::ReadSettings, "Init BuildCommDCB GetLastError()=5"},
-                      SetupFailure{Operation::WriteSettings, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Steps, SetupFailures,
+                         ::testing::Values(SetupFailure{Operation::SetQueueSizes, "Init SetupComm GetLastError()=5"},
+                                           SetupFailure{Operation::ReadSettings, "Init BuildCommDCB GetLastError()=5"},
+                                           SetupFailure{Operation::WriteSettings, nullptr}));
 
 TEST(DebugLog, TruncatesOnTheFirstLineOfARunAndAppendsAfter) {
     WindowFixture f;
@@ -152,8 +153,7 @@ TEST(DebugLog, TruncatesOnTheFirstLineOfARunAndAppendsAfter) {
     w.ButtonStartClick();
     QFile log(f.dir.filePath("debug.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll().toStdString(),
-              "Init SetupComm GetLastError()=5\r\nInit SetupComm GetLastError()=5\r\n");
+    EXPECT_EQ(log.readAll().toStdString(), "Init SetupComm GetLastError()=5\r\nInit SetupComm GetLastError()=5\r\n");
 }
 
 TEST(Start, WithNoPortChosenMakesTheInvalidPortReport) {
@@ -176,8 +176,7 @@ TEST(Start, AfterARescanWithoutAChoiceNamesThePreviousAttempt) {
     EXPECT_EQ(w.CB_Port->count(), 1);
     w.ButtonStartClick();
     ASSERT_EQ(f.boxes.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes.boxes[0].text,
-              u("/dev/ttyUSB0: Выбран неверный COM-порт ! \n Порт не существует!"));
+    EXPECT_EQ(f.boxes.boxes[0].text, u("/dev/ttyUSB0: Выбран неверный COM-порт ! \n Порт не существует!"));
 }
 
 TEST(Stop, ClosesThePortAndKeepsTheDrawing) {
@@ -218,8 +217,7 @@ TEST(Poll, AppliesFramesRedrawsAndRestartsTheTimer) {
     EXPECT_EQ(w.deviceState().Mode, 1);
     EXPECT_EQ(w.receiveText(), "");
     EXPECT_EQ(w.GB_GenMet->title(), u("Прибор 31"));
-    EXPECT_EQ(w.findChild<QLabel*>("Label_Line2")->palette().color(QPalette::WindowText),
-              QColor(Qt::red));
+    EXPECT_EQ(w.findChild<QLabel*>("Label_Line2")->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(w.lampColours().Diod_TxRx, Colour::Lime);
     EXPECT_EQ(w.lampColours().Diod_Status, Colour::Red);
     EXPECT_TRUE(w.Timer1->isActive());
@@ -335,8 +333,7 @@ TEST(PortList, ThePickedPortIsRememberedOnClose) {
     w.CB_PortChange();
     EXPECT_EQ(w.portTag(), PortA);
     w.close();
-    EXPECT_EQ(QSettings(f.iniPath(), QSettings::IniFormat).value("TMainForm/CB_Port_Tag"),
-              QString(PortA));
+    EXPECT_EQ(QSettings(f.iniPath(), QSettings::IniFormat).value("TMainForm/CB_Port_Tag"), QString(PortA));
 }
 
 TEST(PortList, ListsExtraPortsNamedInTheSettingsWhenTheyOpen) {

@@ -27,8 +27,7 @@ class PortPermission : public ::testing::TestWithParam<Refusal> {};
 TEST_P(PortPermission, TheReportSaysWhichGroupToJoin) {
     QTemporaryDir devices;
     const std::string path = devices.filePath("ttyUSB0").toStdString();
-    const QString groupName =
-        test_support::makeStandInDevice(QString::fromStdString(path), GetParam().mode).groupName;
+    const QString groupName = test_support::makeStandInDevice(QString::fromStdString(path), GetParam().mode).groupName;
     ASSERT_FALSE(groupName.isEmpty());
 
     WindowFixture f({path.c_str()});
@@ -42,17 +41,17 @@ TEST_P(PortPermission, TheReportSaysWhichGroupToJoin) {
     QString expected = QString::fromStdString(path) + QString::fromUtf8(": Нет доступа ! COM - порт занят!");
     if (GetParam().hint)
         expected += QString::fromUtf8("\nПорт доступен только группе %1: выполните sudo usermod -aG %1 "
-                                      "$USER и войдите в систему заново.").arg(groupName);
+                                      "$USER и войдите в систему заново.")
+                        .arg(groupName);
     EXPECT_EQ(f.boxes.boxes[0].text, expected);
     EXPECT_TRUE(w.ButtonStart->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, PortPermission,
-    ::testing::Values(Refusal{"GroupsDevice", EACCES, 0660, true},
-                      Refusal{"OwnersOnlyDevice", EACCES, 0600, false},
-                      Refusal{"BusyDevice", EBUSY, 0660, false}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, PortPermission,
+                         ::testing::Values(Refusal{"GroupsDevice", EACCES, 0660, true},
+                                           Refusal{"OwnersOnlyDevice", EACCES, 0600, false},
+                                           Refusal{"BusyDevice", EBUSY, 0660, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace monitor

@@ -15,11 +15,10 @@ struct GeneratorCall {
 };
 
 class RecordingSink final : public FrameSink {
-public:
+  public:
     void addMemoLine(std::string_view line) override { memo.emplace_back(line); }
     void versionsChanged() override { ++versionCalls; }
-    void generatorCaptions(int g, std::string_view f, std::string_view t,
-                           std::string_view p) override {
+    void generatorCaptions(int g, std::string_view f, std::string_view t, std::string_view p) override {
         generators.push_back({g, std::string(f), std::string(t), std::string(p)});
     }
     bool showGsmPicture(const std::string& file) override {

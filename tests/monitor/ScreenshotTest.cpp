@@ -30,7 +30,9 @@ struct Shot {
     std::vector<const char*> blue;
 };
 
-void PrintTo(const Shot& s, std::ostream* os) { *os << "position " << s.commutator; }
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << "position " << s.commutator;
+}
 
 // The colour on screen at the middle of a named control.
 QColor colourAt(const QImage& screen, QWidget& window, const char* name) {
@@ -67,17 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
     EachSwitchPosition, Screenshots,
     ::testing::Values(
         Shot{0, External, {"Line12", "Line16", "Line17"}, {"Line26", "Line36", "OUT1", "GND1", "OUT3"}},
-        Shot{1, External, {"Line16", "Line17", "OUT1", "OUT2", "OUT3", "OUT4", "OUT5", "OUT6"},
+        Shot{1,
+             External,
+             {"Line16", "Line17", "OUT1", "OUT2", "OUT3", "OUT4", "OUT5", "OUT6"},
              {"Line25", "GND1", "GND2"}},
-        Shot{2, Insulation, {"Line16", "Line15", "GND1", "GND2", "OUT6", "Line0", "RegLine4"},
-             {"Line26", "OUT1"}},
+        Shot{2, Insulation, {"Line16", "Line15", "GND1", "GND2", "OUT6", "Line0", "RegLine4"}, {"Line26", "OUT1"}},
         Shot{3, External, {"Line17", "GND2", "OUT3", "OUT5", "OUT6"}, {"Line36"}},
-        Shot{4, Insulation, {"Line16", "Line17", "GND2", "OUT5", "OUT6", "Line0", "RegLine1"},
-             {"Line27", "OUT4"}},
+        Shot{4, Insulation, {"Line16", "Line17", "GND2", "OUT5", "OUT6", "Line0", "RegLine1"}, {"Line27", "OUT4"}},
         Shot{5, External, {"Line16", "Line17", "GND1", "OUT5", "OUT6"}, {"Line35"}},
         Shot{6, Insulation, {"Line16", "Line17", "GND2", "OUT6", "RegLine5"}, {"OUT2", "Line28"}},
-        Shot{7, Insulation, {"Line16", "Line17", "OUT1", "OUT2", "GND1", "GND2", "OUT6"},
-             {"Line26", "Line38"}}));
+        Shot{7, Insulation, {"Line16", "Line17", "OUT1", "OUT2", "GND1", "GND2", "OUT6"}, {"Line26", "Line38"}}));
 
 } // namespace
 } // namespace monitor

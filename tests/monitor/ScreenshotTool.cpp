@@ -13,8 +13,8 @@ namespace {
 
 struct Scene {
     const char* file;
-    const char* log;    // what the device printed
-    const char* typed;  // codes typed into the memo, each ended with Enter
+    const char* log;   // what the device printed
+    const char* typed; // codes typed into the memo, each ended with Enter
     const char* port = monitor::test::PortA;
 };
 

@@ -23,7 +23,7 @@ namespace monitor {
 namespace {
 
 class WithSimulator : public ::testing::Test {
-protected:
+  protected:
     // How the simulator runs: a quiet random run unless a test plays a script.
     virtual QStringList simulatorArguments() { return {"--interval", "600000", "--seed", "7"}; }
 
@@ -32,8 +32,7 @@ protected:
         sim.start(ZEL_SIM_PATH, QStringList{"--link", link} + simulatorArguments());
         ASSERT_TRUE(sim.waitForStarted(5000));
         ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(link); }));
-        QSettings(dir.filePath("ZELview.ini"), QSettings::IniFormat)
-            .setValue("Ports/Extra", QStringList{link});
+        QSettings(dir.filePath("ZELview.ini"), QSettings::IniFormat).setValue("Ports/Extra", QStringList{link});
         MainFormOptions o;
         o.ports = &ports;
         o.boxes = &boxes;
@@ -84,8 +83,7 @@ TEST_F(WithSimulator, StartBringsTheVersionsAndCodesDriveTheDevice) {
     form->ButtonStartClick();
     ASSERT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text.toStdString();
     ASSERT_TRUE(waitUntil([&] { return form->deviceState().DeviceVersion == "1.08a"; }));
-    EXPECT_EQ(form->findChild<QLabel*>("Label9")->text(),
-              QString::fromUtf8("Версия ПО ATMEGA\t: V2.15"));
+    EXPECT_EQ(form->findChild<QLabel*>("Label9")->text(), QString::fromUtf8("Версия ПО ATMEGA\t: V2.15"));
 
     type("*12#");
     EXPECT_TRUE(waitUntil([&] { return form->deviceState().Line == 2; }));
@@ -100,7 +98,7 @@ TEST_F(WithSimulator, StartBringsTheVersionsAndCodesDriveTheDevice) {
 // The device plays a script that selects line 1 and a switch position before the monitor
 // starts; the state report of "Старт" must not take them back.
 class WithScript : public WithSimulator {
-protected:
+  protected:
     QStringList simulatorArguments() override {
         QFile script(dir.filePath("tour.zs"));
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));

@@ -23,8 +23,8 @@ constexpr const char* LongPort = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50
 std::optional<vz_test::TextRoom> monitorRoom(const QWidget* widget) {
     if (auto* box = dynamic_cast<const PortComboBox*>(widget)) {
         const QFontMetrics metrics(box->font());
-        return vz_test::TextRoom{box->shownText(), metrics.horizontalAdvance(box->shownText()),
-                                 box->textArea().width(), metrics.height(), box->textArea().height()};
+        return vz_test::TextRoom{box->shownText(), metrics.horizontalAdvance(box->shownText()), box->textArea().width(),
+                                 metrics.height(), box->textArea().height()};
     }
     if (auto* label = dynamic_cast<const TabbedLabel*>(widget)) {
         // The caption before the tabs must end before the column, the value after it fit.
@@ -32,8 +32,7 @@ std::optional<vz_test::TextRoom> monitorRoom(const QWidget* widget) {
         const QString text = label->text();
         const QString caption = text.left(text.indexOf('\t'));
         const QString value = text.mid(text.lastIndexOf('\t') + 1);
-        const int need = std::max(metrics.horizontalAdvance(caption) + label->contentsRect().width() -
-                                      label->column(),
+        const int need = std::max(metrics.horizontalAdvance(caption) + label->contentsRect().width() - label->column(),
                                   label->column() + metrics.horizontalAdvance(value));
         return vz_test::TextRoom{text, need, label->contentsRect().width(), metrics.height(),
                                  label->contentsRect().height()};
@@ -57,19 +56,31 @@ const std::pair<const char*, std::vector<const char*>> ValueForms[] = {
 const char* const Qualifiers[] = {"", " ATTENTION", " ALARM"};
 
 const char* const Modes[] = {
-    "ZEL> MODE EXTERNAL DEVICE <ZEL",    "ZEL> MODE METER VOLTAGE <ZEL",
-    "ZEL> MODE METER INSULATION RESISTANCE <ZEL", "ZEL> MODE GENERATOR ON <ZEL",
-    "ZEL> MODE METER RESISTANCE <ZEL",   "ZEL> MODE FIND BREAK <ZEL",
-    "ZEL> MODE CMD_36 <ZEL",             "ZEL> MODE CMD_37 <ZEL",
-    "ZEL> MODE METER C <ZEL",            "ZEL> MODE METER C_L <ZEL",
-    "ZEL> MODE METER K_ASSIM FIND<ZEL",  "ZEL> MODE METER DISTANCE FIND<ZEL",
-    "ZEL> MODE CMD_45 <ZEL",             "ZEL> MODE CMD_46 <ZEL",
+    "ZEL> MODE EXTERNAL DEVICE <ZEL",
+    "ZEL> MODE METER VOLTAGE <ZEL",
+    "ZEL> MODE METER INSULATION RESISTANCE <ZEL",
+    "ZEL> MODE GENERATOR ON <ZEL",
+    "ZEL> MODE METER RESISTANCE <ZEL",
+    "ZEL> MODE FIND BREAK <ZEL",
+    "ZEL> MODE CMD_36 <ZEL",
+    "ZEL> MODE CMD_37 <ZEL",
+    "ZEL> MODE METER C <ZEL",
+    "ZEL> MODE METER C_L <ZEL",
+    "ZEL> MODE METER K_ASSIM FIND<ZEL",
+    "ZEL> MODE METER DISTANCE FIND<ZEL",
+    "ZEL> MODE CMD_45 <ZEL",
+    "ZEL> MODE CMD_46 <ZEL",
     "ZEL> MODE CMD_47 <ZEL",
 };
 
 const char* const Commutators[] = {
-    "OFF", "SELECT *A_and_B*", "SELECT *A_and_ground*", "SELECT *B_and_ground*",
-    "SELECT *A+B_and_ground*", "SELECT *A+ground_and_B*", "SELECT *B+ground_and_A*",
+    "OFF",
+    "SELECT *A_and_B*",
+    "SELECT *A_and_ground*",
+    "SELECT *B_and_ground*",
+    "SELECT *A+B_and_ground*",
+    "SELECT *A+ground_and_B*",
+    "SELECT *B+ground_and_A*",
     "SELECT *short circuit A+B+ground*",
 };
 

@@ -20,13 +20,11 @@ inline constexpr const char* PortA = "/dev/ttyUSB0";
 
 // The system's list is the virtual ports, or only those named in `listed`.
 class TestPorts final : public serial::PortProvider {
-public:
+  public:
     std::unique_ptr<serial::Port> open(const std::string& name, serial::Status& s) override {
         return virtualPorts.open(name, s);
     }
-    std::vector<std::string> list() override {
-        return listed ? *listed : virtualPorts.list();
-    }
+    std::vector<std::string> list() override { return listed ? *listed : virtualPorts.list(); }
     void add(const std::string& name, std::shared_ptr<serial::VirtualCable> cable, int side) {
         virtualPorts.add(name, std::move(cable), side);
     }
@@ -36,7 +34,7 @@ public:
 };
 
 class WindowFixture {
-public:
+  public:
     // `ports` are added in this order; the first is the monitor's end of `cable`.
     explicit WindowFixture(std::initializer_list<const char*> names = {PortA}) {
         bool first = true;
@@ -69,9 +67,7 @@ public:
         return {bytes.begin(), bytes.end()};
     }
     // The device's log arrives at the monitor.
-    void device(const std::string& text) {
-        cable->inject(0, std::vector<std::uint8_t>(text.begin(), text.end()));
-    }
+    void device(const std::string& text) { cable->inject(0, std::vector<std::uint8_t>(text.begin(), text.end())); }
 
     QTemporaryDir dir;
     std::shared_ptr<serial::VirtualCable> cable = serial::VirtualCable::create();

@@ -10,7 +10,8 @@ namespace {
 // glibc's converter is an independent reference for every assigned byte.
 std::u32string referenceDecode(std::uint8_t byte) {
     iconv_t cd = iconv_open("UTF-32LE", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return {};
     char in = static_cast<char>(byte);
     char32_t out[2] = {};
     char* inPtr = &in;
@@ -18,7 +19,8 @@ std::u32string referenceDecode(std::uint8_t byte) {
     size_t inLeft = 1, outLeft = sizeof out;
     size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     iconv_close(cd);
-    if (rc == static_cast<size_t>(-1)) return {};
+    if (rc == static_cast<size_t>(-1))
+        return {};
     return std::u32string(out, (sizeof out - outLeft) / sizeof(char32_t));
 }
 
@@ -26,10 +28,10 @@ TEST(Cp1251, EveryAssignedByteDecodesAsTheCodePageDefinesIt) {
     int compared = 0;
     for (int b = 0; b < 256; ++b) {
         std::u32string expected = referenceDecode(static_cast<std::uint8_t>(b));
-        if (expected.empty()) continue; // unassigned in glibc's table (0x98)
+        if (expected.empty())
+            continue; // unassigned in glibc's table (0x98)
         ASSERT_EQ(expected.size(), 1u);
-        EXPECT_EQ(static_cast<char32_t>(cp1251::toUnicode(static_cast<std::uint8_t>(b))), expected[0])
-            << "byte " << b;
+        EXPECT_EQ(static_cast<char32_t>(cp1251::toUnicode(static_cast<std::uint8_t>(b))), expected[0]) << "byte " << b;
         ++compared;
     }
     EXPECT_GE(compared, 255);
@@ -37,7 +39,8 @@ TEST(Cp1251, EveryAssignedByteDecodesAsTheCodePageDefinesIt) {
 
 TEST(Cp1251, AllBytesSurviveARoundTrip) {
     std::string bytes;
-    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
     QString text = cp1251::decode(bytes);
     ASSERT_EQ(text.size(), 256);
     EXPECT_EQ(cp1251::encode(text), bytes);

@@ -29,17 +29,18 @@ struct HintCase {
     const char* name;
     int error;
     mode_t mode;
-    bool rootGroup;   // the device belongs to group 0
+    bool rootGroup; // the device belongs to group 0
     bool expectHint;
 };
 
 class PortPermissionHint : public ::testing::TestWithParam<HintCase> {
-protected:
+  protected:
     // A regular file stands in for the device: only its owner, group and mode matter.
     std::string device(mode_t mode, gid_t gid) {
         const std::string path = dir.filePath("ttyUSB0").toStdString();
         std::FILE* f = std::fopen(path.c_str(), "w");
-        if (f) std::fclose(f);
+        if (f)
+            std::fclose(f);
         EXPECT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), gid), 0);
         EXPECT_EQ(chmod(path.c_str(), mode), 0);
         return path;
@@ -60,19 +61,18 @@ TEST_P(PortPermissionHint, NamesTheDevicesGroupOnlyWhereJoiningItHelps) {
         EXPECT_EQ(hint, "");
         return;
     }
-    EXPECT_EQ(hint, "Порт доступен только группе " + group + ": выполните sudo usermod -aG " +
-                        group + " $USER и войдите в систему заново.");
+    EXPECT_EQ(hint, "Порт доступен только группе " + group + ": выполните sudo usermod -aG " + group +
+                        " $USER и войдите в систему заново.");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, PortPermissionHint,
-    ::testing::Values(HintCase{"GroupMayReadAndWrite", EACCES, 0660, false, true},
-                      HintCase{"GroupMayOnlyRead", EACCES, 0640, false, false},
-                      HintCase{"OwnerOnly", EACCES, 0600, false, false},
-                      HintCase{"RootsGroup", EACCES, 0660, true, false},
-                      HintCase{"BusyNotForbidden", EBUSY, 0660, false, false},
-                      HintCase{"AbsentNotForbidden", ENOENT, 0660, false, false}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, PortPermissionHint,
+                         ::testing::Values(HintCase{"GroupMayReadAndWrite", EACCES, 0660, false, true},
+                                           HintCase{"GroupMayOnlyRead", EACCES, 0640, false, false},
+                                           HintCase{"OwnerOnly", EACCES, 0600, false, false},
+                                           HintCase{"RootsGroup", EACCES, 0660, true, false},
+                                           HintCase{"BusyNotForbidden", EBUSY, 0660, false, false},
+                                           HintCase{"AbsentNotForbidden", ENOENT, 0660, false, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PortPermissionHintPaths, FollowsALinkToTheDeviceAndIgnoresAMissingOne) {
     QTemporaryDir dir;

@@ -12,7 +12,7 @@ namespace {
 
 // Qt's own dialogs speak Russian once the catalogue is loaded, as the programs do at start.
 class QtTranslations : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { loaded = platform::installQtTranslations(*qApp); }
     static inline bool loaded = false;
 };
@@ -23,8 +23,8 @@ TEST_F(QtTranslations, AreInstalledWithThePrograms) {
 
 TEST_F(QtTranslations, StandardButtonsOfAMessageBoxAreRussian) {
     ASSERT_TRUE(loaded);
-    QMessageBox box(QMessageBox::Question, "Vantel", "?", QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes |
-                                                           QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, "Vantel", "?",
+                    QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromUtf8("Отмена"));
     EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), QString::fromUtf8("Да"));
     EXPECT_EQ(box.button(QMessageBox::No)->text().remove('&'), QString::fromUtf8("Нет"));

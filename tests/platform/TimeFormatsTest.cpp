@@ -1,5 +1,5 @@
-#include "platform/StartDirectory.h"
 #include "platform/TimeFormats.h"
+#include "platform/StartDirectory.h"
 
 #include <QDir>
 #include <QTemporaryDir>

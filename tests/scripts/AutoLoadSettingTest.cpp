@@ -20,14 +20,23 @@ const std::string ListMissing =
 const std::string NotWritten = "Нету файла списка АТ команд";
 
 class AutoLoadTest : public ::testing::Test {
-protected:
+  protected:
     // Runs the start-up load the way the main window does and records the tick.
     bool startUp() {
-        return setting.LoadStartupCommandList(entries, [this] {
-            ticked = true;
-            // The tick runs the box's click handler, which must leave the file alone.
-            setting.CheckBox3Click(true, [this] { ++dialogs; return std::nullopt; }, host);
-        }, host);
+        return setting.LoadStartupCommandList(
+            entries,
+            [this] {
+                ticked = true;
+                // The tick runs the box's click handler, which must leave the file alone.
+                setting.CheckBox3Click(
+                    true,
+                    [this] {
+                        ++dialogs;
+                        return std::nullopt;
+                    },
+                    host);
+            },
+            host);
     }
 
     TempDir dir;
@@ -68,14 +77,12 @@ TEST_P(AutoLoadOff, LoadsNothingAndSaysNothing) {
     EXPECT_EQ(dir.read(SettingPath), GetParam().setting);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AutoLoadOff,
-    ::testing::Values(OffCase{"OffForm", OffForm},
-                      OffCase{"EmptyFile", ""},
-                      OffCase{"FirstLineDiffersInCase", "loadATCommandList\r\nmy.atl\r\n"},
-                      OffCase{"FirstLineAllCapitals", "LOADATCOMMANDLIST\r\nmy.atl\r\n"},
-                      OffCase{"FirstLineWithTrailingBlank", "LoadATCommandList \r\nmy.atl\r\n"}),
-    CaseTitle());
+INSTANTIATE_TEST_SUITE_P(Cases, AutoLoadOff,
+                         ::testing::Values(OffCase{"OffForm", OffForm}, OffCase{"EmptyFile", ""},
+                                           OffCase{"FirstLineDiffersInCase", "loadATCommandList\r\nmy.atl\r\n"},
+                                           OffCase{"FirstLineAllCapitals", "LOADATCOMMANDLIST\r\nmy.atl\r\n"},
+                                           OffCase{"FirstLineWithTrailingBlank", "LoadATCommandList \r\nmy.atl\r\n"}),
+                         CaseTitle());
 
 struct MissingListCase {
     const char* title;
@@ -111,7 +118,8 @@ TEST_F(AutoLoadTest, MissingSettingFileIsReportedAndTheStartGoesOn) {
 
 TEST_F(AutoLoadTest, TickingRecordsTheChosenList) {
     dir.write(SettingPath, OffForm);
-    setting.CheckBox3Click(true, [] { return std::filesystem::path("/lists/my.atl"); }, host);
+    setting.CheckBox3Click(
+        true, [] { return std::filesystem::path("/lists/my.atl"); }, host);
     EXPECT_EQ(dir.read(SettingPath), "LoadATCommandList\r\n/lists/my.atl\r\n");
     EXPECT_TRUE(host.messages.empty());
 }
@@ -123,9 +131,9 @@ const std::string CyrillicCp1251 = "\xf1\xef\xe8\xf1\xea\xe8/\xec\xee\xe9";
 TEST_F(AutoLoadTest, ACyrillicNameIsRecordedInWindows1251AndLoadsAtTheNextStart) {
     const auto list = dir.write(CyrillicUtf8 + ".atl", "AT\r\n");
     dir.write(SettingPath, OffForm);
-    setting.CheckBox3Click(true, [&] { return list; }, host);
-    EXPECT_EQ(dir.read(SettingPath),
-              "LoadATCommandList\r\n" + dir.path().string() + "/" + CyrillicCp1251 + ".atl\r\n");
+    setting.CheckBox3Click(
+        true, [&] { return list; }, host);
+    EXPECT_EQ(dir.read(SettingPath), "LoadATCommandList\r\n" + dir.path().string() + "/" + CyrillicCp1251 + ".atl\r\n");
     EXPECT_TRUE(startUp());
     EXPECT_EQ(entries, std::vector<std::string>{"AT"});
     EXPECT_TRUE(host.messages.empty());
@@ -148,15 +156,15 @@ TEST_P(AutoLoadHandWritten, SettingWithACyrillicNameLoadsItsList) {
     EXPECT_EQ(dir.read(SettingPath), on) << "a setting that loads is left as it is";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AutoLoadHandWritten,
-    ::testing::Values(HandWrittenCase{"Windows1251Relative", CyrillicCp1251 + ".atl"},
-                      HandWrittenCase{"Utf8FromAnEarlierVersion", CyrillicUtf8 + ".atl"}),
-    CaseTitle());
+INSTANTIATE_TEST_SUITE_P(Cases, AutoLoadHandWritten,
+                         ::testing::Values(HandWrittenCase{"Windows1251Relative", CyrillicCp1251 + ".atl"},
+                                           HandWrittenCase{"Utf8FromAnEarlierVersion", CyrillicUtf8 + ".atl"}),
+                         CaseTitle());
 
 TEST_F(AutoLoadTest, ANameTheCodePageCannotHoldIsReportedAndLeavesTheSettingOff) {
     dir.write(SettingPath, OffForm);
-    setting.CheckBox3Click(true, [] { return std::filesystem::path("/lists/列表.atl"); }, host);
+    setting.CheckBox3Click(
+        true, [] { return std::filesystem::path("/lists/列表.atl"); }, host);
     EXPECT_EQ(dir.read(SettingPath), "");
     EXPECT_EQ(host.messageTexts(),
               std::vector<std::string>{"Имя файла списка содержит знаки, которых нет в кодировке Windows-1251; "
@@ -166,10 +174,13 @@ TEST_F(AutoLoadTest, ANameTheCodePageCannotHoldIsReportedAndLeavesTheSettingOff)
 TEST_F(AutoLoadTest, TickingThenCancellingLeavesAnEmptyFileThatReadsAsOff) {
     dir.write(SettingPath, "LoadATCommandList\r\n/lists/my.atl\r\n");
     std::string whileDialogOpen = "not asked";
-    setting.CheckBox3Click(true, [&]() -> std::optional<std::filesystem::path> {
-        whileDialogOpen = dir.read(SettingPath);
-        return std::nullopt;
-    }, host);
+    setting.CheckBox3Click(
+        true,
+        [&]() -> std::optional<std::filesystem::path> {
+            whileDialogOpen = dir.read(SettingPath);
+            return std::nullopt;
+        },
+        host);
     EXPECT_EQ(whileDialogOpen, "") << "the file is emptied before the dialog";
     EXPECT_EQ(dir.read(SettingPath), "");
     EXPECT_FALSE(startUp());
@@ -178,13 +189,25 @@ TEST_F(AutoLoadTest, TickingThenCancellingLeavesAnEmptyFileThatReadsAsOff) {
 
 TEST_F(AutoLoadTest, ClearingWritesTheOffForm) {
     dir.write(SettingPath, "LoadATCommandList\r\n/lists/my.atl\r\n");
-    setting.CheckBox3Click(false, [&] { ++dialogs; return std::nullopt; }, host);
+    setting.CheckBox3Click(
+        false,
+        [&] {
+            ++dialogs;
+            return std::nullopt;
+        },
+        host);
     EXPECT_EQ(dir.read(SettingPath), OffForm);
     EXPECT_EQ(dialogs, 0);
 }
 
 TEST_F(AutoLoadTest, MissingDirectoryIsReportedOnEitherClick) {
-    setting.CheckBox3Click(true, [&] { ++dialogs; return std::filesystem::path("/x.atl"); }, host);
+    setting.CheckBox3Click(
+        true,
+        [&] {
+            ++dialogs;
+            return std::filesystem::path("/x.atl");
+        },
+        host);
     setting.CheckBox3Click(false, {}, host);
     EXPECT_EQ(dialogs, 0) << "no dialog when the file cannot be created";
     EXPECT_EQ(host.messageTexts(), (std::vector<std::string>{NotWritten, NotWritten}));

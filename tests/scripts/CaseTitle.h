@@ -8,8 +8,7 @@
 namespace scripts_test {
 
 struct CaseTitle {
-    template <class Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+    template <class Row> std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
         return row.param.title;
     }
 };

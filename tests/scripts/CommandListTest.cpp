@@ -14,7 +14,8 @@ namespace {
 using scripts::MessageKind;
 using scripts::TextColour;
 
-const std::string WritePortFailed = "O" "шибка записи в порт"; // Latin O
+const std::string WritePortFailed = "O"
+                                    "шибка записи в порт"; // Latin O
 const std::string Prompt = "Выбирете команду";
 
 TEST(CommandListFile, EveryLineIncludingBlankOnesIsAnEntry) {
@@ -89,8 +90,7 @@ TEST_P(EditorEmptyFields, WarnAndWriteNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorEmptyFields,
-                         ::testing::Values(FieldsCase{"NoName", "", "AT"},
-                                           FieldsCase{"NoText", "list.atl", ""},
+                         ::testing::Values(FieldsCase{"NoName", "", "AT"}, FieldsCase{"NoText", "list.atl", ""},
                                            FieldsCase{"Neither", "", ""}),
                          CaseTitle());
 
@@ -124,9 +124,9 @@ TEST(EditorLoad, FileLinesBecomeTheEditorTextWithTheirFinalLineEnd) {
     EXPECT_FALSE(scripts::loadEditorText(dir.path() / "none.ats", text, loaded, host));
     EXPECT_EQ(text, "AT\n\nATI\n");
     EXPECT_EQ(loaded.bytes, "AT\r\n\r\nATI\r\n");
-    EXPECT_EQ(host.messageTexts(), std::vector<std::string>{"Не удалось прочитать файл \"" +
-                                                            (dir.path() / "none.ats").string() +
-                                                            "\"\n(No such file or directory)"});
+    EXPECT_EQ(host.messageTexts(),
+              std::vector<std::string>{"Не удалось прочитать файл \"" + (dir.path() / "none.ats").string() +
+                                       "\"\n(No such file or directory)"});
 }
 
 // Files as operators and other programs leave them; opened and saved without an edit, each
@@ -178,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"LfEnds", "AT\nAT+CFUN=1\n\n", "AT\nAT+CFUN=1\n\n"},
         RoundTripCase{"LfEndsWithoutFinal", "AT\nATI", "AT\nATI"},
         RoundTripCase{"MixedEnds", "AT\r\nATI\nat&w\r\n", "AT\nATI\nat&w\n"},
-        RoundTripCase{"LoneCrEnds", "AT\rATI\r", "AT\nATI\n"},
-        RoundTripCase{"OnlyALineEnd", "\r\n", "\n"},
+        RoundTripCase{"LoneCrEnds", "AT\rATI\r", "AT\nATI\n"}, RoundTripCase{"OnlyALineEnd", "\r\n", "\n"},
         RoundTripCase{"LeadingBlankLine", "\r\nAT\r\n", "\nAT\n"},
         RoundTripCase{"BlanksKept", "  AT  \r\n\t\r\n", "  AT  \n\t\n"},
         RoundTripCase{"CyrillicText", "AT+CMGS=\"\xcf\xf0\xe8\xe2\xe5\xf2\"\r\n\xd2\xe5\xf1\xf2\r\n",

@@ -19,7 +19,7 @@ struct Printed {
 };
 
 class FakeHost : public scripts::ScriptRunnerHost {
-public:
+  public:
     bool writePort(const std::uint8_t* data, std::size_t count) override {
         writes.emplace_back(reinterpret_cast<const char*>(data), count);
         screen += "[w]";
@@ -32,7 +32,8 @@ public:
     void terminalNewLine() override { screen += "[nl]"; }
     void showMessage(const scripts::Message& message) override {
         messages.push_back(message);
-        if (duringMessage) duringMessage();
+        if (duringMessage)
+            duringMessage();
     }
 
     void setStepTimer(bool enabled) override { timer = enabled; }
@@ -49,7 +50,8 @@ public:
 
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> texts;
-        for (const auto& m : messages) texts.push_back(m.text);
+        for (const auto& m : messages)
+            texts.push_back(m.text);
         return texts;
     }
 

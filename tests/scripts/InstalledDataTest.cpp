@@ -30,18 +30,26 @@ const Lines ModeNames = {
     "Режим работы модем - интернет",
 };
 const Lines CommandFiles = {"COMconf.atc", "DINconf.atc", "STATconf.atc", "SMSconf.atc", "INETconf.atc"};
-const Lines InstalledFiles = {"Config/ATComm/ATList.nee", "Config/ATScript/ScriptMode.amd",
-                              "Config/ATScript/COMconf.atc", "Config/ATScript/DINconf.atc",
-                              "Config/ATScript/STATconf.atc", "Config/ATScript/SMSconf.atc",
-                              "Config/ATScript/INETconf.atc", "GSMcommands.atl", "GSMcheck.ats"};
+const Lines InstalledFiles = {"Config/ATComm/ATList.nee",
+                              "Config/ATScript/ScriptMode.amd",
+                              "Config/ATScript/COMconf.atc",
+                              "Config/ATScript/DINconf.atc",
+                              "Config/ATScript/STATconf.atc",
+                              "Config/ATScript/SMSconf.atc",
+                              "Config/ATScript/INETconf.atc",
+                              "GSMcommands.atl",
+                              "GSMcheck.ats"};
 
-bool startsWithAt(const std::string& text) { return text.rfind("AT", 0) == 0; }
+bool startsWithAt(const std::string& text) {
+    return text.rfind("AT", 0) == 0;
+}
 
 // A start directory laid out like the installed program.
 class InstalledData : public ::testing::Test {
-protected:
+  protected:
     InstalledData() {
-        for (const auto& name : InstalledFiles) dir.write(name, cp(TempDir::readFile(Sources / name)));
+        for (const auto& name : InstalledFiles)
+            dir.write(name, cp(TempDir::readFile(Sources / name)));
         dir.makeDir("Logs");
     }
     Lines fileLines(const std::string& name) const { return scripts::readTextLines(dir.read(name)); }
@@ -67,7 +75,8 @@ TEST_F(InstalledData, CommandListSettingIsOff) {
     scripts::AutoLoadSetting setting(dir.path());
     Lines entries;
     bool ticked = false;
-    EXPECT_FALSE(setting.LoadStartupCommandList(entries, [&] { ticked = true; }, host));
+    EXPECT_FALSE(setting.LoadStartupCommandList(
+        entries, [&] { ticked = true; }, host));
     EXPECT_FALSE(ticked);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -75,7 +84,8 @@ TEST_F(InstalledData, CommandListSettingIsOff) {
 TEST_F(InstalledData, ModeListHoldsTheFiveModesInOrder) {
     scripts::ScriptBuilder builder(dir.path());
     Lines expected;
-    for (const auto& name : ModeNames) expected.push_back(cp(name));
+    for (const auto& name : ModeNames)
+        expected.push_back(cp(name));
     EXPECT_EQ(builder.loadModeList(host), expected);
     EXPECT_TRUE(host.messages.empty());
 }
@@ -92,7 +102,8 @@ TEST_F(InstalledData, EveryRecordOfEveryModeLoadsAndIsAnAtCommand) {
             EXPECT_GE(*record.P, 0);
             EXPECT_LE(*record.P, 5);
             EXPECT_FALSE(record.description.empty()) << *record.C;
-            for (int k = 0; k < *record.P; ++k) EXPECT_FALSE(record.values[std::size_t(k)].empty()) << *record.C;
+            for (int k = 0; k < *record.P; ++k)
+                EXPECT_FALSE(record.values[std::size_t(k)].empty()) << *record.C;
             scripts::ShownValues shown;
             for (std::size_t k = 0; k < shown.size(); ++k)
                 shown[k] = record.values[k].empty() ? "" : record.values[k].front();
@@ -155,7 +166,8 @@ void checkLayout(const Lines& file, const std::string& fileName) {
 }
 
 TEST_F(InstalledData, RecordLengthsAndOffsetsMatchTheRecords) {
-    for (const auto& name : CommandFiles) checkLayout(fileLines("Config/ATScript/" + name), name);
+    for (const auto& name : CommandFiles)
+        checkLayout(fileLines("Config/ATScript/" + name), name);
 }
 
 TEST_F(InstalledData, SampleListLoadsAsAtCommands) {
@@ -163,7 +175,8 @@ TEST_F(InstalledData, SampleListLoadsAsAtCommands) {
     std::string reason;
     ASSERT_TRUE(scripts::loadCommandList(dir.path() / "GSMcommands.atl", entries, reason));
     EXPECT_GE(entries.size(), 5u);
-    for (const auto& entry : entries) EXPECT_TRUE(startsWithAt(entry)) << entry;
+    for (const auto& entry : entries)
+        EXPECT_TRUE(startsWithAt(entry)) << entry;
 }
 
 TEST_F(InstalledData, SampleScriptRunsToItsEnd) {
@@ -178,7 +191,8 @@ TEST_F(InstalledData, SampleScriptRunsToItsEnd) {
     }
     EXPECT_FALSE(runner.running());
     EXPECT_EQ(host.writes.size(), lineCount) << "no empty lines";
-    for (const auto& sent : host.writes) EXPECT_TRUE(startsWithAt(sent)) << sent;
+    for (const auto& sent : host.writes)
+        EXPECT_TRUE(startsWithAt(sent)) << sent;
     EXPECT_TRUE(host.messages.empty());
 }
 

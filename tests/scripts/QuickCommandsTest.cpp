@@ -11,7 +11,8 @@ namespace {
 
 using scripts::TextColour;
 
-const std::string WritePortFailed = "O" "шибка записи в порт"; // Latin O
+const std::string WritePortFailed = "O"
+                                    "шибка записи в порт"; // Latin O
 
 // Button, bytes sent: the panel's table written out again.
 const std::vector<std::pair<std::string, std::string>> PanelBytes = {

@@ -22,22 +22,24 @@ const std::string RecordMalformed = "Не правильно описаны ко
 
 std::string crlf(const Lines& lines) {
     std::string bytes;
-    for (const auto& line : lines) bytes += line + "\r\n";
+    for (const auto& line : lines)
+        bytes += line + "\r\n";
     return bytes;
 }
 
 // The worked example: one record of one parameter.
-const Lines WorkedExample = {"1",        cp("Скорость порта"), "10", "8", "AT+IPR", "1", "2", "9600", "115200",
-                             cp("Одна строка описания"), "-----"};
+const Lines WorkedExample = {"1",      cp("Скорость порта"),       "10",   "8", "AT+IPR", "1", "2", "9600",
+                             "115200", cp("Одна строка описания"), "-----"};
 
 class BuilderTest : public ::testing::Test {
-protected:
+  protected:
     void commandFile(const std::string& name, const Lines& lines) { dir.write("Config/ATScript/" + name, crlf(lines)); }
     ShownValues shown(std::initializer_list<std::string> values) {
         ShownValues boxes;
         boxes.fill(cp("Выберите значение"));
         std::size_t k = 0;
-        for (const auto& v : values) boxes[k++] = v;
+        for (const auto& v : values)
+            boxes[k++] = v;
         return boxes;
     }
 
@@ -138,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CommandWalk,
     ::testing::Values(
         WalkCase{"TwoRecords", withN("2", TwoRecords), {"A", "B"}, false},
-        WalkCase{"FewerThanThereAre", withN("1", TwoRecords), {"A"}, false},
-        WalkCase{"EmptyFile", {}, {}, true},
+        WalkCase{"FewerThanThereAre", withN("1", TwoRecords), {"A"}, false}, WalkCase{"EmptyFile", {}, {}, true},
         WalkCase{"NNotANumber", withN("two", TwoRecords), {}, true},
         WalkCase{"NFarBeyondTheRecords", withN("2000000000", TwoRecords), {"A", "B"}, true},
         WalkCase{"NZeroWalksAllAndReports", withN("0", TwoRecords), {"A", "B"}, true},
@@ -188,9 +189,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecordCase{"TwoParametersAndTwoDescriptionLines",
                    {"1", "X", "13", "10", "AT+X", "2", "2", "a", "b", "1", "c", "d1", "d2", "end"},
-                   false, {"a", "b"}, {"c"}, {"d1", "d2"}, 2},
+                   false,
+                   {"a", "b"},
+                   {"c"},
+                   {"d1", "d2"},
+                   2},
         RecordCase{"ZeroValuesGiveAnEmptyList",
-                   {"1", "X", "9", "7", "AT+X", "2", "0", "0", "d", "end"}, false, {}, {}, {"d"}, 2},
+                   {"1", "X", "9", "7", "AT+X", "2", "0", "0", "d", "end"},
+                   false,
+                   {},
+                   {},
+                   {"d"},
+                   2},
         RecordCase{"NoDescriptionWhenDIsPastR", {"1", "X", "6", "6", "AT+X", "0", "end"}, false, {}, {}, {}, 0},
         RecordCase{"RNotANumber", {"1", "X", "ten", "5", "AT+X", "0"}, true, {}, {}, {}, std::nullopt},
         RecordCase{"DNotANumber", {"1", "X", "7", "five", "AT+X", "0", "d"}, true, {}, {}, {}, std::nullopt},
@@ -199,24 +209,45 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"PNegative", {"1", "X", "7", "5", "AT+X", "-1", "d"}, true, {}, {}, {}, std::nullopt},
         RecordCase{"ValueCountNegative", {"1", "X", "9", "7", "AT+X", "1", "-2", "d", "e"}, true, {}, {}, {}, 1},
         RecordCase{"ValueCountLargerThanTheFile",
-                   {"1", "X", "9", "7", "AT+X", "1", "1000000", "a", "b"}, true, {"a", "b"}, {}, {}, 1},
+                   {"1", "X", "9", "7", "AT+X", "1", "1000000", "a", "b"},
+                   true,
+                   {"a", "b"},
+                   {},
+                   {},
+                   1},
         RecordCase{"SecondValueCountMissing", {"1", "X", "9", "7", "AT+X", "2", "1", "a"}, true, {"a"}, {}, {}, 2},
         RecordCase{"DescriptionBeyondTheLastLine",
-                   {"1", "X", "100", "5", "AT+X", "0", "d1", "d2"}, true, {}, {}, {"d1", "d2"}, 0},
+                   {"1", "X", "100", "5", "AT+X", "0", "d1", "d2"},
+                   true,
+                   {},
+                   {},
+                   {"d1", "d2"},
+                   0},
         RecordCase{"NegativeDescriptionOffset", {"1", "X", "7", "-3", "AT+X", "0", "d"}, true, {}, {}, {}, 0},
         RecordCase{"NameAlsoUsedAsCommandTextIsParsedAgain",
-                   {"1", "X", "7", "5", "X", "0", "d", "end"}, true, {}, {}, {"d"}, 0},
+                   {"1", "X", "7", "5", "X", "0", "d", "end"},
+                   true,
+                   {},
+                   {},
+                   {"d"},
+                   0},
         RecordCase{"SixParametersFillFiveBoxes",
-                   {"1", "X", "20", "18", "AT+X", "6", "1", "a", "1", "b", "1", "c", "1", "d", "1", "e", "1", "f", "g",
-                    "descr", "end"},
-                   false, {"a"}, {"b"}, {"descr"}, 5}),
+                   {"1", "X", "20", "18", "AT+X", "6", "1", "a", "1",     "b",  "1",
+                    "c", "1", "d",  "1",  "e",    "1", "f", "g", "descr", "end"},
+                   false,
+                   {"a"},
+                   {"b"},
+                   {"descr"},
+                   5}),
     CaseTitle());
 
 TEST_F(BuilderTest, EveryValueAndDescriptionLineIsKept) {
     Lines file = {"1", "X", "0", "0", "AT+X", "1", "30"};
-    for (int i = 0; i < 30; ++i) file.push_back("v" + std::to_string(i));
+    for (int i = 0; i < 30; ++i)
+        file.push_back("v" + std::to_string(i));
     const int d = static_cast<int>(file.size()) - 1;
-    for (int i = 0; i < 60; ++i) file.push_back("d" + std::to_string(i));
+    for (int i = 0; i < 60; ++i)
+        file.push_back("d" + std::to_string(i));
     file.push_back("end");
     file[2] = std::to_string(file.size() - 1); // R
     file[3] = std::to_string(d);
@@ -248,17 +279,18 @@ TEST_P(OverlappingRecords, KeepNoMoreThanTheFileHolds) {
     const ParsedCommand& record = builder.LoadCommandRecord(GetParam().line, host);
     EXPECT_EQ(host.messageTexts(), Lines{RecordMalformed});
     std::size_t kept = record.description.size();
-    for (const auto& values : record.values) kept += values.size();
+    for (const auto& values : record.values)
+        kept += values.size();
     EXPECT_LE(kept, static_cast<std::size_t>(GetParam().lines));
     EXPECT_GT(kept, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverlappingRecords,
-    ::testing::Values(OverlapCase{"CountsOfThree", "3", 200}, OverlapCase{"CountsOfTwenty", "20", 300},
-                      OverlapCase{"CountsOfFiveFillEveryBox", "5", 1000},
-                      OverlapCase{"ALargeFileOfSmallCounts", "7", 100000}),
-    CaseTitle());
+INSTANTIATE_TEST_SUITE_P(Cases, OverlappingRecords,
+                         ::testing::Values(OverlapCase{"CountsOfThree", "3", 200},
+                                           OverlapCase{"CountsOfTwenty", "20", 300},
+                                           OverlapCase{"CountsOfFiveFillEveryBox", "5", 1000},
+                                           OverlapCase{"ALargeFileOfSmallCounts", "7", 100000}),
+                         CaseTitle());
 
 // ComposeScriptLine on a parsed record.
 struct ComposeCase {
@@ -292,9 +324,13 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"OneQuoted", "AT+CSCS", 1, {"GSM"}, ScriptLineForm::Quoted, "AT+CSCS=\"GSM\""},
         ComposeCase{"FiveUnquoted", "AT+X", 5, Five, ScriptLineForm::Unquoted, "AT+X=1,2,3,4,5"},
         ComposeCase{"FiveQuoted", "AT+X", 5, Five, ScriptLineForm::Quoted, "AT+X=\"1\",\"2\",\"3\",\"4\",\"5\""},
-        ComposeCase{"BoxAtItsPromptUnquoted", "AT+IFC", 2, {"2", Prompt}, ScriptLineForm::Unquoted,
-                    "AT+IFC=2," + Prompt},
-        ComposeCase{"BoxAtItsPromptQuoted", "AT+CPMS", 2, {"SM", Prompt}, ScriptLineForm::Quoted,
+        ComposeCase{
+            "BoxAtItsPromptUnquoted", "AT+IFC", 2, {"2", Prompt}, ScriptLineForm::Unquoted, "AT+IFC=2," + Prompt},
+        ComposeCase{"BoxAtItsPromptQuoted",
+                    "AT+CPMS",
+                    2,
+                    {"SM", Prompt},
+                    ScriptLineForm::Quoted,
                     "AT+CPMS=\"SM\",\"" + Prompt + "\""},
         ComposeCase{"MoreThanFiveUsesFive", "AT+X", 7, Five, ScriptLineForm::Unquoted, "AT+X=1,2,3,4,5"}),
     CaseTitle());

@@ -18,13 +18,14 @@ using scripts::ScriptName;
 using scripts::TextColour;
 
 // Declared again here so that a changed text in the program fails the test.
-const std::string WritePortFailed = "O" "шибка записи в порт"; // Latin O
+const std::string WritePortFailed = "O"
+                                    "шибка записи в порт"; // Latin O
 const std::string NoScriptChosenYet =
     "Для выбора скрипта необходимо первый раз его выполнить кнопкой * Выполнить скрипт* !";
 const std::string Step = "***********\rCOMMAND:   ";
 
 class ScriptRunnerTest : public ::testing::Test {
-protected:
+  protected:
     ScriptRunnerTest() { dir.makeDir("Logs"); }
 
     ScriptName script(const std::string& name, std::string_view bytes) {
@@ -101,8 +102,8 @@ TEST_F(ScriptRunnerTest, ThreeLineScriptAdvancesOnlyAfterAnswersAndLogsExactly) 
 
     EXPECT_EQ(protocol(), "SCRIPT:test.ats\r\r\r"
                           "boot\r\n" +
-                              Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step + "\r" + "\r\n+WIND: 4\r\n" +
-                              Step + "at&w\r" + "OK\r\n");
+                              Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step + "\r" + "\r\n+WIND: 4\r\n" + Step +
+                              "at&w\r" + "OK\r\n");
     EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]boot\r\nAT+CFUN=1\r[w]AT+CFUN=1\r\r\nOK\r\n"
                            "\r\n+WIND: 4\r\nat&w\r[w]OK\r\n[nl]***SCRIPT END***[nl]");
     EXPECT_EQ(host.printed.front(), (Printed{"***SCRIPT BEGIN***", TextColour::Red}));
@@ -157,14 +158,17 @@ TEST_P(ScriptLineEnds, SendEachLineAsWrittenWithOneCr) {
     EXPECT_EQ(host.writes, GetParam().writes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScriptLineEnds,
-    ::testing::Values(SentCase{"CrOnlyLineEndsMakeOneLine", "AT\rATI\r", {"ATATI\r"}},
-                      SentCase{"LfAndCrLfEndLines", "AT\nATI\r\nAT+CSQ", {"AT\r", "ATI\r", "AT+CSQ\r"}},
-                      SentCase{"CtrlZEndsTheFile", "AT\r\nATI\r\n\x1A" "AT+CSQ\r\n", {"AT\r", "ATI\r"}},
-                      SentCase{"BlanksAreKept", "  AT+CSQ \r\n", {"  AT+CSQ \r"}},
-                      SentCase{"EmptyLinesSendNothing", "\r\nAT\r\n\r\n", {"AT\r"}}),
-    CaseTitle());
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineEnds,
+                         ::testing::Values(SentCase{"CrOnlyLineEndsMakeOneLine", "AT\rATI\r", {"ATATI\r"}},
+                                           SentCase{
+                                               "LfAndCrLfEndLines", "AT\nATI\r\nAT+CSQ", {"AT\r", "ATI\r", "AT+CSQ\r"}},
+                                           SentCase{"CtrlZEndsTheFile",
+                                                    "AT\r\nATI\r\n\x1A"
+                                                    "AT+CSQ\r\n",
+                                                    {"AT\r", "ATI\r"}},
+                                           SentCase{"BlanksAreKept", "  AT+CSQ \r\n", {"  AT+CSQ \r"}},
+                                           SentCase{"EmptyLinesSendNothing", "\r\nAT\r\n\r\n", {"AT\r"}}),
+                         CaseTitle());
 
 TEST_F(ScriptRunnerTest, FailedWriteIsReportedAndTheStepStillLoggedAndCounted) {
     host.writeSucceeds = false;

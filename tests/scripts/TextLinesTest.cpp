@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"CrOnlyEndsListLinesButIsDroppedInText", "AT\rATI\r", {"AT", "ATI"}, {"ATATI"}},
         SplitCase{"BlankLinesAreEntries", "AT\r\n\r\n\r\nATI\r\n", {"AT", "", "", "ATI"}, {"AT", "", "", "ATI"}},
         SplitCase{"SingleLineEndIsOneBlankLine", "\r\n", {""}, {""}},
-        SplitCase{"CtrlZEndsATextFileOnly", "AT\r\n\x1A" "ATI\r\n", {"AT", "\x1A" "ATI"}, {"AT"}},
+        SplitCase{"CtrlZEndsATextFileOnly",
+                  "AT\r\n\x1A"
+                  "ATI\r\n",
+                  {"AT", "\x1A"
+                         "ATI"},
+                  {"AT"}},
         SplitCase{"CtrlZInsideALine", "AT\x1AI\r\n", {"AT\x1AI"}, {"AT"}},
         SplitCase{"LfCrIsTwoListLineEnds", "A\n\rB", {"A", "", "B"}, {"A", "B"}},
         SplitCase{"BlanksAreKept", "  AT  \r\n", {"  AT  "}, {"  AT  "}}),
@@ -63,13 +68,11 @@ TEST_P(DecimalFields, ParseOnlyWholeDecimalIntegers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecimalFields,
-                         ::testing::Values(NumberCase{"Plain", "10", true, 10},
-                                           NumberCase{"Negative", "-3", true, -3},
+                         ::testing::Values(NumberCase{"Plain", "10", true, 10}, NumberCase{"Negative", "-3", true, -3},
                                            NumberCase{"Plus", "+7", true, 7},
                                            NumberCase{"LeadingBlanks", "  5", true, 5},
                                            NumberCase{"TrailingBlank", "5 ", false, 0},
-                                           NumberCase{"Empty", "", false, 0},
-                                           NumberCase{"SignOnly", "-", false, 0},
+                                           NumberCase{"Empty", "", false, 0}, NumberCase{"SignOnly", "-", false, 0},
                                            NumberCase{"Letters", "1O", false, 0},
                                            NumberCase{"TooLarge", "99999999999", false, 0},
                                            NumberCase{"Largest", "2147483647", true, 2147483647}),

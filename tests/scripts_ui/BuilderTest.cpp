@@ -17,19 +17,19 @@ const char* const ModeFileMissing = "Не хватает файла конфиг
 
 std::string lines(std::initializer_list<const char*> items) {
     std::string out;
-    for (const char* item : items) out += cp(item) + "\r\n";
+    for (const char* item : items)
+        out += cp(item) + "\r\n";
     return out;
 }
 
 class Builder : public ScriptsFixture {
-public:
+  public:
     void SetUp() override {
         ScriptsFixture::SetUp();
         write("Config/ATScript/ScriptMode.amd",
               lines({"Настрйки COM порта модема", "Режим работы модема с динамическими-глобальными адресами",
-                     "Режим работы модема со статичскими-локальными адрсами",
-                     "Режим работы модема через SMS сообщения", "Режим работы модем - интернет",
-                     "Лишний режим"}));
+                     "Режим работы модема со статичскими-локальными адрсами", "Режим работы модема через SMS сообщения",
+                     "Режим работы модем - интернет", "Лишний режим"}));
         // Two records: one parameter of six values, and none.
         write("Config/ATScript/COMconf.atc", lines({"2",
                                                     "Скорость обмена порта",
@@ -54,8 +54,8 @@ public:
                                                     "Записывает настройки.",
                                                     "----"}));
         // Two parameters.
-        write("Config/ATScript/SMSconf.atc", lines({"1", "Формат SMS", "13", "11", "AT+CMGF", "2", "2", "0",
-                                                    "1", "2", "1", "GSM", "Формат сообщений.", "----"}));
+        write("Config/ATScript/SMSconf.atc", lines({"1", "Формат SMS", "13", "11", "AT+CMGF", "2", "2", "0", "1", "2",
+                                                    "1", "GSM", "Формат сообщений.", "----"}));
         // A record whose value count is not a number.
         write("Config/ATScript/DINconf.atc", lines({"1", "Плохая", "8", "6", "AT+X", "1", "два", "----"}));
         boxes.clear();
@@ -66,7 +66,8 @@ public:
     QComboBox* value(std::size_t k) { return builder().valueBoxes.at(k); }
     std::vector<bool> enabled() {
         std::vector<bool> out;
-        for (QComboBox* box : builder().valueBoxes) out.push_back(box->isEnabled());
+        for (QComboBox* box : builder().valueBoxes)
+            out.push_back(box->isEnabled());
         return out;
     }
 };

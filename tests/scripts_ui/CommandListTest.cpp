@@ -30,15 +30,18 @@ struct StartupCase {
 };
 
 class StartupList : public ScriptsFixture, public ::testing::WithParamInterface<StartupCase> {
-protected:
+  protected:
     void prepare() override {
         const StartupCase& c = GetParam();
-        if (c.listExists) write("lists/my.atl", "AT\r\nAT+CFUN=1\r\n\r\n" + cp("at+cmgs=\"тест\"") + "\r\n");
-        if (c.setting) write(SettingFile, expand(*c.setting));
+        if (c.listExists)
+            write("lists/my.atl", "AT\r\nAT+CFUN=1\r\n\r\n" + cp("at+cmgs=\"тест\"") + "\r\n");
+        if (c.setting)
+            write(SettingFile, expand(*c.setting));
     }
     std::string expand(std::string text) const {
         const std::string list = path("lists/my.atl").toStdString();
-        if (const auto at = text.find("$LIST"); at != std::string::npos) text.replace(at, 5, list);
+        if (const auto at = text.find("$LIST"); at != std::string::npos)
+            text.replace(at, 5, list);
         return text;
     }
 };
@@ -50,7 +53,8 @@ TEST_P(StartupList, LoadsTheRememberedListOrSaysWhy) {
     EXPECT_EQ(list.ComboBox6->currentText(), u(ListPrompt)) << "the shown text stays the prompt";
     EXPECT_EQ(list.CheckBox3->isChecked(), c.ticked);
     std::vector<QString> texts;
-    for (const auto& box : startupBoxes) texts.push_back(box.text);
+    for (const auto& box : startupBoxes)
+        texts.push_back(box.text);
     EXPECT_EQ(texts, *c.message == '\0' ? std::vector<QString>{} : std::vector<QString>{u(c.message)});
     if (c.setting) {
         EXPECT_EQ(read(SettingFile), expand(c.settingAfter.value_or(*c.setting)));
@@ -65,21 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
         StartupCase{"Off", OffForm, true, 0, false, "", std::nullopt},
         StartupCase{"OnWithTrailingBlankCountsAsOff", "LoadATCommandList \r\n$LIST\r\n", true, 0, false, "",
                     std::nullopt},
-        StartupCase{
-            "OnWithAMissingList", "LoadATCommandList\r\n$LIST\r\n", false, 0, false,
-            "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
-            OffForm},
-        StartupCase{
-            "OnWithoutASecondLine", "LoadATCommandList\r\n", true, 0, false,
-            "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
-            OffForm},
+        StartupCase{"OnWithAMissingList", "LoadATCommandList\r\n$LIST\r\n", false, 0, false,
+                    "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
+                    OffForm},
+        StartupCase{"OnWithoutASecondLine", "LoadATCommandList\r\n", true, 0, false,
+                    "Нет файла AT команд или не правильно указан путь к данному файлу. Попробуйте выбрать заново.",
+                    OffForm},
         StartupCase{"NoSettingFile", std::nullopt, true, 0, false,
                     "Не хватает файла конфигурации для составления списка АТ команд, режим ручного ввода.",
                     std::nullopt}),
     [](const auto& p) { return std::string(p.param.title); });
 
 class StartupListEntries : public ScriptsFixture {
-protected:
+  protected:
     void prepare() override {
         write("my.atl", "AT\r\n\r\n" + cp("at+cmgs=\"тест\"") + "\r\n");
         write(SettingFile, "LoadATCommandList\r\n" + path("my.atl").toStdString() + "\r\n");
@@ -95,7 +97,7 @@ TEST_F(StartupListEntries, KeepBlankLinesAndRussianTexts) {
 }
 
 class CommandList : public ScriptsFixture {
-protected:
+  protected:
     void SetUp() override {
         ScriptsFixture::SetUp();
         QDir(dir.path()).mkpath("Config/ATComm");

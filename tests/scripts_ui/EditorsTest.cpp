@@ -47,10 +47,10 @@ const EditorCase ScriptEditor{"ScriptEditor",
                               "Имя файла"};
 
 class Editors : public ScriptsFixture, public ::testing::WithParamInterface<EditorCase> {
-protected:
+  protected:
     EditorForm& editor() {
-        QWidget* window = std::string(GetParam().title) == "ListEditor" ? app->windows().Form2.get()
-                                                                        : app->windows().Form3.get();
+        QWidget* window =
+            std::string(GetParam().title) == "ListEditor" ? app->windows().Form2.get() : app->windows().Form3.get();
         return *static_cast<EditorForm*>(window);
     }
     void clickMain(const char* name) { QTest::mouseClick(child<QPushButton>(&form(), name), Qt::LeftButton); }
@@ -111,7 +111,8 @@ TEST_P(Editors, AFileOpenedAndSavedUneditedComesBackByteForByte) {
         "AT\nATI\n\n",
         "AT\rATI\r",
         cp("AT+CMGS=\"тест\"\r\nПривет, мир\r\n"),
-        "\xa0" "AT\xa0\r\n", // no-break spaces stay what they are
+        "\xa0"
+        "AT\xa0\r\n", // no-break spaces stay what they are
     };
     for (const std::string& bytes : files) {
         write("f.txt", bytes);

@@ -27,11 +27,11 @@ int captionRoom(const QWidget* widget) {
         return metrics.horizontalAdvance(check->text().trimmed()) +
                widget->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text().trimmed().isEmpty() ? 0
-                                                  : metrics.horizontalAdvance(button->text().trimmed()) + 8;
+        return button->text().trimmed().isEmpty() ? 0 : metrics.horizontalAdvance(button->text().trimmed()) + 8;
     if (auto* field = qobject_cast<const QLineEdit*>(widget); field && field->isReadOnly())
         return metrics.horizontalAdvance(field->text()) + 8;
-    if (auto* label = qobject_cast<const QLabel*>(widget)) return metrics.horizontalAdvance(label->text());
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return metrics.horizontalAdvance(label->text());
     if (auto* group = qobject_cast<const QGroupBox*>(widget))
         return metrics.horizontalAdvance(group->title()) + 12;
     return 0;
@@ -43,12 +43,14 @@ void expectTidy(const QWidget* container) {
     std::vector<const QWidget*> shown;
     for (const QObject* object : container->children()) {
         const auto* widget = qobject_cast<const QWidget*>(object);
-        if (widget == nullptr || widget->isHidden() || widget->isWindow()) continue;
+        if (widget == nullptr || widget->isHidden() || widget->isWindow())
+            continue;
         shown.push_back(widget);
         const QString name = widget->objectName() + " in " + container->objectName();
         EXPECT_TRUE(container->rect().contains(widget->geometry())) << name.toStdString();
         EXPECT_LE(captionRoom(widget), widget->width()) << name.toStdString();
-        if (qobject_cast<const QGroupBox*>(widget)) expectTidy(widget);
+        if (qobject_cast<const QGroupBox*>(widget))
+            expectTidy(widget);
     }
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j)
@@ -59,7 +61,8 @@ void expectTidy(const QWidget* container) {
 void saveScreenshot(QWidget* window, const char* name) {
     // Set VZ_SCREENSHOTS to a folder to look at the windows.
     const QString folder = qEnvironmentVariable("VZ_SCREENSHOTS");
-    if (!folder.isEmpty()) window->grab().save(folder + "/" + name + ".png");
+    if (!folder.isEmpty())
+        window->grab().save(folder + "/" + name + ".png");
 }
 
 class Layout : public ScriptsFixture {};
@@ -94,13 +97,13 @@ TEST_F(Layout, TheWindowsAreTidy) {
 // still be seen whole.
 std::optional<vz_test::TextRoom> editableBoxRoom(const QWidget* widget) {
     auto* box = qobject_cast<const QComboBox*>(widget);
-    if (box == nullptr || !box->isEditable() || box->currentText().isEmpty()) return std::nullopt;
+    if (box == nullptr || !box->isEditable() || box->currentText().isEmpty())
+        return std::nullopt;
     const QLineEdit* field = box->lineEdit();
     const QFontMetrics metrics(field->font());
     const QMargins margins = field->textMargins();
     return vz_test::TextRoom{box->currentText(), metrics.horizontalAdvance(box->currentText()),
-                             field->width() - 4 - margins.left() - margins.right(), metrics.height(),
-                             field->height()};
+                             field->width() - 4 - margins.left() - margins.right(), metrics.height(), field->height()};
 }
 
 void expectFits(const QWidget* window, const std::string& when) {
@@ -110,10 +113,10 @@ void expectFits(const QWidget* window, const std::string& when) {
 
 // The builder's files as installed (kept in UTF-8 in the source tree).
 class InstalledBuilderData : public ScriptsFixture {
-public:
+  public:
     void prepare() override {
-        for (const char* name : {"ScriptMode.amd", "COMconf.atc", "DINconf.atc", "STATconf.atc", "SMSconf.atc",
-                                 "INETconf.atc"}) {
+        for (const char* name :
+             {"ScriptMode.amd", "COMconf.atc", "DINconf.atc", "STATconf.atc", "SMSconf.atc", "INETconf.atc"}) {
             std::ifstream in(std::string(VZ_SOURCE_DIR) + "/data/vantel/Config/ATScript/" + name, std::ios::binary);
             const std::string utf8{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             ASSERT_FALSE(utf8.empty()) << name;
@@ -161,7 +164,8 @@ TEST_F(Layout, EveryTextOfTheEditorsAndThePanelFits) {
     }
     form().show();
     ASSERT_TRUE(waitFor([&] { return form().TabSheet1->isVisible(); }));
-    for (const char* group : {"GroupBox2", "GroupBox3"}) expectFits(child<QWidget>(&form(), group), group);
+    for (const char* group : {"GroupBox2", "GroupBox3"})
+        expectFits(child<QWidget>(&form(), group), group);
 }
 
 } // namespace

@@ -28,13 +28,12 @@ const PanelButton PanelButtons[] = {
     {"SpeedButton12", "at&d1              ", "Включить реакции на DTR", "at&d1\r"},
     {"SpeedButton13", "at&w               ", "Сохранить настройки", "at&w\r"},
     {"SpeedButton20", "at+cbst=71,0,1", "Режим CSD V.110 9.6 Кб/с", "at+cbst=71,0,1\r"},
-    {"SpeedButton21", "at+stsf=2,\"1C1ADADC4E3468021F\"", "Для Beeline",
-     "at+stsf=2,\"1C1ADADC4E3468021F\"\r"},
+    {"SpeedButton21", "at+stsf=2,\"1C1ADADC4E3468021F\"", "Для Beeline", "at+stsf=2,\"1C1ADADC4E3468021F\"\r"},
     {"SpeedButton18", "at@okvstop    ", "Пользовательское ПО: Command mode", "at@okvstop    \r"},
 };
 
 class QuickPanel : public ScriptsFixture {
-protected:
+  protected:
     TForm8& panel() { return *static_cast<TForm8*>(app->windows().Form8.get()); }
     QPushButton* button(const char* name) { return child<QPushButton>(&panel(), name); }
 };
@@ -70,8 +69,7 @@ TEST_F(QuickPanel, ButtonsSendTheirExactBytesAndEchoThemInBlue) {
 TEST_F(QuickPanel, DescriptionsStandBesideTheirButtons) {
     for (const PanelButton& b : PanelButtons) {
         QPushButton* at = button(b.name);
-        const auto row =
-            std::find(panel().buttons.begin(), panel().buttons.end(), at) - panel().buttons.begin();
+        const auto row = std::find(panel().buttons.begin(), panel().buttons.end(), at) - panel().buttons.begin();
         ASSERT_LT(row, 22);
         QLineEdit* field = panel().descriptions[static_cast<std::size_t>(row)];
         EXPECT_EQ(field->text(), u(b.description));

@@ -2,12 +2,12 @@
 
 #include "scripts/ui/ScriptsGroup.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace scripts_ui_test {
@@ -20,7 +20,7 @@ const std::string Header = "SCRIPT:";
 const std::string Step = "***********\rCOMMAND:   ";
 
 class ScriptRun : public ScriptsFixture {
-protected:
+  protected:
     void SetUp() override {
         ScriptsFixture::SetUp();
         QDir(dir.path()).mkpath("Logs");
@@ -68,8 +68,8 @@ TEST_F(ScriptRun, ThreeLinesWithAnEmptyOneAgainstTheModemGiveTheExactProtocol) {
     EXPECT_FALSE(form().Timer2->isActive());
     EXPECT_TRUE(form().Gauge1->isHidden());
     EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
-    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step +
-                              "\r" + "\r\n+WIND: 4\r\n" + Step + "at&w\r" + "OK\r\n");
+    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step + "\r" +
+                              "\r\n+WIND: 4\r\n" + Step + "at&w\r" + "OK\r\n");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -87,8 +87,7 @@ TEST_F(ScriptRun, ATabChangeMidRunStopsTheLoggingButNotTheSteps) {
     tick();
     EXPECT_FALSE(form().Timer2->isActive());
     EXPECT_EQ(form().receiveMode(), ReceiveMode::Test) << "the end leaves the tab's mode alone";
-    EXPECT_EQ(protocol(),
-              Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "OK\r\n" + Step + "\r" + Step + "at&w\r");
+    EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "OK\r\n" + Step + "\r" + Step + "at&w\r");
 }
 
 TEST_F(ScriptRun, TheRealTimerDrivesARunToItsEnd) {
@@ -98,7 +97,8 @@ TEST_F(ScriptRun, TheRealTimerDrivesARunToItsEnd) {
     // The modem answers whenever the runner waits for it, the empty line included.
     ASSERT_TRUE(waitFor([&] {
         modemSaw += sentNow();
-        if (!form().replyReceived().load()) cable->inject(0, {'O', 'K', '\r', '\n'});
+        if (!form().replyReceived().load())
+            cable->inject(0, {'O', 'K', '\r', '\n'});
         return !form().Timer2->isActive();
     }));
     EXPECT_EQ(modemSaw, "AT+CFUN=1\rat&w\r");
@@ -191,7 +191,8 @@ TEST_F(ScriptRun, TheSlotOpenButtonsFillTheirFieldsFromTheScriptDialog) {
     EXPECT_EQ(group->scriptSlots[1].Edit->text(), "keep") << "a cancelled dialog changes nothing";
     EXPECT_EQ(group->scriptSlots[2].Edit->text(), path("c.ats"));
     ASSERT_EQ(dialogs.size(), 3u);
-    for (const auto& request : dialogs) EXPECT_EQ(request.name, "OpenDialog2");
+    for (const auto& request : dialogs)
+        EXPECT_EQ(request.name, "OpenDialog2");
 }
 
 TEST_F(ScriptRun, TheLastProtocolIsReplayedWithoutTouchingThePort) {

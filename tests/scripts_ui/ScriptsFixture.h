@@ -3,13 +3,13 @@
 // answer from a queue and are recorded; Timer2 is slowed down so that the test ticks it.
 #pragma once
 
+#include "apps/vantel/VantelApplication.h"
 #include "platform/Cp1251.h"
 #include "platform/MessageBoxes.h"
 #include "scripts/ui/FileDialog.h"
 #include "scripts/ui/ScriptsPart.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "apps/vantel/VantelApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -32,18 +32,23 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
+        if (clock.elapsed() > timeoutMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
 }
 
 // UTF-8 test text as the Windows-1251 bytes files and the port carry.
-inline std::string cp(const char* utf8) { return cp1251::encode(QString::fromUtf8(utf8)); }
-inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+inline std::string cp(const char* utf8) {
+    return cp1251::encode(QString::fromUtf8(utf8));
+}
+inline QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 class ScriptsFixture : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath("Logs/WorkChar");
@@ -67,7 +72,8 @@ public:
         app = std::make_unique<terminal::VantelApplication>(std::move(services));
         part().chooseFile = [this](QWidget*, const scripts_ui::FileDialogRequest& request) {
             dialogs.push_back(request);
-            if (answers.empty()) return std::optional<QString>();
+            if (answers.empty())
+                return std::optional<QString>();
             std::optional<QString> answer = answers.front();
             answers.pop_front();
             return answer;
@@ -113,7 +119,8 @@ public:
     }
     std::string read(const QString& relative) const {
         QFile file(path(relative));
-        if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
         return file.readAll().toStdString();
     }
     // The characters on one line of the terminal screen, trailing blanks cut.

@@ -48,9 +48,7 @@ struct StartedVantel {
         click(&editor, "SpeedButton2");
         EXPECT_FALSE(editor.isVisible()) << name;
     }
-    QStringList files(const QString& folder = {}) const {
-        return QDir(dir.filePath(folder)).entryList(QDir::Files);
-    }
+    QStringList files(const QString& folder = {}) const { return QDir(dir.filePath(folder)).entryList(QDir::Files); }
 
     QTemporaryDir dir;
     std::shared_ptr<serial::VirtualCable> cable = serial::VirtualCable::create("virtual0", "modem");
@@ -97,7 +95,8 @@ TEST(StartFolders, TwoVantelsInOneProcessEachWriteOnlyIntoTheirOwnFolder) {
         EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
             << "nothing lands in the process's current directory";
         for (StartedVantel* v : {&a, &b})
-            for (const auto& box : v->boxes.boxes) ADD_FAILURE() << box.text.toStdString();
+            for (const auto& box : v->boxes.boxes)
+                ADD_FAILURE() << box.text.toStdString();
 
         a.form().close();
         EXPECT_EQ(a.quits, 1);

@@ -20,8 +20,7 @@ enum { Data, AfterIac, Verb1, Verb2, Verb3, Verb4, Sub, SubIac };
 
 } // namespace
 
-Bytes telnetEscaped(const Bytes& data)
-{
+Bytes telnetEscaped(const Bytes& data) {
     Bytes out;
     for (const std::uint8_t b : data) {
         out.push_back(b);
@@ -31,8 +30,7 @@ Bytes telnetEscaped(const Bytes& data)
     return out;
 }
 
-ComPortServer::ComPortServer(Behaviour behaviour, Line line) : behaviour_(std::move(behaviour)), line_(line)
-{
+ComPortServer::ComPortServer(Behaviour behaviour, Line line) : behaviour_(std::move(behaviour)), line_(line) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -49,8 +47,7 @@ ComPortServer::ComPortServer(Behaviour behaviour, Line line) : behaviour_(std::m
     thread_ = std::thread([this] { serve(); });
 }
 
-ComPortServer::~ComPortServer()
-{
+ComPortServer::~ComPortServer() {
     if (thread_.joinable()) {
         const std::uint64_t one = 1;
         [[maybe_unused]] auto n = ::write(stop_, &one, sizeof one);
@@ -62,14 +59,28 @@ ComPortServer::~ComPortServer()
             ::close(fd);
 }
 
-Bytes ComPortServer::data() const { std::lock_guard lock(mutex_); return data_; }
-Bytes ComPortServer::raw() const { std::lock_guard lock(mutex_); return raw_; }
-std::vector<Bytes> ComPortServer::options() const { std::lock_guard lock(mutex_); return options_; }
-std::vector<Bytes> ComPortServer::commands() const { std::lock_guard lock(mutex_); return commands_; }
-bool ComPortServer::connected() const { std::lock_guard lock(mutex_); return client_ >= 0; }
+Bytes ComPortServer::data() const {
+    std::lock_guard lock(mutex_);
+    return data_;
+}
+Bytes ComPortServer::raw() const {
+    std::lock_guard lock(mutex_);
+    return raw_;
+}
+std::vector<Bytes> ComPortServer::options() const {
+    std::lock_guard lock(mutex_);
+    return options_;
+}
+std::vector<Bytes> ComPortServer::commands() const {
+    std::lock_guard lock(mutex_);
+    return commands_;
+}
+bool ComPortServer::connected() const {
+    std::lock_guard lock(mutex_);
+    return client_ >= 0;
+}
 
-bool ComPortServer::waitFor(const std::function<bool()>& condition, int timeoutMs) const
-{
+bool ComPortServer::waitFor(const std::function<bool()>& condition, int timeoutMs) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
@@ -79,8 +90,7 @@ bool ComPortServer::waitFor(const std::function<bool()>& condition, int timeoutM
     return true;
 }
 
-void ComPortServer::sendRaw(const Bytes& bytes)
-{
+void ComPortServer::sendRaw(const Bytes& bytes) {
     std::lock_guard lock(sendMutex_);
     int client = -1;
     {
@@ -95,21 +105,18 @@ void ComPortServer::sendRaw(const Bytes& bytes)
     }
 }
 
-void ComPortServer::notifyModemState(std::uint8_t state)
-{
+void ComPortServer::notifyModemState(std::uint8_t state) {
     sendRaw({IAC, SB, COM_PORT, 107, state, IAC, SE});
 }
 
-void ComPortServer::dropClient()
-{
+void ComPortServer::dropClient() {
     std::lock_guard lock(sendMutex_);
     std::lock_guard state(mutex_);
     if (client_ >= 0)
         ::shutdown(client_, SHUT_RDWR);
 }
 
-bool ComPortServer::acceptClient()
-{
+bool ComPortServer::acceptClient() {
     pollfd fds[2] = {{listener_, POLLIN, 0}, {stop_, POLLIN, 0}};
     if (::poll(fds, 2, -1) <= 0 || fds[1].revents != 0)
         return false;
@@ -122,8 +129,7 @@ bool ComPortServer::acceptClient()
     return true;
 }
 
-void ComPortServer::serve()
-{
+void ComPortServer::serve() {
     while (acceptClient()) {
         for (;;) {
             pollfd fds[2] = {{client_, POLLIN, 0}, {stop_, POLLIN, 0}};
@@ -143,8 +149,7 @@ void ComPortServer::serve()
     }
 }
 
-void ComPortServer::take(std::uint8_t byte)
-{
+void ComPortServer::take(std::uint8_t byte) {
     std::unique_lock lock(mutex_);
     raw_.push_back(byte);
     switch (state_) {
@@ -198,8 +203,7 @@ void ComPortServer::take(std::uint8_t byte)
     }
 }
 
-void ComPortServer::option(std::uint8_t verb, std::uint8_t opt)
-{
+void ComPortServer::option(std::uint8_t verb, std::uint8_t opt) {
     if (!behaviour_.answerOptions)
         return;
     if (verb == WILL) {
@@ -210,14 +214,12 @@ void ComPortServer::option(std::uint8_t verb, std::uint8_t opt)
     }
 }
 
-void ComPortServer::silence(std::uint8_t command)
-{
+void ComPortServer::silence(std::uint8_t command) {
     std::lock_guard lock(mutex_);
     behaviour_.silentCommands.insert(command);
 }
 
-void ComPortServer::command(const Bytes& payload)
-{
+void ComPortServer::command(const Bytes& payload) {
     {
         std::lock_guard lock(mutex_);
         if (payload.empty() || behaviour_.silentCommands.count(payload[0]) != 0)
@@ -226,8 +228,7 @@ void ComPortServer::command(const Bytes& payload)
     answer(payload);
 }
 
-void ComPortServer::answer(const Bytes& payload)
-{
+void ComPortServer::answer(const Bytes& payload) {
     const std::uint8_t cmd = payload[0];
     std::uint8_t value = payload.size() > 1 ? payload[1] : 0;
     if (const auto forced = behaviour_.answerAs.find(cmd); forced != behaviour_.answerAs.end())
@@ -245,9 +246,15 @@ void ComPortServer::answer(const Bytes& payload)
             reply.push_back(static_cast<std::uint8_t>(line_.baud >> shift));
         break;
     }
-    case 2: reply.push_back(value == 0 ? line_.dataSize : (line_.dataSize = value)); break;
-    case 3: reply.push_back(value == 0 ? line_.parity : (line_.parity = value)); break;
-    case 4: reply.push_back(value == 0 ? line_.stopSize : (line_.stopSize = value)); break;
+    case 2:
+        reply.push_back(value == 0 ? line_.dataSize : (line_.dataSize = value));
+        break;
+    case 3:
+        reply.push_back(value == 0 ? line_.parity : (line_.parity = value));
+        break;
+    case 4:
+        reply.push_back(value == 0 ? line_.stopSize : (line_.stopSize = value));
+        break;
     case 5:
         if (value == 0)
             value = line_.flow;
@@ -264,8 +271,11 @@ void ComPortServer::answer(const Bytes& payload)
         reply.push_back(value);
         break;
     case 11:
-    case 12: reply.push_back(value); break;
-    default: return;
+    case 12:
+        reply.push_back(value);
+        break;
+    default:
+        return;
     }
     Bytes message = {IAC, SB, COM_PORT};
     const Bytes escaped = telnetEscaped(reply);

@@ -22,10 +22,10 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes telnetEscaped(const Bytes& data);
 
 struct ServerBehaviour {
-    bool answerOptions = true;  // false: never answers WILL and DO
-    bool offerComPort = true;   // false: answers WILL COM-PORT-OPTION with DONT
-    std::set<std::uint8_t> silentCommands;          // COM port commands left unanswered
-    std::map<std::uint8_t, std::uint8_t> answerAs;  // answer this value to a one-byte command
+    bool answerOptions = true;                     // false: never answers WILL and DO
+    bool offerComPort = true;                      // false: answers WILL COM-PORT-OPTION with DONT
+    std::set<std::uint8_t> silentCommands;         // COM port commands left unanswered
+    std::map<std::uint8_t, std::uint8_t> answerAs; // answer this value to a one-byte command
 };
 // The simulated line; values as the option encodes them.
 struct ServerLine {
@@ -37,7 +37,7 @@ struct ServerLine {
 };
 
 class ComPortServer {
-public:
+  public:
     using Behaviour = ServerBehaviour;
     using Line = ServerLine;
 
@@ -68,7 +68,7 @@ public:
     // From now on the command is left unanswered.
     void silence(std::uint8_t command);
 
-private:
+  private:
     void serve();
     bool acceptClient();
     void take(std::uint8_t byte);

@@ -18,8 +18,7 @@ namespace {
 using serial::testing::FakeSystem;
 using serial::testing::PtyPair;
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
@@ -32,8 +31,7 @@ struct RefusedPath {
 class RefusedBeforeOpening : public ::testing::TestWithParam<RefusedPath> {};
 
 // Each of these is refused by the checks that run before open(), so trying them is harmless.
-TEST_P(RefusedBeforeOpening, GivesAClearReasonAndAnErrnoLikeCode)
-{
+TEST_P(RefusedBeforeOpening, GivesAClearReasonAndAnErrnoLikeCode) {
     const auto [path, code] = GetParam();
     if (!exists(path) && code != ENOENT)
         GTEST_SKIP() << path << " does not exist here";
@@ -48,15 +46,13 @@ TEST_P(RefusedBeforeOpening, GivesAClearReasonAndAnErrnoLikeCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedBeforeOpening,
-                         ::testing::Values(RefusedPath{"/dev/tty", EACCES},
-                                           RefusedPath{"/dev/console", EBUSY},
+                         ::testing::Values(RefusedPath{"/dev/tty", EACCES}, RefusedPath{"/dev/console", EBUSY},
                                            RefusedPath{"/dev/tty0", EACCES}, RefusedPath{"/dev/tty1", EACCES},
                                            RefusedPath{"/dev/ptmx", ENOTTY}, RefusedPath{"/dev", ENOTTY},
                                            RefusedPath{"/dev/pts", ENOTTY}, RefusedPath{"/dev/tt", ENOENT},
                                            RefusedPath{"/dev/ttyUSB-none", ENOENT}, RefusedPath{"", ENOENT}));
 
-TEST(Refusal, ARegularFileIsNotASerialPort)
-{
+TEST(Refusal, ARegularFileIsNotASerialPort) {
     const auto file = std::filesystem::temp_directory_path() / "serial-refusal-plain-file";
     std::ofstream(file) << "x";
     serial::Status status;
@@ -66,16 +62,14 @@ TEST(Refusal, ARegularFileIsNotASerialPort)
     std::filesystem::remove(file);
 }
 
-TEST(Refusal, ACharacterDeviceThatIsNoTerminalIsNotASerialPort)
-{
+TEST(Refusal, ACharacterDeviceThatIsNoTerminalIsNotASerialPort) {
     serial::Status status;
     EXPECT_FALSE(serial::openTerminalDevice("/dev/null", status));
     EXPECT_EQ(status.code, ENOTTY);
 }
 
 // This machine's console may well be a serial port (ttyS0): it is only ever stat()ed here.
-TEST(Refusal, TheRealSystemConsolePortsAreRefusedBeforeOpening)
-{
+TEST(Refusal, TheRealSystemConsolePortsAreRefusedBeforeOpening) {
     std::ifstream in("/sys/class/tty/console/active");
     std::string name;
     int checked = 0;
@@ -93,9 +87,8 @@ TEST(Refusal, TheRealSystemConsolePortsAreRefusedBeforeOpening)
 }
 
 class ConsoleRules : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(system.ok());
         ASSERT_TRUE(pty.ok());
     }
@@ -103,8 +96,7 @@ protected:
     PtyPair pty;
 };
 
-TEST_F(ConsoleRules, ASerialPortNamedAsActiveConsoleIsRefusedUnderAnyName)
-{
+TEST_F(ConsoleRules, ASerialPortNamedAsActiveConsoleIsRefusedUnderAnyName) {
     system.addTty("ttyS7", pty.slavePath(), true, 4);
     system.setActiveConsoles("tty0 ttyS7");
 
@@ -116,24 +108,21 @@ TEST_F(ConsoleRules, ASerialPortNamedAsActiveConsoleIsRefusedUnderAnyName)
     EXPECT_EQ(serial::checkBeforeOpen(system.devPath("ttyS7"), system.layout()).code, EBUSY);
 }
 
-TEST_F(ConsoleRules, APortIsAllowedOnceItIsNoLongerTheConsole)
-{
+TEST_F(ConsoleRules, APortIsAllowedOnceItIsNoLongerTheConsole) {
     system.addTty("ttyS7", pty.slavePath(), true, 4);
     system.setActiveConsoles("tty0");
     serial::Status status;
     EXPECT_TRUE(serial::openTerminalDeviceIn(pty.slavePath(), system.layout(), status)) << status.text;
 }
 
-TEST_F(ConsoleRules, TheControllingTerminalIsRefusedByItsDeviceNumber)
-{
+TEST_F(ConsoleRules, TheControllingTerminalIsRefusedByItsDeviceNumber) {
     system.setControllingTerminal(pty.slavePath());
     serial::Status status;
     EXPECT_FALSE(serial::openTerminalDeviceIn(pty.slavePath(), system.layout(), status));
     EXPECT_EQ(status.code, EACCES);
 }
 
-TEST(ConsoleList, ReadsEveryActiveConsoleAndSkipsUnknownOnes)
-{
+TEST(ConsoleList, ReadsEveryActiveConsoleAndSkipsUnknownOnes) {
     FakeSystem system;
     PtyPair first;
     PtyPair second;

@@ -15,9 +15,8 @@
 namespace serial::testing {
 
 class FakeSystem {
-public:
-    FakeSystem()
-    {
+  public:
+    FakeSystem() {
         std::string pattern = (std::filesystem::temp_directory_path() / "serial-fake-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
         layout_.sysClassTty = root_ + "/sys/class/tty";
@@ -28,8 +27,7 @@ public:
         std::filesystem::create_directories(root_ + "/proc/self");
         write(layout_.procSelfStat, "4242 (a (test) run) S 1 4242 4242 0 -1 4194560\n");
     }
-    ~FakeSystem()
-    {
+    ~FakeSystem() {
         std::error_code ignored;
         if (!root_.empty())
             std::filesystem::remove_all(root_, ignored);
@@ -41,8 +39,7 @@ public:
     bool ok() const { return !root_.empty(); }
 
     // A tty entry whose device is the one at `devicePath`; the /dev name links to it.
-    void addTty(const std::string& name, const std::string& devicePath, bool hasDevice, int uartType = -1)
-    {
+    void addTty(const std::string& name, const std::string& devicePath, bool hasDevice, int uartType = -1) {
         const std::string entry = layout_.sysClassTty + "/" + name;
         std::filesystem::create_directories(entry);
         if (hasDevice)
@@ -51,31 +48,25 @@ public:
             write(entry + "/type", std::to_string(uartType) + "\n");
         struct stat info {};
         ::stat(devicePath.c_str(), &info);
-        write(entry + "/dev",
-              std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev)) + "\n");
+        write(entry + "/dev", std::to_string(major(info.st_rdev)) + ":" + std::to_string(minor(info.st_rdev)) + "\n");
         std::filesystem::create_symlink(devicePath, layout_.devDir + "/" + name);
     }
 
-    void setActiveConsoles(const std::string& names)
-    {
-        write(layout_.sysClassTty + "/console/active", names + "\n");
-    }
+    void setActiveConsoles(const std::string& names) { write(layout_.sysClassTty + "/console/active", names + "\n"); }
 
     // Makes `devicePath` this process's controlling terminal as /proc/self/stat tells it.
-    void setControllingTerminal(const std::string& devicePath)
-    {
+    void setControllingTerminal(const std::string& devicePath) {
         struct stat info {};
         ::stat(devicePath.c_str(), &info);
         const unsigned long maj = major(info.st_rdev);
         const unsigned long min = minor(info.st_rdev);
         const unsigned long ttyNr = (maj << 8) | (min & 0xff) | ((min & ~0xfful) << 12);
-        write(layout_.procSelfStat,
-              "4242 (a (test) run) S 1 4242 4242 " + std::to_string(ttyNr) + " -1 4194560\n");
+        write(layout_.procSelfStat, "4242 (a (test) run) S 1 4242 4242 " + std::to_string(ttyNr) + " -1 4194560\n");
     }
 
     std::string devPath(const std::string& name) const { return layout_.devDir + "/" + name; }
 
-private:
+  private:
     static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
     std::string root_;

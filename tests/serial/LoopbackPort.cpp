@@ -7,8 +7,7 @@
 
 namespace serial::testing {
 
-int freeLoopbackPort()
-{
+int freeLoopbackPort() {
     // Port 0 lets the system pick one; it is free again once the socket is closed.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

@@ -29,29 +29,25 @@ constexpr std::uint8_t IAC = 0xFF, DONT = 0xFE, DO = 0xFD, WONT = 0xFC, WILL = 0
 
 // Generous where an answer is expected (a loaded machine must not fail the test), short where
 // the test waits for a time-out.
-NetworkPortOptions patientOptions()
-{
+NetworkPortOptions patientOptions() {
     NetworkPortOptions options;
     options.connectTimeoutMs = 5000;
     options.answerTimeoutMs = 5000;
     return options;
 }
 
-NetworkPortOptions impatientOptions()
-{
+NetworkPortOptions impatientOptions() {
     NetworkPortOptions options;
     options.connectTimeoutMs = 5000;
     options.answerTimeoutMs = 300;
     return options;
 }
 
-bool contains(const Bytes& haystack, const Bytes& needle)
-{
+bool contains(const Bytes& haystack, const Bytes& needle) {
     return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
 }
 
-Bytes allByteValues()
-{
+Bytes allByteValues() {
     Bytes all(256);
     for (int i = 0; i < 256; ++i)
         all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
@@ -59,8 +55,7 @@ Bytes allByteValues()
 }
 
 // Reads until `count` bytes came or nothing more arrives for a while.
-Bytes readBytes(Port& port, std::size_t count, int quietMs = 2000)
-{
+Bytes readBytes(Port& port, std::size_t count, int quietMs = 2000) {
     Bytes got;
     while (got.size() < count && port.waitForInput(quietMs) == WaitResult::Ready) {
         std::uint8_t buffer[4096];
@@ -73,10 +68,9 @@ Bytes readBytes(Port& port, std::size_t count, int quietMs = 2000)
 }
 
 class NetworkPort : public ::testing::Test {
-protected:
+  protected:
     void open(ComPortServer::Behaviour behaviour = {}, ComPortServer::Line line = {},
-              const NetworkPortOptions& options = patientOptions())
-    {
+              const NetworkPortOptions& options = patientOptions()) {
         server = std::make_unique<ComPortServer>(std::move(behaviour), line);
         ASSERT_TRUE(server->listening());
         port = Rfc2217Port::open(server->name(), options, status);
@@ -87,8 +81,7 @@ protected:
             return std::find(commands.begin(), commands.end(), Bytes{11, 0xFF}) != commands.end();
         }));
     }
-    Bytes lastCommand() const
-    {
+    Bytes lastCommand() const {
         const auto commands = server->commands();
         return commands.empty() ? Bytes{} : commands.back();
     }
@@ -98,16 +91,15 @@ protected:
     Status status;
 };
 
-TEST_F(NetworkPort, OpeningOffersComPortControlAndBinaryBothWaysThenAsksForTheLine)
-{
+TEST_F(NetworkPort, OpeningOffersComPortControlAndBinaryBothWaysThenAsksForTheLine) {
     ASSERT_NO_FATAL_FAILURE(open());
     const auto options = server->options();
     for (const Bytes& expected : {Bytes{WILL, 44}, Bytes{WILL, 0}, Bytes{DO, 0}})
         EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end())
             << int(expected[0]) << " " << int(expected[1]);
     // The modem-state mask goes out last and is not answered: the open need not wait for it.
-    for (const Bytes& expected : {Bytes{1, 0, 0, 0, 0}, Bytes{2, 0}, Bytes{3, 0}, Bytes{4, 0}, Bytes{5, 0},
-                                  Bytes{11, 0xFF}})
+    for (const Bytes& expected :
+         {Bytes{1, 0, 0, 0, 0}, Bytes{2, 0}, Bytes{3, 0}, Bytes{4, 0}, Bytes{5, 0}, Bytes{11, 0xFF}})
         EXPECT_TRUE(server->waitFor([&] {
             const auto commands = server->commands();
             return std::find(commands.begin(), commands.end(), expected) != commands.end();
@@ -116,8 +108,7 @@ TEST_F(NetworkPort, OpeningOffersComPortControlAndBinaryBothWaysThenAsksForTheLi
     EXPECT_TRUE(port->isOpen());
 }
 
-TEST_F(NetworkPort, TheSettingsReadAreTheOnesTheServerReports)
-{
+TEST_F(NetworkPort, TheSettingsReadAreTheOnesTheServerReports) {
     ASSERT_NO_FATAL_FAILURE(open({}, {19200, 7, 3, 2, 3}));
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
@@ -137,8 +128,7 @@ struct OpenFailure {
 
 class NetworkPortOpenFailure : public ::testing::TestWithParam<OpenFailure> {};
 
-TEST_P(NetworkPortOpenFailure, FailsWithTheReason)
-{
+TEST_P(NetworkPortOpenFailure, FailsWithTheReason) {
     ComPortServer server(GetParam().behaviour);
     Status status;
     EXPECT_EQ(Rfc2217Port::open(server.name(), impatientOptions(), status), nullptr);
@@ -146,13 +136,12 @@ TEST_P(NetworkPortOpenFailure, FailsWithTheReason)
     EXPECT_FALSE(status.text.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, NetworkPortOpenFailure,
-                         ::testing::Values(OpenFailure{"refuses_com_port_control", {true, false, {}, {}},
-                                                       EPROTONOSUPPORT},
-                                           OpenFailure{"never_negotiates", {false, true, {}, {}}, ETIMEDOUT},
-                                           OpenFailure{"leaves_the_speed_unanswered", {true, true, {1}, {}},
-                                                       ETIMEDOUT}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, NetworkPortOpenFailure,
+    ::testing::Values(OpenFailure{"refuses_com_port_control", {true, false, {}, {}}, EPROTONOSUPPORT},
+                      OpenFailure{"never_negotiates", {false, true, {}, {}}, ETIMEDOUT},
+                      OpenFailure{"leaves_the_speed_unanswered", {true, true, {1}, {}}, ETIMEDOUT}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct NegotiationCase {
     const char* name;
@@ -162,29 +151,26 @@ struct NegotiationCase {
 
 class NetworkPortNegotiation : public NetworkPort, public ::testing::WithParamInterface<NegotiationCase> {};
 
-TEST_P(NetworkPortNegotiation, AnswersWhatTheServerProposes)
-{
+TEST_P(NetworkPortNegotiation, AnswersWhatTheServerProposes) {
     ASSERT_NO_FATAL_FAILURE(open());
     const std::size_t before = server->raw().size();
     server->sendRaw(GetParam().serverSends);
     EXPECT_TRUE(server->waitFor([&] {
         const Bytes raw = server->raw();
-        return contains(Bytes(raw.begin() + static_cast<std::ptrdiff_t>(before), raw.end()),
-                        GetParam().clientAnswers);
+        return contains(Bytes(raw.begin() + static_cast<std::ptrdiff_t>(before), raw.end()), GetParam().clientAnswers);
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, NetworkPortNegotiation,
-    ::testing::Values(NegotiationCase{"echo_is_declined", {IAC, WILL, 1}, {IAC, DONT, 1}},
-                      NegotiationCase{"terminal_type_is_refused", {IAC, DO, 24}, {IAC, WONT, 24}},
-                      NegotiationCase{"binary_to_us_ended", {IAC, WONT, 0}, {IAC, DONT, 0}},
-                      NegotiationCase{"binary_from_us_ended", {IAC, DONT, 0}, {IAC, WONT, 0}},
-                      NegotiationCase{"com_port_control_taken_back", {IAC, DONT, 44}, {IAC, WONT, 44}}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, NetworkPortNegotiation,
+                         ::testing::Values(NegotiationCase{"echo_is_declined", {IAC, WILL, 1}, {IAC, DONT, 1}},
+                                           NegotiationCase{"terminal_type_is_refused", {IAC, DO, 24}, {IAC, WONT, 24}},
+                                           NegotiationCase{"binary_to_us_ended", {IAC, WONT, 0}, {IAC, DONT, 0}},
+                                           NegotiationCase{"binary_from_us_ended", {IAC, DONT, 0}, {IAC, WONT, 0}},
+                                           NegotiationCase{
+                                               "com_port_control_taken_back", {IAC, DONT, 44}, {IAC, WONT, 44}}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST_F(NetworkPort, WithoutBinaryModeACrGoesOutAsCrNul)
-{
+TEST_F(NetworkPort, WithoutBinaryModeACrGoesOutAsCrNul) {
     ASSERT_NO_FATAL_FAILURE(open());
     server->sendRaw({IAC, DONT, 0});
     ASSERT_TRUE(server->waitFor([&] { return contains(server->raw(), {IAC, WONT, 0}); }));
@@ -204,8 +190,7 @@ struct SettingCase {
 
 class NetworkPortSetting : public NetworkPort, public ::testing::WithParamInterface<SettingCase> {};
 
-TEST_P(NetworkPortSetting, SendsTheCommandAndReadsBackTheNewValue)
-{
+TEST_P(NetworkPortSetting, SendsTheCommandAndReadsBackTheNewValue) {
     ASSERT_NO_FATAL_FAILURE(open({}, GetParam().line));
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
@@ -214,8 +199,8 @@ TEST_P(NetworkPortSetting, SendsTheCommandAndReadsBackTheNewValue)
     ASSERT_TRUE(port->writeSettings(s)) << status.text;
     EXPECT_TRUE(server->waitFor([&] {
         const auto commands = server->commands();
-        return std::find(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end(),
-                         GetParam().command) != commands.end();
+        return std::find(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end(), GetParam().command) !=
+               commands.end();
     }));
     LineSettings back;
     ASSERT_TRUE(port->readSettings(back));
@@ -229,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, NetworkPortSetting,
     ::testing::Values(
         SettingCase{"speed_115200", Plain, [](LineSettings& s) { s.baudRate = 115200; }, {1, 0, 1, 0xC2, 0}},
-        SettingCase{"speed_with_an_ff_byte", Plain, [](LineSettings& s) { s.baudRate = 0xFFFF; }, {1, 0, 0, 0xFF, 0xFF}},
+        SettingCase{
+            "speed_with_an_ff_byte", Plain, [](LineSettings& s) { s.baudRate = 0xFFFF; }, {1, 0, 0, 0xFF, 0xFF}},
         SettingCase{"speed_110", Plain, [](LineSettings& s) { s.baudRate = 110; }, {1, 0, 0, 0, 110}},
         SettingCase{"five_data_bits", Plain, [](LineSettings& s) { s.dataBits = 5; }, {2, 5}},
         SettingCase{"eight_data_bits", Unusual, [](LineSettings& s) { s.dataBits = 8; }, {2, 8}},
@@ -240,15 +226,17 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"parity_space", Plain, [](LineSettings& s) { s.parity = Parity::Space; }, {3, 5}},
         SettingCase{"one_stop_bit", Unusual, [](LineSettings& s) { s.stopBits = StopBits::One; }, {4, 1}},
         SettingCase{"two_stop_bits", Plain, [](LineSettings& s) { s.stopBits = StopBits::Two; }, {4, 2}},
-        SettingCase{"one_and_a_half_stop_bits", Plain, [](LineSettings& s) { s.stopBits = StopBits::OneAndHalf; },
-                    {4, 3}},
-        SettingCase{"hardware_flow_on", Plain,
+        SettingCase{
+            "one_and_a_half_stop_bits", Plain, [](LineSettings& s) { s.stopBits = StopBits::OneAndHalf; }, {4, 3}},
+        SettingCase{"hardware_flow_on",
+                    Plain,
                     [](LineSettings& s) {
                         s.ctsOutputFlow = true;
                         s.rtsControl = RtsControl::Handshake;
                     },
                     {5, 3}},
-        SettingCase{"hardware_flow_off", Unusual,
+        SettingCase{"hardware_flow_off",
+                    Unusual,
                     [](LineSettings& s) {
                         s.ctsOutputFlow = false;
                         s.rtsControl = RtsControl::Enable;
@@ -258,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"rts_off", Plain, [](LineSettings& s) { s.rtsControl = RtsControl::Disable; }, {5, 12}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST_F(NetworkPort, DtrAndRtsGoOffAndOnAgain)
-{
+TEST_F(NetworkPort, DtrAndRtsGoOffAndOnAgain) {
     ASSERT_NO_FATAL_FAILURE(open());
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
@@ -276,8 +263,7 @@ TEST_F(NetworkPort, DtrAndRtsGoOffAndOnAgain)
     EXPECT_EQ(tail, (std::vector<Bytes>{{5, 9}, {5, 12}, {5, 8}, {5, 11}}));
 }
 
-TEST_F(NetworkPort, ASettingTheServerAnswersDifferentlyIsRefusedAndTheServersValueStays)
-{
+TEST_F(NetworkPort, ASettingTheServerAnswersDifferentlyIsRefusedAndTheServersValueStays) {
     ASSERT_NO_FATAL_FAILURE(open({true, true, {}, {{2, 8}}}));
     LineSettings s;
     ASSERT_TRUE(port->readSettings(s));
@@ -288,8 +274,7 @@ TEST_F(NetworkPort, ASettingTheServerAnswersDifferentlyIsRefusedAndTheServersVal
     EXPECT_EQ(s.dataBits, 8);
 }
 
-TEST_F(NetworkPort, ASettingTheServerLeavesUnansweredTimesOut)
-{
+TEST_F(NetworkPort, ASettingTheServerLeavesUnansweredTimesOut) {
     ASSERT_NO_FATAL_FAILURE(open({}, {}, impatientOptions()));
     server->silence(3);
     LineSettings s;
@@ -298,8 +283,7 @@ TEST_F(NetworkPort, ASettingTheServerLeavesUnansweredTimesOut)
     EXPECT_EQ(port->writeSettings(s).code, ETIMEDOUT);
 }
 
-TEST_F(NetworkPort, UnchangedSettingsSendNothing)
-{
+TEST_F(NetworkPort, UnchangedSettingsSendNothing) {
     ASSERT_NO_FATAL_FAILURE(open());
     const std::size_t before = server->commands().size();
     LineSettings s;
@@ -317,8 +301,7 @@ struct ControlCase {
 
 class NetworkPortControl : public NetworkPort, public ::testing::WithParamInterface<ControlCase> {};
 
-TEST_P(NetworkPortControl, SendsTheCommandAndWaitsForTheAnswer)
-{
+TEST_P(NetworkPortControl, SendsTheCommandAndWaitsForTheAnswer) {
     ASSERT_NO_FATAL_FAILURE(open());
     const Status done = GetParam().action(*port);
     EXPECT_TRUE(done) << done.text;
@@ -334,8 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"purge_both", [](Port& p) { return p.purge(PurgeBoth); }, {12, 3}}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST_F(NetworkPort, PurgingInputDropsWhatWasQueuedButNotWhatComesAfter)
-{
+TEST_F(NetworkPort, PurgingInputDropsWhatWasQueuedButNotWhatComesAfter) {
     ASSERT_NO_FATAL_FAILURE(open());
     server->sendData({'o', 'l', 'd'});
     ASSERT_EQ(port->waitForInput(2000), WaitResult::Ready);
@@ -354,8 +336,7 @@ struct LinesCase {
 
 class NetworkPortModemLines : public NetworkPort, public ::testing::WithParamInterface<LinesCase> {};
 
-TEST_P(NetworkPortModemLines, FollowTheServersNotice)
-{
+TEST_P(NetworkPortModemLines, FollowTheServersNotice) {
     ASSERT_NO_FATAL_FAILURE(open());
     server->notifyModemState(GetParam().state);
     ModemLines lines;
@@ -363,17 +344,14 @@ TEST_P(NetworkPortModemLines, FollowTheServersNotice)
         << "cts " << lines.cts << " dsr " << lines.dsr << " ring " << lines.ring << " dcd " << lines.dcd;
 }
 
-INSTANTIATE_TEST_SUITE_P(States, NetworkPortModemLines,
-                         ::testing::Values(LinesCase{0x10, {true, false, false, false}},
-                                           LinesCase{0x20, {false, true, false, false}},
-                                           LinesCase{0x40, {false, false, true, false}},
-                                           LinesCase{0x80, {false, false, false, true}},
-                                           LinesCase{0xF0, {true, true, true, true}},
-                                           LinesCase{0xBB, {true, true, false, true}},
-                                           LinesCase{0x0F, {false, false, false, false}}));
+INSTANTIATE_TEST_SUITE_P(
+    States, NetworkPortModemLines,
+    ::testing::Values(LinesCase{0x10, {true, false, false, false}}, LinesCase{0x20, {false, true, false, false}},
+                      LinesCase{0x40, {false, false, true, false}}, LinesCase{0x80, {false, false, false, true}},
+                      LinesCase{0xF0, {true, true, true, true}}, LinesCase{0xBB, {true, true, false, true}},
+                      LinesCase{0x0F, {false, false, false, false}}));
 
-TEST_F(NetworkPort, ANoticeSplitAcrossTwoSegmentsStillCounts)
-{
+TEST_F(NetworkPort, ANoticeSplitAcrossTwoSegmentsStillCounts) {
     ASSERT_NO_FATAL_FAILURE(open());
     // The server's answer to the modem-state mask must not fall between the two halves.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -384,8 +362,7 @@ TEST_F(NetworkPort, ANoticeSplitAcrossTwoSegmentsStillCounts)
     EXPECT_TRUE(server->waitFor([&] { return port->modemLines(lines) && lines.cts && lines.dcd; }));
 }
 
-TEST_F(NetworkPort, AllByteValuesGoOutWithFfDoubledAndArriveUnchanged)
-{
+TEST_F(NetworkPort, AllByteValuesGoOutWithFfDoubledAndArriveUnchanged) {
     ASSERT_NO_FATAL_FAILURE(open());
     const Bytes all = allByteValues();
     std::size_t written = 0;
@@ -397,16 +374,14 @@ TEST_F(NetworkPort, AllByteValuesGoOutWithFfDoubledAndArriveUnchanged)
     EXPECT_TRUE(port->drain());
 }
 
-TEST_F(NetworkPort, AllByteValuesComeInWithFfUndoubled)
-{
+TEST_F(NetworkPort, AllByteValuesComeInWithFfUndoubled) {
     ASSERT_NO_FATAL_FAILURE(open());
     const Bytes all = allByteValues();
     server->sendData(all);
     EXPECT_EQ(readBytes(*port, 256), all);
 }
 
-TEST_F(NetworkPort, ADoubledFfSplitAcrossTwoSegmentsIsOneByte)
-{
+TEST_F(NetworkPort, ADoubledFfSplitAcrossTwoSegmentsIsOneByte) {
     ASSERT_NO_FATAL_FAILURE(open());
     server->sendRaw({'a', IAC});
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -414,8 +389,7 @@ TEST_F(NetworkPort, ADoubledFfSplitAcrossTwoSegmentsIsOneByte)
     EXPECT_EQ(readBytes(*port, 3), (Bytes{'a', 0xFF, 'b'}));
 }
 
-TEST_F(NetworkPort, RandomDataCrossesBothWaysUnchanged)
-{
+TEST_F(NetworkPort, RandomDataCrossesBothWaysUnchanged) {
     ASSERT_NO_FATAL_FAILURE(open());
     std::mt19937 random(5);
     Bytes sent(200000);
@@ -429,8 +403,7 @@ TEST_F(NetworkPort, RandomDataCrossesBothWaysUnchanged)
     EXPECT_TRUE(readBytes(*port, sent.size()) == sent);
 }
 
-TEST_F(NetworkPort, AServerThatClosesMidReadEndsTheWaitLikeAVanishedDevice)
-{
+TEST_F(NetworkPort, AServerThatClosesMidReadEndsTheWaitLikeAVanishedDevice) {
     ASSERT_NO_FATAL_FAILURE(open());
     std::atomic<bool> waiting{false};
     WaitResult first = WaitResult::Timeout;
@@ -461,8 +434,7 @@ TEST_F(NetworkPort, AServerThatClosesMidReadEndsTheWaitLikeAVanishedDevice)
     EXPECT_FALSE(port->isOpen());
 }
 
-TEST_F(NetworkPort, CloseEndsAWaitAndEveryLaterOperationFails)
-{
+TEST_F(NetworkPort, CloseEndsAWaitAndEveryLaterOperationFails) {
     ASSERT_NO_FATAL_FAILURE(open());
     WaitResult result = WaitResult::Ready;
     std::thread reader([&] { result = port->waitForInput(-1); });
@@ -476,16 +448,14 @@ TEST_F(NetworkPort, CloseEndsAWaitAndEveryLaterOperationFails)
     EXPECT_TRUE(server->waitFor([&] { return !server->connected(); }));
 }
 
-TEST_F(NetworkPort, AnInterruptEndsExactlyOneWait)
-{
+TEST_F(NetworkPort, AnInterruptEndsExactlyOneWait) {
     ASSERT_NO_FATAL_FAILURE(open());
     port->interruptWait();
     EXPECT_EQ(port->waitForInput(1000), WaitResult::Closed);
     EXPECT_EQ(port->waitForInput(20), WaitResult::Timeout);
 }
 
-TEST(NetworkPortConnection, ARefusedConnectionCarriesTheSystemsText)
-{
+TEST(NetworkPortConnection, ARefusedConnectionCarriesTheSystemsText) {
     Status status;
     const std::string name = "rfc2217://127.0.0.1:" + std::to_string(serial::testing::freeLoopbackPort());
     EXPECT_EQ(Rfc2217Port::open(name, patientOptions(), status), nullptr);
@@ -493,8 +463,7 @@ TEST(NetworkPortConnection, ARefusedConnectionCarriesTheSystemsText)
     EXPECT_EQ(status.text, std::strerror(ECONNREFUSED));
 }
 
-TEST(NetworkPortConnection, AnUnknownHostCarriesTheResolversText)
-{
+TEST(NetworkPortConnection, AnUnknownHostCarriesTheResolversText) {
     Status status;
     EXPECT_EQ(Rfc2217Port::open("rfc2217://no-such-host.invalid:4000", patientOptions(), status), nullptr);
     EXPECT_NE(status.code, 0);
@@ -502,8 +471,7 @@ TEST(NetworkPortConnection, AnUnknownHostCarriesTheResolversText)
     EXPECT_FALSE(status.text.empty());
 }
 
-TEST(NetworkPortConnection, TheSystemProviderOpensNetworkNamesPastTheDeviceChecks)
-{
+TEST(NetworkPortConnection, TheSystemProviderOpensNetworkNamesPastTheDeviceChecks) {
     ComPortServer server;
     SystemPortProvider ports;
     Status status;
@@ -525,8 +493,7 @@ struct NameCase {
 
 class NetworkPortName : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(NetworkPortName, SplitsHostAndPortOrRefuses)
-{
+TEST_P(NetworkPortName, SplitsHostAndPortOrRefuses) {
     NetworkAddress address;
     const Status status = parseNetworkPortName(GetParam().text, address);
     EXPECT_EQ(static_cast<bool>(status), GetParam().valid) << status.text;

@@ -1,7 +1,7 @@
-#include "serial/PortListing.h"
-#include "serial/Port.h"
 #include "FakeSystem.h"
 #include "PtyPair.h"
+#include "serial/Port.h"
+#include "serial/PortListing.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,8 @@ using serial::testing::PtyPair;
 // CAP_DAC_READ_SEARCH), as an ordinary user does. The capabilities stay permitted and are
 // raised again at the end.
 class OrdinaryPermissions {
-public:
-    OrdinaryPermissions()
-    {
+  public:
+    OrdinaryPermissions() {
         ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
         __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
         lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
@@ -32,14 +31,13 @@ public:
     OrdinaryPermissions& operator=(const OrdinaryPermissions&) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct saved_[2] = {};
     bool ok_ = false;
 };
 
-TEST(PortListing, KeepsADeviceTheUserMayNotOpenButNotABusyOne)
-{
+TEST(PortListing, KeepsADeviceTheUserMayNotOpenButNotABusyOne) {
     FakeSystem system;
     PtyPair forbidden, busy, free;
     ASSERT_TRUE(system.ok() && forbidden.ok() && busy.ok() && free.ok());

@@ -14,8 +14,7 @@ namespace {
 using serial::testing::FakeSystem;
 using serial::testing::PtyPair;
 
-TEST(PortListing, ListsRealSerialDevicesThatOpenInNaturalOrder)
-{
+TEST(PortListing, ListsRealSerialDevicesThatOpenInNaturalOrder) {
     FakeSystem system;
     ASSERT_TRUE(system.ok());
     std::vector<std::unique_ptr<PtyPair>> ptys;
@@ -37,13 +36,12 @@ TEST(PortListing, ListsRealSerialDevicesThatOpenInNaturalOrder)
     auto holder = serial::openTerminalDevice(ptys.back()->slavePath(), status);
     ASSERT_TRUE(holder) << status.text;
 
-    EXPECT_EQ(serial::listSerialDevicesIn(system.layout()),
-              (std::vector<std::string>{system.devPath("ttyS7"), system.devPath("ttyUSB2"),
-                                        system.devPath("ttyUSB10")}));
+    EXPECT_EQ(
+        serial::listSerialDevicesIn(system.layout()),
+        (std::vector<std::string>{system.devPath("ttyS7"), system.devPath("ttyUSB2"), system.devPath("ttyUSB10")}));
 }
 
-TEST(PortListing, LeavesAListedPortFreeForTheProgramToOpen)
-{
+TEST(PortListing, LeavesAListedPortFreeForTheProgramToOpen) {
     FakeSystem system;
     PtyPair pty;
     ASSERT_TRUE(system.ok() && pty.ok());
@@ -55,8 +53,7 @@ TEST(PortListing, LeavesAListedPortFreeForTheProgramToOpen)
 
 // Listing the real system must never open the console. The guard checks the refusal first so
 // a fault there stops the test before the listing could open anything.
-TEST(PortListing, TheRealListIsSortedAndNeverHoldsTheConsole)
-{
+TEST(PortListing, TheRealListIsSortedAndNeverHoldsTheConsole) {
     std::vector<std::string> consoles;
     std::ifstream in("/sys/class/tty/console/active");
     for (std::string name; in >> name;)

@@ -11,9 +11,8 @@
 namespace serial::testing {
 
 class PtyPair {
-public:
-    PtyPair()
-    {
+  public:
+    PtyPair() {
         int slave = -1;
         char name[256] = {};
         if (::openpty(&master_, &slave, name, nullptr, nullptr) == 0) {
@@ -29,14 +28,13 @@ public:
     int master() const { return master_; }
     const std::string& slavePath() const { return slavePath_; }
     void setMasterNonBlocking() const { ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK); }
-    void closeMaster()
-    {
+    void closeMaster() {
         if (master_ >= 0)
             ::close(master_);
         master_ = -1;
     }
 
-private:
+  private:
     int master_ = -1;
     std::string slavePath_;
 };

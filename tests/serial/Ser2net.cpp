@@ -15,8 +15,7 @@
 
 namespace serial::testing {
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
@@ -31,8 +30,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 namespace {
 
 // Listening without a probe connection, which would make the server open its device.
-bool listensOn(int port)
-{
+bool listensOn(int port) {
     QFile table(QStringLiteral("/proc/net/tcp"));
     if (!table.open(QIODevice::ReadOnly))
         return false;
@@ -50,8 +48,7 @@ bool listensOn(int port)
 namespace {
 
 // The configuration below is the YAML of ser2net 4 (Debian 12); version 3 read another format.
-QString versionProblem()
-{
+QString versionProblem() {
     QProcess version;
     version.setProcessChannelMode(QProcess::MergedChannels);
     version.start(QStringLiteral("ser2net"), {QStringLiteral("-v")});
@@ -63,8 +60,7 @@ QString versionProblem()
 
 } // namespace
 
-Ser2net::Ser2net(const QString& device, const QString& directory)
-{
+Ser2net::Ser2net(const QString& device, const QString& directory) {
     failure_ = versionProblem();
     if (!failure_.isEmpty())
         return;
@@ -80,8 +76,9 @@ Ser2net::Ser2net(const QString& device, const QString& directory)
                    .toUtf8());
     file.close();
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(QStringLiteral("ser2net"), {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("-c"), config,
-                                               QStringLiteral("-P"), QDir(directory).filePath(QStringLiteral("ser2net.pid"))});
+    process_.start(QStringLiteral("ser2net"),
+                   {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("-c"), config, QStringLiteral("-P"),
+                    QDir(directory).filePath(QStringLiteral("ser2net.pid"))});
     started_ = process_.waitForStarted(5000) &&
                waitUntil([&] { return listensOn(port_) || process_.state() == QProcess::NotRunning; }) &&
                process_.state() == QProcess::Running;
@@ -89,8 +86,7 @@ Ser2net::Ser2net(const QString& device, const QString& directory)
         failure_ = process_.errorString() + QStringLiteral(": ") + QString::fromLocal8Bit(process_.readAll());
 }
 
-Ser2net::~Ser2net()
-{
+Ser2net::~Ser2net() {
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(3000))
@@ -99,24 +95,21 @@ Ser2net::~Ser2net()
     }
 }
 
-void Ser2net::kill()
-{
+void Ser2net::kill() {
     process_.kill();
     process_.waitForFinished(3000);
 }
 
 SocatPair::SocatPair(const QString& directory)
-    : a_(QDir(directory).filePath(QStringLiteral("a"))), b_(QDir(directory).filePath(QStringLiteral("b")))
-{
+    : a_(QDir(directory).filePath(QStringLiteral("a"))), b_(QDir(directory).filePath(QStringLiteral("b"))) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("socat"), {QStringLiteral("PTY,link=%1,rawer").arg(a_),
-                                             QStringLiteral("PTY,link=%1,rawer").arg(b_)});
-    started_ = process_.waitForStarted(5000) &&
-               waitUntil([&] { return QFileInfo::exists(a_) && QFileInfo::exists(b_); });
+    process_.start(QStringLiteral("socat"),
+                   {QStringLiteral("PTY,link=%1,rawer").arg(a_), QStringLiteral("PTY,link=%1,rawer").arg(b_)});
+    started_ =
+        process_.waitForStarted(5000) && waitUntil([&] { return QFileInfo::exists(a_) && QFileInfo::exists(b_); });
 }
 
-SocatPair::~SocatPair()
-{
+SocatPair::~SocatPair() {
     process_.terminate();
     if (!process_.waitForFinished(3000))
         process_.kill();

@@ -11,7 +11,7 @@
 namespace serial::testing {
 
 class Ser2net {
-public:
+  public:
     // Exports `device` as rfc2217://127.0.0.1:PORT; its files go to `directory`.
     Ser2net(const QString& device, const QString& directory);
     ~Ser2net();
@@ -23,7 +23,7 @@ public:
     // Ends it at once, as a server that crashes or loses power would go.
     void kill();
 
-private:
+  private:
     QProcess process_;
     int port_ = 0;
     bool started_ = false;
@@ -32,14 +32,14 @@ private:
 
 // socat's two linked pseudo-terminals, at `directory`/a and `directory`/b.
 class SocatPair {
-public:
+  public:
     explicit SocatPair(const QString& directory);
     ~SocatPair();
     bool started() const { return started_; }
     QString a() const { return a_; }
     QString b() const { return b_; }
 
-private:
+  private:
     QProcess process_;
     QString a_;
     QString b_;

@@ -29,23 +29,20 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes allByteValues()
-{
+Bytes allByteValues() {
     Bytes all(256);
     for (int i = 0; i < 256; ++i)
         all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
     return all;
 }
 
-bool writeAll(Port& port, const Bytes& bytes)
-{
+bool writeAll(Port& port, const Bytes& bytes) {
     std::size_t written = 0;
     return port.write(bytes.data(), bytes.size(), written, 3000) && written == bytes.size();
 }
 
 // What arrives until `count` bytes came or the line stays quiet for two seconds.
-Bytes readBytes(Port& port, std::size_t count)
-{
+Bytes readBytes(Port& port, std::size_t count) {
     Bytes got;
     while (got.size() < count && port.waitForInput(2000) == WaitResult::Ready) {
         std::uint8_t buffer[4096];
@@ -57,8 +54,7 @@ Bytes readBytes(Port& port, std::size_t count)
     return got;
 }
 
-std::string readText(Port& port, const std::string& until)
-{
+std::string readText(Port& port, const std::string& until) {
     std::string text;
     while (text.find(until) == std::string::npos && port.waitForInput(3000) == WaitResult::Ready) {
         char buffer[256];
@@ -71,15 +67,13 @@ std::string readText(Port& port, const std::string& until)
 }
 
 class ThroughSer2net : public ::testing::Test {
-protected:
-    void exportSocatPair()
-    {
+  protected:
+    void exportSocatPair() {
         pair = std::make_unique<SocatPair>(dir.path());
         ASSERT_TRUE(pair->started());
         startServer(pair->a());
     }
-    void startServer(const QString& device)
-    {
+    void startServer(const QString& device) {
         server = std::make_unique<Ser2net>(device, dir.path());
         ASSERT_TRUE(server->started()) << server->failure().toStdString();
     }
@@ -92,12 +86,11 @@ protected:
     Status status;
 };
 
-TEST_F(ThroughSer2net, TheModemSimulatorAnswersAt)
-{
+TEST_F(ThroughSer2net, TheModemSimulatorAnswersAt) {
     const QString link = dir.filePath(QStringLiteral("modem"));
     QProcess sim;
-    sim.start(QStringLiteral(VZ_MODEM_SIM), {QStringLiteral("--link"), link, QStringLiteral("--call-dir"),
-                                             dir.filePath(QStringLiteral("calls"))});
+    sim.start(QStringLiteral(VZ_MODEM_SIM),
+              {QStringLiteral("--link"), link, QStringLiteral("--call-dir"), dir.filePath(QStringLiteral("calls"))});
     ASSERT_TRUE(sim.waitForStarted(5000));
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(link); }));
     ASSERT_NO_FATAL_FAILURE(startServer(link));
@@ -113,8 +106,7 @@ TEST_F(ThroughSer2net, TheModemSimulatorAnswersAt)
     sim.waitForFinished(3000);
 }
 
-TEST_F(ThroughSer2net, AllByteValuesCrossBothWaysUnchanged)
-{
+TEST_F(ThroughSer2net, AllByteValuesCrossBothWaysUnchanged) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     auto local = ports.open(pair->b().toStdString(), status);
     ASSERT_NE(local, nullptr) << status.text;
@@ -128,8 +120,7 @@ TEST_F(ThroughSer2net, AllByteValuesCrossBothWaysUnchanged)
     EXPECT_EQ(readBytes(*remote, all.size()), all);
 }
 
-TEST_F(ThroughSer2net, TheServerConfirmsANewSpeedAndTheBreak)
-{
+TEST_F(ThroughSer2net, TheServerConfirmsANewSpeedAndTheBreak) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     auto remote = ports.open(name(), status);
     ASSERT_NE(remote, nullptr) << status.text;
@@ -146,8 +137,7 @@ TEST_F(ThroughSer2net, TheServerConfirmsANewSpeedAndTheBreak)
     EXPECT_TRUE(remote->purge(PurgeBoth));
 }
 
-TEST_F(ThroughSer2net, AServerThatDiesIsAVanishedDevice)
-{
+TEST_F(ThroughSer2net, AServerThatDiesIsAVanishedDevice) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     auto remote = ports.open(name(), status);
     ASSERT_NE(remote, nullptr) << status.text;
@@ -160,8 +150,7 @@ TEST_F(ThroughSer2net, AServerThatDiesIsAVanishedDevice)
     EXPECT_EQ(status.code, ECONNREFUSED) << status.text;
 }
 
-TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
-{
+TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     transfer_ui_test::Vantel vantel(ports);
     vantel.clearMessages(); // the start-up note about the command list setting
@@ -181,8 +170,7 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath)
     transfer_ui_test::saveScreenshot(&vantel.form(), "Vantel-network-port");
 }
 
-TEST_F(ThroughSer2net, VantelReportsAServerThatDiesLikeAnUnpluggedDeviceAndReleasesThePort)
-{
+TEST_F(ThroughSer2net, VantelReportsAServerThatDiesLikeAnUnpluggedDeviceAndReleasesThePort) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     transfer_ui_test::Vantel vantel(ports);
     ASSERT_TRUE(vantel.openPort(server->name()));
@@ -196,8 +184,7 @@ TEST_F(ThroughSer2net, VantelReportsAServerThatDiesLikeAnUnpluggedDeviceAndRelea
     EXPECT_EQ(vantel.messages().size(), 1);
 }
 
-TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer)
-{
+TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     QTemporaryDir peerDir;
     for (const char* sub : {"Logs/WorkChar", "ReseiveFile"})
@@ -227,8 +214,7 @@ TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer)
     EXPECT_TRUE(sender.messages().isEmpty()) << sender.messages().join('|').toStdString();
 }
 
-TEST_F(ThroughSer2net, ZelviewOpensTheRememberedNetworkPortFromItsSettings)
-{
+TEST_F(ThroughSer2net, ZelviewOpensTheRememberedNetworkPortFromItsSettings) {
     const QString link = dir.filePath(QStringLiteral("zel"));
     QProcess sim;
     sim.start(QStringLiteral(VZ_ZEL_SIM), {QStringLiteral("--link"), link, QStringLiteral("--interval"),
@@ -270,8 +256,7 @@ TEST_F(ThroughSer2net, ZelviewOpensTheRememberedNetworkPortFromItsSettings)
     sim.waitForFinished(3000);
 }
 
-TEST(ZelviewPortList, ListsANetworkPortFromItsSettingsWithoutConnecting)
-{
+TEST(ZelviewPortList, ListsANetworkPortFromItsSettingsWithoutConnecting) {
     QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("ZELview.ini"));
     const QString name = QStringLiteral("rfc2217://127.0.0.1:%1").arg(freeLoopbackPort());

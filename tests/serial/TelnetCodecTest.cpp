@@ -18,8 +18,7 @@ struct Decoded {
 };
 
 // Feeds the stream in pieces of `piece` bytes, as reads of that size would deliver it.
-Decoded decode(const B& stream, std::size_t piece, bool binary = true)
-{
+Decoded decode(const B& stream, std::size_t piece, bool binary = true) {
     Decoder decoder;
     decoder.setBinary(binary);
     Decoded out;
@@ -40,8 +39,7 @@ struct DecodeCase {
 
 class TelnetDecoding : public ::testing::TestWithParam<std::tuple<DecodeCase, std::size_t>> {};
 
-TEST_P(TelnetDecoding, SplitsDataFromCommandsWhereverTheReadsEnd)
-{
+TEST_P(TelnetDecoding, SplitsDataFromCommandsWhereverTheReadsEnd) {
     const auto& [c, piece] = GetParam();
     const Decoded got = decode(c.stream, piece);
     EXPECT_EQ(got.data, c.data);
@@ -53,11 +51,15 @@ const DecodeCase decodeCases[] = {
     {"doubled_ff_is_one_data_byte", {1, 0xFF, 0xFF, 2}, {1, 0xFF, 2}, {}},
     {"two_doubled_ff", {0xFF, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF}, {}},
     {"will_between_data", {'a', 0xFF, 251, 1, 'b'}, {'a', 'b'}, {{251, 1, {}}}},
-    {"every_verb", {0xFF, 251, 0, 0xFF, 252, 3, 0xFF, 253, 44, 0xFF, 254, 24}, {},
+    {"every_verb",
+     {0xFF, 251, 0, 0xFF, 252, 3, 0xFF, 253, 44, 0xFF, 254, 24},
+     {},
      {{251, 0, {}}, {252, 3, {}}, {253, 44, {}}, {254, 24, {}}}},
     {"subnegotiation", {0xFF, 250, 44, 107, 0x30, 0xFF, 240, 'x'}, {'x'}, {{250, 44, {107, 0x30}}}},
-    {"doubled_ff_inside_subnegotiation", {0xFF, 250, 44, 101, 0, 0, 0xFF, 0xFF, 0, 0xFF, 240},
-     {}, {{250, 44, {101, 0, 0, 0xFF, 0}}}},
+    {"doubled_ff_inside_subnegotiation",
+     {0xFF, 250, 44, 101, 0, 0, 0xFF, 0xFF, 0, 0xFF, 240},
+     {},
+     {{250, 44, {101, 0, 0, 0xFF, 0}}}},
     {"nop_and_go_ahead_carry_nothing", {'a', 0xFF, 241, 'b', 0xFF, 249, 'c'}, {'a', 'b', 'c'}, {}},
 };
 
@@ -68,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, TelnetDecoding,
                                     std::to_string(std::get<1>(tested.param));
                          });
 
-TEST(TelnetDecoder, StopsAfterEachCommandSoTheCallerCanActOnItFirst)
-{
+TEST(TelnetDecoder, StopsAfterEachCommandSoTheCallerCanActOnItFirst) {
     Decoder decoder;
     const B stream = {'a', 0xFF, 251, 0, 'b', 'c'};
     B data;
@@ -81,14 +82,12 @@ TEST(TelnetDecoder, StopsAfterEachCommandSoTheCallerCanActOnItFirst)
     EXPECT_EQ(data, (B{'a', 'b', 'c'}));
 }
 
-TEST(TelnetDecoder, OutsideBinaryModeTheNulAfterCrIsPadding)
-{
+TEST(TelnetDecoder, OutsideBinaryModeTheNulAfterCrIsPadding) {
     EXPECT_EQ(decode({'A', 13, 0, 'B', 13, 10}, 1, false).data, (B{'A', 13, 'B', 13, 10}));
     EXPECT_EQ(decode({'A', 13, 0, 'B'}, 1, true).data, (B{'A', 13, 0, 'B'}));
 }
 
-TEST(TelnetEncoding, EveryByteValueGoesOutWithOnlyFfDoubled)
-{
+TEST(TelnetEncoding, EveryByteValueGoesOutWithOnlyFfDoubled) {
     B all(256);
     for (int i = 0; i < 256; ++i)
         all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
@@ -100,16 +99,14 @@ TEST(TelnetEncoding, EveryByteValueGoesOutWithOnlyFfDoubled)
     EXPECT_EQ(decode(out, 7).data, all);
 }
 
-TEST(TelnetEncoding, OutsideBinaryModeCrGoesOutAsCrNul)
-{
+TEST(TelnetEncoding, OutsideBinaryModeCrGoesOutAsCrNul) {
     const B text = {'A', 'T', 13};
     B out;
     appendData(text.data(), text.size(), false, out);
     EXPECT_EQ(out, (B{'A', 'T', 13, 0}));
 }
 
-TEST(TelnetEncoding, CommandsAndSubnegotiationsWithDoubledFf)
-{
+TEST(TelnetEncoding, CommandsAndSubnegotiationsWithDoubledFf) {
     B out;
     appendCommand(Will, OptionComPort, out);
     appendSubnegotiation(OptionComPort, {1, 0, 0, 0xFF, 0}, out);

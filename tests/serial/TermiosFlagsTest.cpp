@@ -32,8 +32,7 @@ using FrameCase = std::tuple<int /*data bits*/, int /*parity row*/, StopBits, Ha
 
 class EveryFrame : public ::testing::TestWithParam<FrameCase> {};
 
-TEST_P(EveryFrame, IsEncodedIntoItsOwnBitsOnlyAndDecodedBack)
-{
+TEST_P(EveryFrame, IsEncodedIntoItsOwnBitsOnlyAndDecodedBack) {
     const auto [dataBits, parityRow, stopBits, handshake] = GetParam();
     LineSettings settings;
     settings.baudRate = 57600;

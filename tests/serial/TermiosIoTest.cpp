@@ -22,9 +22,8 @@ using namespace std::chrono_literals;
 constexpr auto Bound = 5s; // only reached when the library hangs
 
 class TermiosIo : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(pty.ok());
         serial::Status status;
         port = serial::openTerminalDevice(pty.slavePath(), status);
@@ -32,8 +31,7 @@ protected:
     }
 
     // What the port receives until `count` bytes came or a wait ends without Ready.
-    std::vector<std::uint8_t> receive(std::size_t count)
-    {
+    std::vector<std::uint8_t> receive(std::size_t count) {
         std::vector<std::uint8_t> got;
         std::vector<std::uint8_t> buffer(65536);
         while (got.size() < count && port->waitForInput(2000) == WaitResult::Ready) {
@@ -45,8 +43,7 @@ protected:
         return got;
     }
 
-    bool waitQueued(std::size_t count)
-    {
+    bool waitQueued(std::size_t count) {
         for (int i = 0; i < 2000; ++i) {
             std::size_t queued = 0;
             if (port->queuedInput(queued) && queued >= count)
@@ -56,8 +53,7 @@ protected:
         return false;
     }
 
-    static std::vector<std::uint8_t> pattern(std::size_t size)
-    {
+    static std::vector<std::uint8_t> pattern(std::size_t size) {
         std::vector<std::uint8_t> bytes(size);
         for (std::size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<std::uint8_t>((i * 131 + i / 256) & 0xff);
@@ -68,8 +64,7 @@ protected:
     std::unique_ptr<serial::Port> port;
 };
 
-TEST_F(TermiosIo, ASecondOpenerOfTheSamePortIsTurnedAwayUntilTheFirstCloses)
-{
+TEST_F(TermiosIo, ASecondOpenerOfTheSamePortIsTurnedAwayUntilTheFirstCloses) {
     serial::Status status;
     auto second = serial::openTerminalDevice(pty.slavePath(), status);
     EXPECT_FALSE(second);
@@ -81,15 +76,13 @@ TEST_F(TermiosIo, ASecondOpenerOfTheSamePortIsTurnedAwayUntilTheFirstCloses)
     EXPECT_TRUE(third) << status.text;
 }
 
-TEST_F(TermiosIo, AnAbsentPortFailsWithItsSystemError)
-{
+TEST_F(TermiosIo, AnAbsentPortFailsWithItsSystemError) {
     serial::Status status;
     EXPECT_FALSE(serial::openTerminalDevice("/dev/pts/999999", status));
     EXPECT_EQ(status.code, ENOENT);
 }
 
-TEST_F(TermiosIo, AMegabyteFromTheFarEndArrivesWhole)
-{
+TEST_F(TermiosIo, AMegabyteFromTheFarEndArrivesWhole) {
     const auto sent = pattern(1 << 20);
     auto writer = std::async(std::launch::async, [&] {
         std::size_t done = 0;
@@ -106,8 +99,7 @@ TEST_F(TermiosIo, AMegabyteFromTheFarEndArrivesWhole)
     EXPECT_TRUE(got == sent) << "received " << got.size() << " bytes, content differs or short";
 }
 
-TEST_F(TermiosIo, AQuarterMegabyteWrittenByThePortReachesTheFarEndWhole)
-{
+TEST_F(TermiosIo, AQuarterMegabyteWrittenByThePortReachesTheFarEndWhole) {
     const auto sent = pattern(1 << 18);
     auto reader = std::async(std::launch::async, [&] {
         std::vector<std::uint8_t> got;
@@ -130,8 +122,7 @@ TEST_F(TermiosIo, AQuarterMegabyteWrittenByThePortReachesTheFarEndWhole)
     EXPECT_TRUE(reader.get() == sent);
 }
 
-TEST_F(TermiosIo, AWriteToAPeerThatDoesNotReadTimesOutInsteadOfHanging)
-{
+TEST_F(TermiosIo, AWriteToAPeerThatDoesNotReadTimesOutInsteadOfHanging) {
     const auto sent = pattern(1 << 20); // far more than the pty buffers hold
     std::size_t written = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -142,8 +133,7 @@ TEST_F(TermiosIo, AWriteToAPeerThatDoesNotReadTimesOutInsteadOfHanging)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
 }
 
-TEST_F(TermiosIo, ClosingEndsAWriteStuckOnAFullBuffer)
-{
+TEST_F(TermiosIo, ClosingEndsAWriteStuckOnAFullBuffer) {
     const auto sent = pattern(1 << 20);
     auto writer = std::async(std::launch::async, [&] {
         std::size_t written = 0;
@@ -155,8 +145,7 @@ TEST_F(TermiosIo, ClosingEndsAWriteStuckOnAFullBuffer)
     EXPECT_EQ(writer.get(), ECANCELED);
 }
 
-TEST_F(TermiosIo, ClosingFromAnotherThreadWakesABlockedReader)
-{
+TEST_F(TermiosIo, ClosingFromAnotherThreadWakesABlockedReader) {
     auto waiter = std::async(std::launch::async, [&] { return port->waitForInput(-1); });
     ASSERT_EQ(waiter.wait_for(20ms), std::future_status::timeout);
     port->close();
@@ -165,8 +154,7 @@ TEST_F(TermiosIo, ClosingFromAnotherThreadWakesABlockedReader)
     EXPECT_FALSE(port->isOpen());
 }
 
-TEST_F(TermiosIo, InterruptWakesABlockedReaderAndLeavesThePortOpen)
-{
+TEST_F(TermiosIo, InterruptWakesABlockedReaderAndLeavesThePortOpen) {
     auto waiter = std::async(std::launch::async, [&] { return port->waitForInput(-1); });
     ASSERT_EQ(waiter.wait_for(20ms), std::future_status::timeout);
     port->interruptWait();
@@ -180,15 +168,13 @@ TEST_F(TermiosIo, InterruptWakesABlockedReaderAndLeavesThePortOpen)
 
 // A reader loop checks its stop flag, then waits; an interrupt that lands between the two
 // must still stop it, so an interrupt with no wait running ends the next wait, and only that.
-TEST_F(TermiosIo, AnInterruptBeforeTheWaitEndsTheNextWaitOnly)
-{
+TEST_F(TermiosIo, AnInterruptBeforeTheWaitEndsTheNextWaitOnly) {
     port->interruptWait();
     EXPECT_EQ(port->waitForInput(1000), WaitResult::Closed);
     EXPECT_EQ(port->waitForInput(10), WaitResult::Timeout);
 }
 
-TEST_F(TermiosIo, PurgeDiscardsQueuedInput)
-{
+TEST_F(TermiosIo, PurgeDiscardsQueuedInput) {
     ASSERT_EQ(::write(pty.master(), "abcdef", 6), 6);
     ASSERT_TRUE(waitQueued(6));
     ASSERT_TRUE(port->purge(serial::PurgeInput));
@@ -198,8 +184,7 @@ TEST_F(TermiosIo, PurgeDiscardsQueuedInput)
     EXPECT_EQ(port->waitForInput(10), WaitResult::Timeout);
 }
 
-TEST_F(TermiosIo, QueuedInputCountsExactlyWhatArrived)
-{
+TEST_F(TermiosIo, QueuedInputCountsExactlyWhatArrived) {
     ASSERT_EQ(::write(pty.master(), "12345", 5), 5);
     ASSERT_TRUE(waitQueued(5));
     std::uint8_t buffer[3];
@@ -212,8 +197,7 @@ TEST_F(TermiosIo, QueuedInputCountsExactlyWhatArrived)
 }
 
 // The device going away (a USB adapter pulled out) must end a reader loop, not spin it.
-TEST_F(TermiosIo, AReaderLoopEndsWhenTheFarEndHangsUp)
-{
+TEST_F(TermiosIo, AReaderLoopEndsWhenTheFarEndHangsUp) {
     ASSERT_EQ(::write(pty.master(), "xy", 2), 2);
     pty.closeMaster();
 
@@ -235,8 +219,7 @@ TEST_F(TermiosIo, AReaderLoopEndsWhenTheFarEndHangsUp)
     EXPECT_TRUE(ended) << "waitForInput kept reporting Ready on a hung-up device";
 }
 
-TEST_F(TermiosIo, AClosedPortRefusesEveryOperation)
-{
+TEST_F(TermiosIo, AClosedPortRefusesEveryOperation) {
     port->close();
     port->close(); // a second close is harmless
     std::uint8_t byte = 0;
@@ -255,8 +238,7 @@ TEST_F(TermiosIo, AClosedPortRefusesEveryOperation)
     EXPECT_EQ(port->waitForInput(0), WaitResult::Closed);
 }
 
-TEST_F(TermiosIo, APtyHasNoModemLinesToReport)
-{
+TEST_F(TermiosIo, APtyHasNoModemLinesToReport) {
     serial::ModemLines lines;
     EXPECT_EQ(port->modemLines(lines).code, ENOTTY);
 }

@@ -18,17 +18,15 @@ using serial::LineSettings;
 using serial::testing::PtyPair;
 
 class PtyPortTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         ASSERT_TRUE(pty.ok());
         serial::Status status;
         port = serial::openTerminalDevice(pty.slavePath(), status);
         ASSERT_TRUE(port) << status.text;
     }
 
-    LineSettings current()
-    {
+    LineSettings current() {
         LineSettings settings;
         const auto status = port->readSettings(settings);
         EXPECT_TRUE(status) << status.text;
@@ -39,12 +37,10 @@ protected:
     std::unique_ptr<serial::Port> port;
 };
 
-class SettingsThatStick
-    : public PtyPortTest,
-      public ::testing::WithParamInterface<std::tuple<std::uint32_t, serial::StopBits, bool>> {};
+class SettingsThatStick : public PtyPortTest,
+                          public ::testing::WithParamInterface<std::tuple<std::uint32_t, serial::StopBits, bool>> {};
 
-TEST_P(SettingsThatStick, AreReadBackAsWritten)
-{
+TEST_P(SettingsThatStick, AreReadBackAsWritten) {
     const auto [speed, stopBits, handshake] = GetParam();
     LineSettings wanted;
     wanted.baudRate = speed;
@@ -57,14 +53,13 @@ TEST_P(SettingsThatStick, AreReadBackAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryListedSpeed, SettingsThatStick,
-                         ::testing::Combine(::testing::Values(110u, 300u, 600u, 1200u, 2400u, 4800u, 9600u,
-                                                              14400u, 19200u, 38400u, 56000u, 57600u, 115200u,
-                                                              128000u, 256000u),
+                         ::testing::Combine(::testing::Values(110u, 300u, 600u, 1200u, 2400u, 4800u, 9600u, 14400u,
+                                                              19200u, 38400u, 56000u, 57600u, 115200u, 128000u,
+                                                              256000u),
                                             ::testing::Values(serial::StopBits::One, serial::StopBits::Two),
                                             ::testing::Bool()));
 
-TEST_F(PtyPortTest, ASpeedOutsideTheTableGivesWayToAStandardOneWrittenLater)
-{
+TEST_F(PtyPortTest, ASpeedOutsideTheTableGivesWayToAStandardOneWrittenLater) {
     LineSettings settings;
     settings.baudRate = 14400;
     ASSERT_TRUE(port->writeSettings(settings));
@@ -85,8 +80,7 @@ struct LineControlCase {
 class LineControlsOnAPty : public PtyPortTest, public ::testing::WithParamInterface<LineControlCase> {};
 
 // A pty has no modem lines; the port remembers what was asked so a read-modify-write works.
-TEST_P(LineControlsOnAPty, AreRememberedAndReportedBack)
-{
+TEST_P(LineControlsOnAPty, AreRememberedAndReportedBack) {
     LineSettings wanted;
     wanted.baudRate = 115200;
     wanted.dtrControl = GetParam().dtr;
@@ -111,8 +105,7 @@ struct RejectedCase {
 
 class SettingsAPtyCannotTake : public PtyPortTest, public ::testing::WithParamInterface<RejectedCase> {};
 
-TEST_P(SettingsAPtyCannotTake, FailClearlyAndLeaveTheLineAsItWas)
-{
+TEST_P(SettingsAPtyCannotTake, FailClearlyAndLeaveTheLineAsItWas) {
     LineSettings before;
     before.baudRate = 57600;
     before.stopBits = serial::StopBits::Two;
@@ -137,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{"even parity", [](LineSettings& s) { s.parity = serial::Parity::Even; }},
                       RejectedCase{"mark parity", [](LineSettings& s) { s.parity = serial::Parity::Mark; }},
                       RejectedCase{"space parity", [](LineSettings& s) { s.parity = serial::Parity::Space; }},
-                      RejectedCase{"1.5 stop bits",
-                                   [](LineSettings& s) { s.stopBits = serial::StopBits::OneAndHalf; }},
+                      RejectedCase{"1.5 stop bits", [](LineSettings& s) { s.stopBits = serial::StopBits::OneAndHalf; }},
                       RejectedCase{"9 data bits", [](LineSettings& s) { s.dataBits = 9; }},
                       RejectedCase{"speed 0", [](LineSettings& s) { s.baudRate = 0; }}),
     [](const auto& testCase) {
@@ -150,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Raw mode: no CR/NL translation, no signals from ^C, no echo back to the sender.
-TEST_F(PtyPortTest, PassesEveryByteValueUnchangedBothWays)
-{
+TEST_F(PtyPortTest, PassesEveryByteValueUnchangedBothWays) {
     std::vector<std::uint8_t> all(256);
     for (int i = 0; i < 256; ++i)
         all[i] = static_cast<std::uint8_t>(i);

@@ -15,25 +15,22 @@ using Clock = std::chrono::steady_clock;
 constexpr auto Bound = 5s; // only reached when the cable hangs
 
 class CableFlow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         serial::Status status;
         a = cable->openEnd(0, status);
         b = cable->openEnd(1, status);
         ASSERT_TRUE(a && b);
     }
 
-    void useHandshake()
-    {
+    void useHandshake() {
         serial::LineSettings settings;
         settings.ctsOutputFlow = true;
         settings.rtsControl = serial::RtsControl::Handshake;
         ASSERT_TRUE(a->writeSettings(settings));
     }
 
-    serial::Status send(std::size_t count, std::size_t& written, int timeoutMs)
-    {
+    serial::Status send(std::size_t count, std::size_t& written, int timeoutMs) {
         data.assign(count, 0x5a);
         return a->write(data.data(), data.size(), written, timeoutMs);
     }
@@ -44,8 +41,7 @@ protected:
     std::vector<std::uint8_t> data;
 };
 
-TEST_F(CableFlow, WithCtsOffAHandshakedWriteTimesOutAndSendsNothing)
-{
+TEST_F(CableFlow, WithCtsOffAHandshakedWriteTimesOutAndSendsNothing) {
     useHandshake();
     std::size_t written = 99;
     const auto status = send(8, written, 20);
@@ -54,15 +50,13 @@ TEST_F(CableFlow, WithCtsOffAHandshakedWriteTimesOutAndSendsNothing)
     EXPECT_EQ(cable->queued(1), 0u);
 }
 
-TEST_F(CableFlow, WithoutTheHandshakeCtsOffDoesNotHoldTheWrite)
-{
+TEST_F(CableFlow, WithoutTheHandshakeCtsOffDoesNotHoldTheWrite) {
     std::size_t written = 0;
     EXPECT_TRUE(send(8, written, 0));
     EXPECT_EQ(cable->queued(1), 8u);
 }
 
-TEST_F(CableFlow, RaisingCtsReleasesAHeldWrite)
-{
+TEST_F(CableFlow, RaisingCtsReleasesAHeldWrite) {
     useHandshake();
     auto writer = std::async(std::launch::async, [&] {
         std::size_t written = 0;
@@ -75,8 +69,7 @@ TEST_F(CableFlow, RaisingCtsReleasesAHeldWrite)
     EXPECT_EQ(cable->queued(1), 8u);
 }
 
-TEST_F(CableFlow, ClosingEndsAHeldWrite)
-{
+TEST_F(CableFlow, ClosingEndsAHeldWrite) {
     useHandshake();
     auto writer = std::async(std::launch::async, [&] {
         std::size_t written = 0;
@@ -88,8 +81,7 @@ TEST_F(CableFlow, ClosingEndsAHeldWrite)
     EXPECT_EQ(writer.get(), ECANCELED);
 }
 
-TEST_F(CableFlow, AWriteLimitHoldsTheWriterUntilTheFarEndReads)
-{
+TEST_F(CableFlow, AWriteLimitHoldsTheWriterUntilTheFarEndReads) {
     cable->setWriteLimit(4);
     std::size_t written = 0;
     EXPECT_EQ(send(10, written, 5).code, ETIMEDOUT);
@@ -116,8 +108,7 @@ TEST_F(CableFlow, AWriteLimitHoldsTheWriterUntilTheFarEndReads)
 
 // 100000 bit/s moves 10000 bytes/s: each byte takes 100 us, 1000 bytes take 100 ms. The line's
 // clock stands still, so what has arrived is exact at every step whatever the machine's speed.
-TEST_F(CableFlow, APacedLineDeliversBytesGraduallyAtItsSpeed)
-{
+TEST_F(CableFlow, APacedLineDeliversBytesGraduallyAtItsSpeed) {
     cable->stopTime();
     cable->setPacing(100000);
     std::size_t written = 0;
@@ -144,8 +135,7 @@ TEST_F(CableFlow, APacedLineDeliversBytesGraduallyAtItsSpeed)
     EXPECT_EQ(got, 500u);
 }
 
-TEST_F(CableFlow, DrainReturnsWhenEverythingPacedHasArrived)
-{
+TEST_F(CableFlow, DrainReturnsWhenEverythingPacedHasArrived) {
     cable->stopTime();
     cable->setPacing(200000); // 50 us per byte: 400 bytes take 20 ms
     std::size_t written = 0;
@@ -159,8 +149,7 @@ TEST_F(CableFlow, DrainReturnsWhenEverythingPacedHasArrived)
     EXPECT_EQ(cable->queued(1), 400u);
 }
 
-TEST_F(CableFlow, PurgingOutputDropsWhatIsStillOnTheLine)
-{
+TEST_F(CableFlow, PurgingOutputDropsWhatIsStillOnTheLine) {
     cable->setPacing(1000); // 10 ms per byte: nothing arrives before the purge
     std::size_t written = 0;
     ASSERT_TRUE(send(100, written, -1));

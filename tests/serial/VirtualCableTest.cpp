@@ -16,15 +16,13 @@ using namespace std::chrono_literals;
 
 constexpr auto Bound = 5s; // only reached when the cable hangs
 
-std::vector<std::uint8_t> bytes(const std::string& text)
-{
+std::vector<std::uint8_t> bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
 class VirtualCableTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         serial::Status status;
         a = cable->openEnd(0, status);
         ASSERT_TRUE(a) << status.text;
@@ -32,15 +30,13 @@ protected:
         ASSERT_TRUE(b) << status.text;
     }
 
-    static serial::Status send(serial::Port& port, const std::string& text, int timeoutMs = -1)
-    {
+    static serial::Status send(serial::Port& port, const std::string& text, int timeoutMs = -1) {
         std::size_t written = 0;
         const auto data = bytes(text);
         return port.write(data.data(), data.size(), written, timeoutMs);
     }
 
-    static std::string readAll(serial::Port& port)
-    {
+    static std::string readAll(serial::Port& port) {
         std::uint8_t buffer[256];
         std::size_t got = 0;
         std::string text;
@@ -54,8 +50,7 @@ protected:
     std::unique_ptr<serial::Port> b;
 };
 
-TEST_F(VirtualCableTest, CarriesBytesBothWaysInOrder)
-{
+TEST_F(VirtualCableTest, CarriesBytesBothWaysInOrder) {
     ASSERT_TRUE(send(*a, "AT\r"));
     ASSERT_TRUE(send(*a, "I\r"));
     ASSERT_TRUE(send(*b, "OK\r"));
@@ -68,8 +63,7 @@ TEST_F(VirtualCableTest, CarriesBytesBothWaysInOrder)
     EXPECT_EQ(b->name(), "/dev/vB");
 }
 
-TEST_F(VirtualCableTest, AReadTakesNoMoreThanItsCapacity)
-{
+TEST_F(VirtualCableTest, AReadTakesNoMoreThanItsCapacity) {
     ASSERT_TRUE(send(*a, "abcdef"));
     std::uint8_t buffer[4];
     std::size_t got = 0;
@@ -78,8 +72,7 @@ TEST_F(VirtualCableTest, AReadTakesNoMoreThanItsCapacity)
     EXPECT_EQ(cable->queued(1), 2u);
 }
 
-TEST_F(VirtualCableTest, AWaitingReaderWakesWhenBytesArrive)
-{
+TEST_F(VirtualCableTest, AWaitingReaderWakesWhenBytesArrive) {
     auto waiter = std::async(std::launch::async, [&] { return b->waitForInput(-1); });
     ASSERT_EQ(waiter.wait_for(10ms), std::future_status::timeout);
     ASSERT_TRUE(send(*a, "x"));
@@ -87,13 +80,11 @@ TEST_F(VirtualCableTest, AWaitingReaderWakesWhenBytesArrive)
     EXPECT_EQ(waiter.get(), WaitResult::Ready);
 }
 
-TEST_F(VirtualCableTest, AWaitWithNothingComingTimesOut)
-{
+TEST_F(VirtualCableTest, AWaitWithNothingComingTimesOut) {
     EXPECT_EQ(b->waitForInput(5), WaitResult::Timeout);
 }
 
-TEST_F(VirtualCableTest, ClosingWakesAWaiterOnThatEndOnly)
-{
+TEST_F(VirtualCableTest, ClosingWakesAWaiterOnThatEndOnly) {
     auto waiter = std::async(std::launch::async, [&] { return b->waitForInput(-1); });
     ASSERT_EQ(waiter.wait_for(10ms), std::future_status::timeout);
     b->close();
@@ -103,8 +94,7 @@ TEST_F(VirtualCableTest, ClosingWakesAWaiterOnThatEndOnly)
     EXPECT_TRUE(a->isOpen());
 }
 
-TEST_F(VirtualCableTest, InterruptEndsOneWaitAndKeepsThePortOpen)
-{
+TEST_F(VirtualCableTest, InterruptEndsOneWaitAndKeepsThePortOpen) {
     auto waiter = std::async(std::launch::async, [&] { return b->waitForInput(-1); });
     ASSERT_EQ(waiter.wait_for(10ms), std::future_status::timeout);
     b->interruptWait();
@@ -117,8 +107,7 @@ TEST_F(VirtualCableTest, InterruptEndsOneWaitAndKeepsThePortOpen)
     EXPECT_EQ(b->waitForInput(1000), WaitResult::Closed);
 }
 
-TEST_F(VirtualCableTest, ModemLinesAreWhatTheTestSetsForEachEnd)
-{
+TEST_F(VirtualCableTest, ModemLinesAreWhatTheTestSetsForEachEnd) {
     const serial::ModemLines lines{true, false, true, true};
     cable->setModemLines(0, lines);
     serial::ModemLines seen;
@@ -128,8 +117,7 @@ TEST_F(VirtualCableTest, ModemLinesAreWhatTheTestSetsForEachEnd)
     EXPECT_EQ(seen, serial::ModemLines{});
 }
 
-TEST_F(VirtualCableTest, BreakIsHeldUntilReleased)
-{
+TEST_F(VirtualCableTest, BreakIsHeldUntilReleased) {
     ASSERT_TRUE(a->setBreak(true));
     EXPECT_TRUE(cable->breakOn(0));
     EXPECT_FALSE(cable->breakOn(1));
@@ -137,8 +125,7 @@ TEST_F(VirtualCableTest, BreakIsHeldUntilReleased)
     EXPECT_FALSE(cable->breakOn(0));
 }
 
-TEST_F(VirtualCableTest, RecordsTheSettingsEachEndWrote)
-{
+TEST_F(VirtualCableTest, RecordsTheSettingsEachEndWrote) {
     serial::LineSettings settings;
     ASSERT_TRUE(a->readSettings(settings));
     EXPECT_EQ(settings, serial::LineSettings{});
@@ -155,8 +142,7 @@ TEST_F(VirtualCableTest, RecordsTheSettingsEachEndWrote)
     EXPECT_EQ(cable->settings(0), settings);
 }
 
-TEST_F(VirtualCableTest, InjectedBytesArriveAndWrittenOnesCanBeTakenOut)
-{
+TEST_F(VirtualCableTest, InjectedBytesArriveAndWrittenOnesCanBeTakenOut) {
     cable->inject(1, bytes("RING\r"));
     EXPECT_EQ(cable->queued(1), 5u);
     EXPECT_EQ(readAll(*b), "RING\r");
@@ -166,8 +152,7 @@ TEST_F(VirtualCableTest, InjectedBytesArriveAndWrittenOnesCanBeTakenOut)
     EXPECT_EQ(cable->queued(0), 0u);
 }
 
-TEST_F(VirtualCableTest, PurgingInputDiscardsWhatWaitsAtThatEndOnly)
-{
+TEST_F(VirtualCableTest, PurgingInputDiscardsWhatWaitsAtThatEndOnly) {
     ASSERT_TRUE(send(*a, "to b"));
     ASSERT_TRUE(send(*b, "to a"));
     ASSERT_TRUE(b->purge(serial::PurgeInput));
@@ -175,8 +160,7 @@ TEST_F(VirtualCableTest, PurgingInputDiscardsWhatWaitsAtThatEndOnly)
     EXPECT_EQ(cable->queued(0), 4u);
 }
 
-TEST_F(VirtualCableTest, AnOpenEndCannotBeOpenedTwiceButAClosedOneReopens)
-{
+TEST_F(VirtualCableTest, AnOpenEndCannotBeOpenedTwiceButAClosedOneReopens) {
     serial::Status status;
     EXPECT_FALSE(cable->openEnd(1, status));
     EXPECT_EQ(status.code, EBUSY);
@@ -197,8 +181,7 @@ TEST_F(VirtualCableTest, AnOpenEndCannotBeOpenedTwiceButAClosedOneReopens)
     EXPECT_EQ(b->read(&byte, 1, n).code, ECANCELED);
 }
 
-TEST_F(VirtualCableTest, DestroyingAPortReleasesItsEnd)
-{
+TEST_F(VirtualCableTest, DestroyingAPortReleasesItsEnd) {
     b.reset();
     EXPECT_FALSE(cable->isOpen(1));
     serial::Status status;
@@ -212,15 +195,13 @@ struct FailureCase {
     std::function<int(serial::Port&)> run;
 };
 
-int codeOf(const serial::Status& status)
-{
+int codeOf(const serial::Status& status) {
     return status.code;
 }
 
 class InjectedFailure : public VirtualCableTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(InjectedFailure, FailsTheOperationOnThatEndUntilCleared)
-{
+TEST_P(InjectedFailure, FailsTheOperationOnThatEndUntilCleared) {
     const auto& param = GetParam();
     cable->inject(0, bytes("q"));
     cable->inject(1, bytes("q"));
@@ -247,9 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](serial::Port& p) {
                         serial::Status failure;
                         const auto result = p.waitForInput(0, &failure);
-                        return result == WaitResult::Ready
-                                   ? 0
-                                   : (result == WaitResult::Failed ? failure.code : -1);
+                        return result == WaitResult::Ready ? 0 : (result == WaitResult::Failed ? failure.code : -1);
                     }},
         FailureCase{Operation::QueuedInput, "QueuedInput",
                     [](serial::Port& p) {
@@ -268,20 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
                         std::size_t n = 0;
                         return codeOf(p.write(&byte, 1, n, 0));
                     }},
-        FailureCase{Operation::Purge, "Purge",
-                    [](serial::Port& p) { return codeOf(p.purge(serial::PurgeOutput)); }},
+        FailureCase{Operation::Purge, "Purge", [](serial::Port& p) { return codeOf(p.purge(serial::PurgeOutput)); }},
         FailureCase{Operation::Drain, "Drain", [](serial::Port& p) { return codeOf(p.drain()); }},
         FailureCase{Operation::ModemLines, "ModemLines",
                     [](serial::Port& p) {
                         serial::ModemLines l;
                         return codeOf(p.modemLines(l));
                     }},
-        FailureCase{Operation::SetBreak, "SetBreak",
-                    [](serial::Port& p) { return codeOf(p.setBreak(false)); }}),
+        FailureCase{Operation::SetBreak, "SetBreak", [](serial::Port& p) { return codeOf(p.setBreak(false)); }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(VirtualCableOpen, AnInjectedOpenFailureRefusesThatEnd)
-{
+TEST(VirtualCableOpen, AnInjectedOpenFailureRefusesThatEnd) {
     auto cable = serial::VirtualCable::create();
     cable->setFailure(0, Operation::Open, ENOENT);
     serial::Status status;
@@ -293,8 +269,7 @@ TEST(VirtualCableOpen, AnInjectedOpenFailureRefusesThatEnd)
     EXPECT_EQ(cable->name(0), "virtual0");
 }
 
-TEST(VirtualPortProvider, OpensCableEndsByNameAndListsThemNaturally)
-{
+TEST(VirtualPortProvider, OpensCableEndsByNameAndListsThemNaturally) {
     auto first = serial::VirtualCable::create();
     auto second = serial::VirtualCable::create();
     serial::VirtualPortProvider provider;

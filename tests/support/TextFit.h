@@ -58,8 +58,8 @@ inline std::optional<TextRoom> standardRoom(const QWidget* widget) {
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
         if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText)
             return std::nullopt;
-        const QRect area = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                          -label->margin());
+        const QRect area =
+            label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         const int indent = label->indent() > 0 ? label->indent() : 0;
         return TextRoom{label->text(), textWidth(metrics, label->text()), area.width() - indent,
                         textHeight(metrics, label->text()), area.height()};
@@ -67,35 +67,37 @@ inline std::optional<TextRoom> standardRoom(const QWidget* widget) {
     if (auto* check = qobject_cast<const QCheckBox*>(widget)) {
         const int box = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
-        return TextRoom{check->text(), textWidth(metrics, check->text()) + box, check->width(),
-                        metrics.height(), check->height()};
+        return TextRoom{check->text(), textWidth(metrics, check->text()) + box, check->width(), metrics.height(),
+                        check->height()};
     }
     if (auto* radio = qobject_cast<const QRadioButton*>(widget)) {
         const int box = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
                         style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget);
-        return TextRoom{radio->text(), textWidth(metrics, radio->text()) + box, radio->width(),
-                        metrics.height(), radio->height()};
+        return TextRoom{radio->text(), textWidth(metrics, radio->text()) + box, radio->width(), metrics.height(),
+                        radio->height()};
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
-        if (button->text().trimmed().isEmpty()) return std::nullopt;
+        if (button->text().trimmed().isEmpty())
+            return std::nullopt;
         const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
         const QString text = button->text().trimmed();
         return TextRoom{text, textWidth(metrics, text), button->width() - 2 * frame - 4, metrics.height(),
                         button->height() - 2 * frame};
     }
     if (auto* group = qobject_cast<const QGroupBox*>(widget)) {
-        if (group->title().isEmpty()) return std::nullopt;
+        if (group->title().isEmpty())
+            return std::nullopt;
         QStyleOptionGroupBox option;
         option.initFrom(group);
         option.text = group->title();
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
         option.textAlignment = group->alignment();
-        const QRect frame =
-            style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
+        const QRect frame = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group);
         return TextRoom{group->title(), textWidth(metrics, group->title()) + 8, frame.width(), 0, 0};
     }
     if (auto* field = qobject_cast<const QLineEdit*>(widget)) {
-        if (!field->isReadOnly() || field->text().isEmpty()) return std::nullopt;
+        if (!field->isReadOnly() || field->text().isEmpty())
+            return std::nullopt;
         const QMargins margins = field->textMargins();
         const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, widget);
         return TextRoom{field->text(), textWidth(metrics, field->text()),
@@ -103,15 +105,15 @@ inline std::optional<TextRoom> standardRoom(const QWidget* widget) {
                         field->height()};
     }
     if (auto* box = qobject_cast<const QComboBox*>(widget)) {
-        if (box->isEditable()) return std::nullopt;
+        if (box->isEditable())
+            return std::nullopt;
         QStyleOptionComboBox option;
         option.initFrom(box);
         option.editable = false;
         option.currentText = box->currentText();
-        const QRect field =
-            style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
-        return TextRoom{box->currentText(), textWidth(metrics, box->currentText()), field.width(),
-                        metrics.height(), field.height()};
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        return TextRoom{box->currentText(), textWidth(metrics, box->currentText()), field.width(), metrics.height(),
+                        field.height()};
     }
     return std::nullopt;
 }
@@ -121,10 +123,10 @@ inline std::optional<TextRoom> standardRoom(const QWidget* widget) {
 using CustomRoom = std::function<std::optional<TextRoom>(const QWidget*)>;
 
 inline void collectMisfits(const QWidget* widget, const CustomRoom& custom, std::vector<Misfit>& out) {
-    const std::string name =
-        widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")";
+    const std::string name = widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")";
     std::optional<TextRoom> room = custom ? custom(widget) : std::nullopt;
-    if (!room) room = standardRoom(widget);
+    if (!room)
+        room = standardRoom(widget);
     if (room) {
         if (room->need > room->room)
             out.push_back({name, room->text.toStdString(), room->need, room->room, "width"});
@@ -141,7 +143,8 @@ inline void collectMisfits(const QWidget* widget, const CustomRoom& custom, std:
         return;
     for (const QObject* object : widget->children()) {
         const auto* child = qobject_cast<const QWidget*>(object);
-        if (child && !child->isWindow() && !child->isHidden()) collectMisfits(child, custom, out);
+        if (child && !child->isWindow() && !child->isHidden())
+            collectMisfits(child, custom, out);
     }
 }
 
@@ -155,10 +158,11 @@ inline std::vector<Misfit> misfits(const QWidget* window, const CustomRoom& cust
 inline std::string describe(const std::vector<Misfit>& list) {
     std::string text;
     for (const Misfit& m : list)
-        text += "  " + m.widget + ": \"" + m.text + "\" " + m.what +
-                (m.what == "outside its parent" ? "" : " needs " + std::to_string(m.need) + ", has " +
-                                                            std::to_string(m.room)) +
-                "\n";
+        text +=
+            "  " + m.widget + ": \"" + m.text + "\" " + m.what +
+            (m.what == "outside its parent" ? ""
+                                            : " needs " + std::to_string(m.need) + ", has " + std::to_string(m.room)) +
+            "\n";
     return text;
 }
 

@@ -22,7 +22,8 @@ TEST(AsciiView, EmptiesItselfWhenTheLine16384Arrives) {
     EXPECT_EQ(model.rowCount(), 3617);
 
     terminal::AsciiViewModel stepwise;
-    for (int i = 0; i < 16383; ++i) stepwise.addBytes(burst.data(), 1);
+    for (int i = 0; i < 16383; ++i)
+        stepwise.addBytes(burst.data(), 1);
     EXPECT_EQ(stepwise.lineCount(), 16383u);
     stepwise.addBytes(burst.data(), 1);
     EXPECT_EQ(stepwise.lineCount(), 1u);

@@ -23,7 +23,7 @@ TEST(PauseToInterval, TenthsHalvesAndWholeSeconds) {
 }
 
 class LineTestsTab : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         VantelFixture::SetUp();
         openPort();
@@ -40,8 +40,8 @@ protected:
 TEST_F(LineTestsTab, NothingStartsWithoutDcd) {
     tests().SpeedButton20->click();
     tests().SpeedButton22->click();
-    EXPECT_EQ(boxes.texts(), (std::vector<QString>{QString::fromUtf8("Нет сигнала DSD"),
-                                                   QString::fromUtf8("Нет сигнала DSD")}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<QString>{QString::fromUtf8("Нет сигнала DSD"), QString::fromUtf8("Нет сигнала DSD")}));
     EXPECT_FALSE(tests().stringTestRunning());
     EXPECT_FALSE(tests().arrayTestRunning());
     EXPECT_FALSE(form().TimerSendWord->isActive());
@@ -100,7 +100,8 @@ TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
     form().CheckBox1->setChecked(true);
     std::string stream = sent(1024);
     ASSERT_GE(stream.size(), 1024u);
-    for (std::size_t i = 0; i < 1024; ++i) ASSERT_EQ(static_cast<std::uint8_t>(stream[i]), i % 256);
+    for (std::size_t i = 0; i < 1024; ++i)
+        ASSERT_EQ(static_cast<std::uint8_t>(stream[i]), i % 256);
 
     lines(false, true); // CTS falls: the sends pause after the current block
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

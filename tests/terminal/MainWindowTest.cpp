@@ -1,15 +1,15 @@
 #include "VantelFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QAction>
-#include <QApplication>
-#include <QFileInfo>
 #include <QTest>
 
 #include <cstring>
@@ -45,7 +45,7 @@ TEST_F(StartUp, CreatesTheWorkCharLogListsPortsAndStartsTheBlink) {
 }
 
 class StartUpWithoutLogDirectory : public VantelFixture {
-protected:
+  protected:
     StartUpWithoutLogDirectory() { withWorkCharDirectory = false; }
 };
 
@@ -105,7 +105,8 @@ TEST_P(OpeningFailures, AreReportedAndOpeningGoesOn) {
     cable->setFailure(0, GetParam().op, EIO);
     openPort();
     ASSERT_FALSE(boxes.boxes.empty());
-    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8(GetParam().message))) << boxes.boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8(GetParam().message)))
+        << boxes.boxes[0].text.toStdString();
     if (GetParam().op != Operation::Open) {
         EXPECT_TRUE(form().portOpen());
         EXPECT_TRUE(form().portTaken());
@@ -116,12 +117,12 @@ TEST_P(OpeningFailures, AreReportedAndOpeningGoesOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, OpeningFailures,
-    ::testing::Values(OpeningFailure{Operation::Open, "Ошибка открытия порта "},
-                      OpeningFailure{Operation::ReadSettings, "Ошибка открытия текущих настроек"},
-                      OpeningFailure{Operation::SetQueueSizes, "Ошибка размера , буферов драйвера драйвера"},
-                      OpeningFailure{Operation::Purge, "Сброшен COM порт"}));
+INSTANTIATE_TEST_SUITE_P(All, OpeningFailures,
+                         ::testing::Values(OpeningFailure{Operation::Open, "Ошибка открытия порта "},
+                                           OpeningFailure{Operation::ReadSettings, "Ошибка открытия текущих настроек"},
+                                           OpeningFailure{Operation::SetQueueSizes,
+                                                          "Ошибка размера , буферов драйвера драйвера"},
+                                           OpeningFailure{Operation::Purge, "Сброшен COM порт"}));
 
 TEST_F(PortOpening, ReleaseAndTakeAgain) {
     openPort();
@@ -146,7 +147,7 @@ TEST_F(PortOpening, AFailedOpenFromTheOpenStateLeavesTheOldPortReleased) {
 }
 
 class Settings : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         VantelFixture::SetUp();
         openPort();
@@ -206,25 +207,27 @@ TEST_P(RefusedSettings, LeaveTheListShowingThePortsValue) {
     EXPECT_EQ(boxes.boxes.size(), 1u) << "undoing the shown value runs no action";
 }
 
-QString listText(QComboBox* box) { return box->currentText(); }
-QString ticked(QCheckBox* box) { return box->isChecked() ? "ticked" : "unticked"; }
+QString listText(QComboBox* box) {
+    return box->currentText();
+}
+QString ticked(QCheckBox* box) {
+    return box->isChecked() ? "ticked" : "unticked";
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    All, RefusedSettings,
-    ::testing::Values(
-        RefusedSetting{"speed", [](auto& f) { f.ComboBox2->setEditText("115200"); },
-                       [](auto& f) { return listText(f.ComboBox2); }, "9600"},
-        RefusedSetting{"dataBits", [](auto& f) { f.ComboBox3->setEditText("7"); },
-                       [](auto& f) { return listText(f.ComboBox3); }, "8"},
-        RefusedSetting{"parity", [](auto& f) { f.ComboBox4->setEditText("Even"); },
-                       [](auto& f) { return listText(f.ComboBox4); }, "None"},
-        RefusedSetting{"stopBits", [](auto& f) { f.ComboBox5->setEditText("1,5"); },
-                       [](auto& f) { return listText(f.ComboBox5); }, "1"},
-        RefusedSetting{"handshake", [](auto& f) { f.CheckBox1->setChecked(true); },
-                       [](auto& f) { return ticked(f.CheckBox1); }, "unticked"},
-        RefusedSetting{"dtr", [](auto& f) { f.CheckBox2->setChecked(false); },
-                       [](auto& f) { return ticked(f.CheckBox2); }, "ticked"}),
-    [](const auto& p) { return std::string(p.param.control); });
+INSTANTIATE_TEST_SUITE_P(All, RefusedSettings,
+                         ::testing::Values(RefusedSetting{"speed", [](auto& f) { f.ComboBox2->setEditText("115200"); },
+                                                          [](auto& f) { return listText(f.ComboBox2); }, "9600"},
+                                           RefusedSetting{"dataBits", [](auto& f) { f.ComboBox3->setEditText("7"); },
+                                                          [](auto& f) { return listText(f.ComboBox3); }, "8"},
+                                           RefusedSetting{"parity", [](auto& f) { f.ComboBox4->setEditText("Even"); },
+                                                          [](auto& f) { return listText(f.ComboBox4); }, "None"},
+                                           RefusedSetting{"stopBits", [](auto& f) { f.ComboBox5->setEditText("1,5"); },
+                                                          [](auto& f) { return listText(f.ComboBox5); }, "1"},
+                                           RefusedSetting{"handshake", [](auto& f) { f.CheckBox1->setChecked(true); },
+                                                          [](auto& f) { return ticked(f.CheckBox1); }, "unticked"},
+                                           RefusedSetting{"dtr", [](auto& f) { f.CheckBox2->setChecked(false); },
+                                                          [](auto& f) { return ticked(f.CheckBox2); }, "ticked"}),
+                         [](const auto& p) { return std::string(p.param.control); });
 
 TEST_F(Settings, ASpeedOutsideTheListIsShownAsThePortHoldsIt) {
     serial::LineSettings s;
@@ -283,7 +286,7 @@ TEST_F(Settings, BaudSwitchSendsTheCommandAndFollowsHalfASecondLater) {
 }
 
 class Receiving : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         VantelFixture::SetUp();
         openPort();
@@ -292,7 +295,8 @@ protected:
 
 TEST_F(Receiving, ABurstIsShownInOrder) {
     std::string burst;
-    for (int i = 0; i < 1000; ++i) burst.push_back(static_cast<char>('A' + i % 26));
+    for (int i = 0; i < 1000; ++i)
+        burst.push_back(static_cast<char>('A' + i % 26));
     cable->inject(0, bytes(burst));
     ASSERT_TRUE(waitFor([&] { return form().asciiLines().lineCount() == 1000; }));
     std::string shown;
@@ -318,7 +322,8 @@ TEST_F(Receiving, TheTestTabCountsWhatArrivesAfterTheSwitch) {
     const QImage& picture = form().screen().render();
     bool blue = false;
     for (int x = 0; x < 56; ++x)
-        for (int y = 0; y < 12; ++y) blue |= qBlue(picture.pixel(x, y)) > 200 && qRed(picture.pixel(x, y)) < 100;
+        for (int y = 0; y < 12; ++y)
+            blue |= qBlue(picture.pixel(x, y)) > 200 && qRed(picture.pixel(x, y)) < 100;
     EXPECT_TRUE(blue);
 }
 
@@ -344,7 +349,8 @@ TEST_F(Receiving, ReleasingWhileDataPourInEndsTheReader) {
     EXPECT_FALSE(form().readerRunning());
     QCoreApplication::processEvents();
     const auto shown = form().asciiLines().lineCount();
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     EXPECT_EQ(form().asciiLines().lineCount(), shown) << "nothing is read after the release";
     pouring = false;
     modem.join();
@@ -365,7 +371,7 @@ TEST_F(Receiving, AVanishedDeviceEndsTheReaderAndTheProgramStaysUsable) {
 }
 
 class Transmit : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         VantelFixture::SetUp();
         openPort();
@@ -499,7 +505,7 @@ TEST_F(Logs, AMissingHelpPageLeavesAClearedScreenAndTheBoxNamesTheFile) {
 
 // The WorkChar log on a file system that refuses data for a while (a full disk).
 class FullDisk : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         customize = [this](terminal::VantelServices& services) {
             services.workCharWriter = [this](int fd, const void* bytes, std::size_t count) -> ssize_t {
@@ -526,8 +532,10 @@ TEST_F(FullDisk, IsReportedOncePerEpisodeWhileTheScreenShowsEverything) {
     diskFull = true;
     // 100000 bytes in 1000-byte chunks, as the reader hands them over.
     std::string burst;
-    for (int i = 0; i < 100000; ++i) burst.push_back(static_cast<char>('a' + i % 26));
-    for (std::size_t at = 0; at < burst.size(); at += 1000) cable->inject(0, bytes(burst.substr(at, 1000)));
+    for (int i = 0; i < 100000; ++i)
+        burst.push_back(static_cast<char>('a' + i % 26));
+    for (std::size_t at = 0; at < burst.size(); at += 1000)
+        cable->inject(0, bytes(burst.substr(at, 1000)));
     ASSERT_TRUE(waitFor([&] { return form().receivedBytes() == burst.size(); }));
     form().flushWorkCharLog();
 
@@ -602,7 +610,8 @@ bool hasColouredText(QWidget* widget) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor c = picture.pixelColor(x, y);
-            if (c.saturation() > 120 && c.value() > 60) return true;
+            if (c.saturation() > 120 && c.value() > 60)
+                return true;
         }
     return false;
 }

@@ -67,7 +67,8 @@ TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
     }
     sim.terminate();
-    if (!sim.waitForFinished(5000)) sim.kill();
+    if (!sim.waitForFinished(5000))
+        sim.kill();
 }
 
 } // namespace

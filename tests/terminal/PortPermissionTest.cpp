@@ -22,10 +22,9 @@ struct Refusal {
 };
 
 class PortPermission : public VantelFixture, public ::testing::WithParamInterface<Refusal> {
-protected:
+  protected:
     QString device(mode_t mode) {
-        const test_support::StandInDevice made =
-            test_support::makeStandInDevice(devices.filePath("ttyUSB0"), mode);
+        const test_support::StandInDevice made = test_support::makeStandInDevice(devices.filePath("ttyUSB0"), mode);
         groupName = made.groupName;
         return made.path;
     }
@@ -40,24 +39,24 @@ TEST_P(PortPermission, TheOpeningMessageSaysWhichGroupToJoin) {
     ports.add(path.toStdString(), refusing, 0);
 
     QTest::keyClick(form().ComboBox1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    form().ComboBox1->lineEdit()->insert(path); // pasted: one change of the text
+    form().ComboBox1->lineEdit()->insert(path);        // pasted: one change of the text
     QTest::keyClick(form().ComboBox1, Qt::Key_Return); // and confirmed
 
     ASSERT_FALSE(boxes.boxes.empty());
-    QString expected = QString::fromUtf8("Ошибка открытия порта \n(") +
-                       QString::fromLocal8Bit(std::strerror(GetParam().error)) + ")";
+    QString expected =
+        QString::fromUtf8("Ошибка открытия порта \n(") + QString::fromLocal8Bit(std::strerror(GetParam().error)) + ")";
     if (GetParam().hint)
         expected += QString::fromUtf8("\nПорт доступен только группе %1: выполните sudo usermod -aG %1 "
-                                      "$USER и войдите в систему заново.").arg(groupName);
+                                      "$USER и войдите в систему заново.")
+                        .arg(groupName);
     EXPECT_EQ(boxes.boxes.back().text, expected);
     EXPECT_FALSE(form().portOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, PortPermission,
-    ::testing::Values(Refusal{"GroupsDevice", EACCES, 0660, true},
-                      Refusal{"OwnersOnlyDevice", EACCES, 0600, false},
-                      Refusal{"BusyDevice", EBUSY, 0660, false}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, PortPermission,
+                         ::testing::Values(Refusal{"GroupsDevice", EACCES, 0660, true},
+                                           Refusal{"OwnersOnlyDevice", EACCES, 0600, false},
+                                           Refusal{"BusyDevice", EBUSY, 0660, false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

@@ -1,9 +1,9 @@
 // The hand-over between the reader and the GUI thread: chunks keep their order, the reader
 // waits while the queue is full so memory stays bounded however slow the GUI is, and a stop
 // never leaves the reader waiting.
+#include "terminal/ReceiveQueue.h"
 #include "serial/VirtualCable.h"
 #include "terminal/ReaderTap.h"
-#include "terminal/ReceiveQueue.h"
 #include "terminal/TReadTheart.h"
 
 #include <QCoreApplication>
@@ -20,13 +20,15 @@ using terminal::ReceiveQueue;
 
 ReceiveQueue::Chunk numbered(std::size_t size, std::uint8_t first) {
     ReceiveQueue::Chunk chunk(size);
-    for (std::size_t i = 0; i < size; ++i) chunk[i] = static_cast<std::uint8_t>(first + i);
+    for (std::size_t i = 0; i < size; ++i)
+        chunk[i] = static_cast<std::uint8_t>(first + i);
     return chunk;
 }
 
 // Waits without sleeping until the reader blocks on a full queue (or has nothing left to push).
 void untilReaderWaits(const ReceiveQueue& queue, const std::atomic<bool>* done = nullptr) {
-    while (!queue.readerWaiting() && !(done && *done)) std::this_thread::yield();
+    while (!queue.readerWaiting() && !(done && *done))
+        std::this_thread::yield();
 }
 
 TEST(ReceiveQueue, AReaderFasterThanTheConsumerWaitsSoMemoryStaysBounded) {
@@ -38,7 +40,8 @@ TEST(ReceiveQueue, AReaderFasterThanTheConsumerWaitsSoMemoryStaysBounded) {
     int wakes = 0;
     std::thread reader([&] {
         for (int i = 0; i < Chunks; ++i)
-            if (queue.push(numbered(ChunkSize, static_cast<std::uint8_t>(i)))) ++wakes;
+            if (queue.push(numbered(ChunkSize, static_cast<std::uint8_t>(i))))
+                ++wakes;
         allPushed = true;
     });
     // The consumer takes one chunk each time the reader has had to wait: slower than the reader.
@@ -100,7 +103,8 @@ TEST(ReaderThread, AGuiSlowerThanTheReaderKeepsMemoryFlatAndLosesNothing) {
         [&](const QString& text) { reports.push_back(text); }, reply, Limit);
 
     std::vector<std::uint8_t> sent(Total);
-    for (std::size_t i = 0; i < Total; ++i) sent[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    for (std::size_t i = 0; i < Total; ++i)
+        sent[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     for (std::size_t at = 0; at < Total; at += 4096)
         cable->inject(0, std::vector<std::uint8_t>(sent.begin() + at, sent.begin() + at + 4096));
 
@@ -108,7 +112,8 @@ TEST(ReaderThread, AGuiSlowerThanTheReaderKeepsMemoryFlatAndLosesNothing) {
     EXPECT_TRUE(delivered.empty()) << "the GUI thread has not turned yet";
     EXPECT_LE(reader.queue().queuedBytes(), Limit + terminal::TReadTheart::ReceiveBufferSize);
 
-    while (delivered.size() < Total) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (delivered.size() < Total)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(delivered == sent) << "every byte, in the order read";
     EXPECT_TRUE(reply.load());
     EXPECT_LE(reader.queue().peakBytes(), Limit + terminal::TReadTheart::ReceiveBufferSize) << "memory stayed flat";
@@ -126,8 +131,7 @@ TEST(ReaderThread, StopsWhileWaitingForRoomAndHandsOverWhatItRead) {
     std::size_t delivered = 0;
     std::atomic<bool> reply{false};
     terminal::TReadTheart reader(
-        port, &gui, [&](const std::uint8_t*, std::size_t n) { delivered += n; }, [](const QString&) {}, reply,
-        4096);
+        port, &gui, [&](const std::uint8_t*, std::size_t n) { delivered += n; }, [](const QString&) {}, reply, 4096);
     cable->inject(0, std::vector<std::uint8_t>(64 * 1024, 'x'));
     cable->inject(0, std::vector<std::uint8_t>(64 * 1024, 'y'));
     untilReaderWaits(reader.queue());
@@ -142,7 +146,7 @@ TEST(ReaderThread, StopsWhileWaitingForRoomAndHandsOverWhatItRead) {
 // A tap that answers each chunk on the reader thread by writing its sequence number back, and
 // records which chunks were read and which the window was about to dispatch.
 class AnsweringTap : public terminal::ReaderTap {
-public:
+  public:
     explicit AnsweringTap(std::shared_ptr<serial::Port> port) : port_(std::move(port)) {}
     void attached() override { ++attachments; }
     void read(std::uint64_t sequence, const std::uint8_t* data, std::size_t size) override {
@@ -161,7 +165,7 @@ public:
     std::vector<std::uint64_t> deliveringSequences; // window thread only
     int attachments = 0;
 
-private:
+  private:
     std::shared_ptr<serial::Port> port_;
 };
 
@@ -191,13 +195,15 @@ TEST(ReaderThread, ATapAnswersEachChunkBeforeTheWindowTurnsAndSeesItsDispatchInO
         std::vector<std::uint8_t> answered;
         for (int spins = 0; answered.empty() && spins < 5'000'000; ++spins) {
             answered = cable->takeWritten(0);
-            if (answered.empty()) std::this_thread::yield();
+            if (answered.empty())
+                std::this_thread::yield();
         }
         EXPECT_EQ(answered, std::vector<std::uint8_t>{i}) << "chunk " << int(i) << " answered at once";
     }
     EXPECT_TRUE(dispatched.empty()) << "the window has not turned yet";
 
-    while (dispatched.size() < 3) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (dispatched.size() < 3)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     {
         std::lock_guard lock(tap->mutex);
         EXPECT_EQ(tap->readChunks, dispatched) << "the tap saw every chunk the window got, first";
@@ -207,7 +213,8 @@ TEST(ReaderThread, ATapAnswersEachChunkBeforeTheWindowTurnsAndSeesItsDispatchInO
     EXPECT_EQ(deliveringSeenAtDispatch, (std::vector<std::size_t>{1, 2, 3})) << "told before each dispatch";
     reader.setTap(nullptr);
     cable->inject(0, {0x06});
-    while (dispatched.size() < 4) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (dispatched.size() < 4)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(tap->deliveringSequences.size(), 3u) << "a removed tap sees nothing more";
     EXPECT_TRUE(cable->takeWritten(0).empty());
     reader.stop();

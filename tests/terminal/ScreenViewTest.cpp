@@ -24,11 +24,12 @@ using namespace vantel_test;
 void letTimersRun(int ms = 120) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 class ShownScreen : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         VantelFixture::SetUp();
         form().Timer_Cursor->setInterval(20); // the 300 ms blink, quicker
@@ -37,7 +38,8 @@ protected:
     }
     QScrollBar* bar() { return form().ScrollBox1->verticalScrollBar(); }
     void printLines(int count) {
-        for (int i = 0; i < count; ++i) form().TerminalPrint(QByteArray("line ") + QByteArray::number(i) + "\r\n", Qt::black);
+        for (int i = 0; i < count; ++i)
+            form().TerminalPrint(QByteArray("line ") + QByteArray::number(i) + "\r\n", Qt::black);
         letTimersRun(40);
     }
     std::string line(int n) {
@@ -50,7 +52,7 @@ protected:
 enum class ScrollInput { Wheel, PageUpKey, ArrowKeys };
 
 class ScrollBack : public ShownScreen, public ::testing::WithParamInterface<ScrollInput> {
-protected:
+  protected:
     void scrollUp() {
         switch (GetParam()) {
         case ScrollInput::Wheel: {
@@ -68,7 +70,8 @@ protected:
             QTest::keyClick(bar(), Qt::Key_PageUp);
             break;
         case ScrollInput::ArrowKeys:
-            for (int i = 0; i < 10; ++i) QTest::keyClick(bar(), Qt::Key_Up);
+            for (int i = 0; i < 10; ++i)
+                QTest::keyClick(bar(), Qt::Key_Up);
             break;
         }
     }
@@ -102,7 +105,8 @@ TEST_F(ShownScreen, AHelpPageTallerThanTheScreenCanBeReadFromItsTitle) {
     QDir(dir.path()).mkpath("Menu/Contane");
     QFile page(dir.filePath("Menu/Contane/ATcomm.atm"));
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 80; ++i) page.write("text of the page\r\n");
+    for (int i = 0; i < 80; ++i)
+        page.write("text of the page\r\n");
     page.close();
     form().showHelpPage("ATcomm.atm", QString::fromUtf8("***ВВОД AT КОМАНД***"));
     letTimersRun(40);
@@ -127,11 +131,12 @@ TEST_F(ShownScreen, TheClearButtonClearsTheScreen) {
     // Nothing of the old text is left in the picture either.
     const QImage& picture = form().screen().render();
     for (int y = 0; y < 12 * 41; ++y)
-        for (int x = 40; x < 384; x += 3) ASSERT_EQ(picture.pixel(x, y), form().screen().background().rgb());
+        for (int x = 40; x < 384; x += 3)
+            ASSERT_EQ(picture.pixel(x, y), form().screen().background().rgb());
 }
 
 class AsciiViewWindow : public VantelFixture {
-protected:
+  protected:
     terminal::TForm4& view() { return static_cast<terminal::TForm4&>(*app->windows().Form4); }
     terminal::AsciiLinesView& memo() { return *view().Memo1; }
     void open() {
@@ -163,15 +168,18 @@ TEST_F(AsciiViewWindow, RowsOfLineEndsStayOneLineHigh) {
     ASSERT_EQ(memo().lastVisibleRow(), 8);
     const QFontMetrics metrics(memo().font());
     EXPECT_LE(memo().rowHeight(), metrics.lineSpacing() + 1);
-    for (int row = 0; row < 9; ++row) EXPECT_EQ(memo().visualRect(row).top(), row * memo().rowHeight()) << row;
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(memo().visualRect(row).top(), row * memo().rowHeight()) << row;
     const auto bands = bandsWithText();
     ASSERT_GE(bands.size(), 9u);
-    for (int row = 0; row < 9; ++row) EXPECT_TRUE(bands[row]) << "row " << row << " has no text of its own";
+    for (int row = 0; row < 9; ++row)
+        EXPECT_TRUE(bands[row]) << "row " << row << " has no text of its own";
 }
 
 TEST_F(AsciiViewWindow, OpensAtTheNewestLine) {
     std::vector<std::uint8_t> burst(1000);
-    for (std::size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<std::uint8_t>('a' + i % 26);
+    for (std::size_t i = 0; i < burst.size(); ++i)
+        burst[i] = static_cast<std::uint8_t>('a' + i % 26);
     form().TerminalPrint(burst.data(), burst.size(), Qt::black);
     open();
     EXPECT_EQ(memo().lastVisibleRow(), 999);

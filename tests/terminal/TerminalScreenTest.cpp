@@ -101,7 +101,8 @@ TEST_F(Screen, GlyphsAreDrawnInTheirColourOnTheBackground) {
     const QImage& picture = screen.render();
     bool blue = false;
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 8; ++x) blue |= qBlue(picture.pixel(x, y)) > 200 && qRed(picture.pixel(x, y)) < 100;
+        for (int x = 0; x < 8; ++x)
+            blue |= qBlue(picture.pixel(x, y)) > 200 && qRed(picture.pixel(x, y)) < 100;
     EXPECT_TRUE(blue);
     EXPECT_EQ(picture.pixel(20, 5), Back.rgb());
     EXPECT_EQ(picture.pixel(383, 5999), Back.rgb());
@@ -134,7 +135,8 @@ TEST_F(Screen, ClearBlanksEveryPixel) {
     screen.clear();
     const QImage& picture = screen.render();
     for (int y = 0; y < 36; ++y)
-        for (int x = 0; x < 384; ++x) ASSERT_EQ(picture.pixel(x, y), Back.rgb()) << x << "," << y;
+        for (int x = 0; x < 384; ++x)
+            ASSERT_EQ(picture.pixel(x, y), Back.rgb()) << x << "," << y;
 }
 
 TEST_F(Screen, EveryPrintedByteReachesTheSinkFirst) {

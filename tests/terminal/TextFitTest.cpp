@@ -30,13 +30,15 @@ using namespace vantel_test;
 
 const char* const LongPortPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
 
-QString plain(QString text) { return text.remove(QRegularExpression("&(?!&)")); }
+QString plain(QString text) {
+    return text.remove(QRegularExpression("&(?!&)"));
+}
 
 QString describe(const QWidget* w) {
     QString path;
     for (const QWidget* p = w; p; p = p->parentWidget()) {
-        const QString name = p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
-                                                        : p->objectName();
+        const QString name =
+            p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName();
         path = path.isEmpty() ? name : name + "/" + path;
     }
     return path;
@@ -45,7 +47,8 @@ QString describe(const QWidget* w) {
 // The width each line of the text needs, and how many lines it has.
 int widest(const QFontMetrics& fm, const QString& text) {
     int width = 0;
-    for (const QString& line : text.split('\n')) width = std::max(width, fm.horizontalAdvance(line));
+    for (const QString& line : text.split('\n'))
+        width = std::max(width, fm.horizontalAdvance(line));
     return width;
 }
 
@@ -57,28 +60,39 @@ struct Misfit {
 };
 
 class Measure {
-public:
+  public:
     std::vector<Misfit> misfits;
 
     void widget(QWidget* w) {
-        if (auto* label = qobject_cast<QLabel*>(w)) return this->label(label);
-        if (auto* button = qobject_cast<QPushButton*>(w)) return pushButton(button);
-        if (auto* check = qobject_cast<QCheckBox*>(w)) return checkable(check, QStyle::SE_CheckBoxContents);
-        if (auto* radio = qobject_cast<QRadioButton*>(w)) return checkable(radio, QStyle::SE_RadioButtonContents);
-        if (auto* group = qobject_cast<QGroupBox*>(w)) return groupBox(group);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) return comboBox(combo);
-        if (auto* edit = qobject_cast<QLineEdit*>(w)) return lineEdit(edit);
-        if (auto* tabs = qobject_cast<QTabBar*>(w)) return tabBar(tabs);
-        if (auto* bar = qobject_cast<QMenuBar*>(w)) return menuBar(bar);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return this->label(label);
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            return pushButton(button);
+        if (auto* check = qobject_cast<QCheckBox*>(w))
+            return checkable(check, QStyle::SE_CheckBoxContents);
+        if (auto* radio = qobject_cast<QRadioButton*>(w))
+            return checkable(radio, QStyle::SE_RadioButtonContents);
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            return groupBox(group);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            return comboBox(combo);
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return lineEdit(edit);
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            return tabBar(tabs);
+        if (auto* bar = qobject_cast<QMenuBar*>(w))
+            return menuBar(bar);
     }
 
-private:
+  private:
     void check(QWidget* w, const QString& text, int needed, int available) {
-        if (needed > available) misfits.push_back({describe(w), text, needed, available});
+        if (needed > available)
+            misfits.push_back({describe(w), text, needed, available});
     }
 
     void label(QLabel* l) {
-        if (l->text().isEmpty()) return;
+        if (l->text().isEmpty())
+            return;
         const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         const QFontMetrics fm(l->font());
         if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()))) {
@@ -86,7 +100,8 @@ private:
             doc.setDefaultFont(l->font());
             doc.setDocumentMargin(0);
             doc.setHtml(l->text());
-            if (l->wordWrap()) doc.setTextWidth(room.width());
+            if (l->wordWrap())
+                doc.setTextWidth(room.width());
             check(l, l->text(), static_cast<int>(std::ceil(doc.idealWidth())), room.width());
             check(l, l->text() + " (height)", static_cast<int>(std::ceil(doc.size().height())), room.height());
             return;
@@ -101,19 +116,22 @@ private:
     }
 
     void pushButton(QPushButton* b) {
-        if (b->text().isEmpty()) return;
+        if (b->text().isEmpty())
+            return;
         QStyleOptionButton option;
         option.initFrom(b);
         option.features = b->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
         const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
         // Blanks at the end of a caption show nothing.
         int needed = QFontMetrics(b->font()).horizontalAdvance(plain(b->text()).trimmed());
-        if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
+        if (!b->icon().isNull())
+            needed += b->iconSize().width() + 4;
         check(b, b->text(), needed, room.width());
     }
 
     void checkable(QAbstractButton* b, QStyle::SubElement contents) {
-        if (b->text().isEmpty()) return;
+        if (b->text().isEmpty())
+            return;
         QStyleOptionButton option;
         option.initFrom(b);
         option.text = b->text();
@@ -122,27 +140,32 @@ private:
     }
 
     void groupBox(QGroupBox* g) {
-        if (g->title().isEmpty()) return;
+        if (g->title().isEmpty())
+            return;
         // The title sits inside the frame with room for the frame's corner on both sides.
         check(g, g->title(), QFontMetrics(g->font()).horizontalAdvance(plain(g->title())) + 16, g->width());
     }
 
     void comboBox(QComboBox* c) {
         const QString text = c->currentText();
-        if (text.isEmpty()) return;
+        if (text.isEmpty())
+            return;
         // A typed path scrolls in its line edit like any typed text; what the list offers must fit.
-        if (c->isEditable() && c->findText(text) < 0 && text != terminal::TForm1::PortPrompt) return;
+        if (c->isEditable() && c->findText(text) < 0 && text != terminal::TForm1::PortPrompt)
+            return;
         QStyleOptionComboBox option;
         option.initFrom(c);
         option.editable = c->isEditable();
         option.currentText = text;
         QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
-        if (c->isEditable()) room.adjust(2, 0, -2, 0); // the line edit's own margins
+        if (c->isEditable())
+            room.adjust(2, 0, -2, 0); // the line edit's own margins
         check(c, text, QFontMetrics(c->font()).horizontalAdvance(text), room.width());
     }
 
     void lineEdit(QLineEdit* e) {
-        if (e->text().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget())) return;
+        if (e->text().isEmpty() || qobject_cast<QComboBox*>(e->parentWidget()))
+            return;
         const QMargins margins = e->textMargins();
         const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
         const int room = e->width() - 2 * frame - 4 - margins.left() - margins.right();
@@ -157,7 +180,8 @@ private:
     void tabBar(QTabBar* bar) {
         const auto sizeHint = &TabBarSizes::tabSizeHint;
         for (int i = 0; i < bar->count(); ++i) {
-            if (!bar->isTabVisible(i)) continue;
+            if (!bar->isTabVisible(i))
+                continue;
             const QRect tab = bar->tabRect(i);
             check(bar, bar->tabText(i), (bar->*sizeHint)(i).width(), tab.width());
             check(bar, bar->tabText(i) + " (in the bar)", tab.right() + 1, bar->width());
@@ -173,7 +197,7 @@ private:
 };
 
 class TextFit : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         customize = [this](terminal::VantelServices& services) {
             ports.add(LongPortPath, cable, 0);
@@ -191,11 +215,13 @@ protected:
         window->show();
         QCoreApplication::processEvents();
         std::vector<QTabWidget*> tabs;
-        for (QTabWidget* t : window->findChildren<QTabWidget*>()) tabs.push_back(t);
+        for (QTabWidget* t : window->findChildren<QTabWidget*>())
+            tabs.push_back(t);
         auto measureAll = [&] {
             QCoreApplication::processEvents();
             for (QWidget* w : window->findChildren<QWidget*>())
-                if (w->isVisibleTo(window)) measure.widget(w);
+                if (w->isVisibleTo(window))
+                    measure.widget(w);
             measure.widget(window);
         };
         measureAll();
@@ -204,7 +230,8 @@ protected:
                 t->setCurrentIndex(i);
                 measureAll();
             }
-        for (QTabWidget* t : tabs) t->setCurrentIndex(0);
+        for (QTabWidget* t : tabs)
+            t->setCurrentIndex(0);
         window->hide();
         return measure.misfits;
     }
@@ -216,7 +243,8 @@ protected:
                           QString::number(m.available))
                              .toStdString());
         std::string out;
-        for (const std::string& line : lines) out += "  " + line + "\n";
+        for (const std::string& line : lines)
+            out += "  " + line + "\n";
         return out;
     }
 };
@@ -239,7 +267,8 @@ TEST_F(TextFit, EveryTextOfTheMainWindowFitsWithTheLongestRunTimeTexts) {
 
     // The widths of the status bar's panels, left to right.
     const int widths[] = {75, 100, 200, 250, 100};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(form().StatusPanels[static_cast<std::size_t>(i)]->width(), widths[i]) << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(form().StatusPanels[static_cast<std::size_t>(i)]->width(), widths[i]) << i;
 }
 
 TEST_F(TextFit, TheStatusBarShowsTheEndOfALongPortPath) {

@@ -20,7 +20,7 @@ namespace {
 using namespace vantel_test;
 
 class TypedInput : public VantelFixture {
-protected:
+  protected:
     void SetUp() override {
         VantelFixture::SetUp();
         form().show();
@@ -34,7 +34,8 @@ protected:
     }
     // Types like a user: every key to whatever has the focus when it is pressed.
     void type(const QString& keys) {
-        for (QChar c : keys) QTest::keyClick(keyTarget(), c.toLatin1());
+        for (QChar c : keys)
+            QTest::keyClick(keyTarget(), c.toLatin1());
     }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(keyTarget(), k, modifiers);
@@ -61,7 +62,8 @@ protected:
         settle();
     }
     void settle() {
-        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
     }
     std::string modemReceived() {
         settle();

@@ -2,10 +2,10 @@
 // the modem on side 1 through inject/takeWritten.
 #pragma once
 
+#include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "apps/vantel/VantelApplication.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,24 +25,31 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
+        if (clock.elapsed() > timeoutMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
 }
 
-inline std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
-inline std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+inline std::string text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 class VantelFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        if (withWorkCharDirectory) QDir(dir.path()).mkpath("Logs/WorkChar");
+        if (withWorkCharDirectory)
+            QDir(dir.path()).mkpath("Logs/WorkChar");
         // The installed command-list setting, in its "off" form.
         QDir(dir.path()).mkpath("Config/ATComm");
         QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
-        if (setting.open(QIODevice::WriteOnly)) setting.write("NoLoadATCommandList\r\nNoFile\r\n");
+        if (setting.open(QIODevice::WriteOnly))
+            setting.write("NoLoadATCommandList\r\nNoFile\r\n");
         cable = serial::VirtualCable::create("virtual0", "modem");
         ports.add("virtual0", cable, 0);
         start();
@@ -56,7 +63,8 @@ protected:
         services.startDirectory = platform::StartDirectory(dir.path());
         services.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 55, 3)); };
         services.writeTimeoutMs = 200;
-        if (customize) customize(services);
+        if (customize)
+            customize(services);
         app = std::make_unique<terminal::VantelApplication>(std::move(services));
     }
 
@@ -69,10 +77,12 @@ protected:
     // What the program sent to the modem, waiting until `count` bytes are there.
     std::string sent(std::size_t count) {
         std::string out;
-        waitFor([&] {
-            out += text(cable->takeWritten(0));
-            return out.size() >= count;
-        }, 2000);
+        waitFor(
+            [&] {
+                out += text(cable->takeWritten(0));
+                return out.size() >= count;
+            },
+            2000);
         return out;
     }
 

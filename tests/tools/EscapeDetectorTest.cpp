@@ -44,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"InTheSameReadAsData", {{1000, "x+++"}}, 3000, false},
                     EscapeCase{"GapTooLongBetweenPlusSigns", {{1000, "+"}, {2000, "++"}}, 3500, false},
                     EscapeCase{"FourPlusSigns", {{1000, "++++"}}, 3000, false},
-                    EscapeCase{
-                        "LateSecondPlusStartsAgain", {{1000, "+"}, {2000, "+"}, {2100, "++"}}, 3100, true}),
+                    EscapeCase{"LateSecondPlusStartsAgain", {{1000, "+"}, {2000, "+"}, {2100, "++"}}, 3100, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 
 // A simulator started as a child process with its standard output on a pipe.
 class Child {
-public:
+  public:
     explicit Child(std::vector<std::string> args) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -85,7 +85,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     sim::UniqueFd out_;
     std::string buffer_;
@@ -148,16 +148,16 @@ TEST_P(ProgramCommandLine, EndsWithItsStatus) {
     EXPECT_EQ(sim.wait(), GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ProgramCommandLine,
-    testing::Values(Invocation{"ModemHelp", {MODEM_SIM_EXE, "--help"}, 0},
-                    Invocation{"ModemUnknownOption", {MODEM_SIM_EXE, "--bogus"}, 2},
-                    Invocation{"ModemBadEcho", {MODEM_SIM_EXE, "--echo", "maybe"}, 2},
-                    Invocation{"ModemMissingValue", {MODEM_SIM_EXE, "--guard-ms"}, 2},
-                    Invocation{"ZelHelp", {ZEL_SIM_EXE, "--help"}, 0},
-                    Invocation{"ZelBadInterval", {ZEL_SIM_EXE, "--interval", "0"}, 2},
-                    Invocation{"ZelMissingScript", {ZEL_SIM_EXE, "--script", "/nonexistent/x.zs"}, 1}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramCommandLine,
+                         testing::Values(Invocation{"ModemHelp", {MODEM_SIM_EXE, "--help"}, 0},
+                                         Invocation{"ModemUnknownOption", {MODEM_SIM_EXE, "--bogus"}, 2},
+                                         Invocation{"ModemBadEcho", {MODEM_SIM_EXE, "--echo", "maybe"}, 2},
+                                         Invocation{"ModemMissingValue", {MODEM_SIM_EXE, "--guard-ms"}, 2},
+                                         Invocation{"ZelHelp", {ZEL_SIM_EXE, "--help"}, 0},
+                                         Invocation{"ZelBadInterval", {ZEL_SIM_EXE, "--interval", "0"}, 2},
+                                         Invocation{
+                                             "ZelMissingScript", {ZEL_SIM_EXE, "--script", "/nonexistent/x.zs"}, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace simtest

@@ -32,8 +32,7 @@ std::string randomBytes(std::size_t n, unsigned seed) {
 
 // Writes `out[i]` to terminal i while reading what arrives, until each has sent its part and
 // received `expect[i]` bytes, or the time is up.
-void pump(TestTerminal* terms[2], const std::string* out, std::string* in, const std::size_t* expect,
-          Millis limit) {
+void pump(TestTerminal* terms[2], const std::string* out, std::string* in, const std::size_t* expect, Millis limit) {
     std::size_t sent[2] = {0, 0};
     for (int i = 0; i < 2; ++i)
         ::fcntl(terms[i]->fd(), F_SETFL, ::fcntl(terms[i]->fd(), F_GETFL) | O_NONBLOCK);
@@ -42,8 +41,7 @@ void pump(TestTerminal* terms[2], const std::string* out, std::string* in, const
     while (!(done(0) && done(1)) && std::chrono::steady_clock::now() < end) {
         pollfd fds[2];
         for (int i = 0; i < 2; ++i)
-            fds[i] = {terms[i]->fd(), static_cast<short>(POLLIN | (sent[i] < out[i].size() ? POLLOUT : 0)),
-                      0};
+            fds[i] = {terms[i]->fd(), static_cast<short>(POLLIN | (sent[i] < out[i].size() ? POLLOUT : 0)), 0};
         ::poll(fds, 2, 100);
         char buf[65536];
         for (int i = 0; i < 2; ++i) {
@@ -63,7 +61,7 @@ void pump(TestTerminal* terms[2], const std::string* out, std::string* in, const
 }
 
 class ModemCall : public testing::Test {
-protected:
+  protected:
     modemsim::ModemSimOptions options(const std::string& name) { return fastModemOptions(dir_.path(), name); }
 
     void openTerminals() {

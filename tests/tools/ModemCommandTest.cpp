@@ -23,7 +23,7 @@ struct Exchange {
 };
 
 class ModemSession {
-public:
+  public:
     explicit ModemSession(bool echo) : modem_(options(dir_.path(), echo)) {}
 
     static modemsim::ModemSimOptions options(const std::string& dir, bool echo) {
@@ -47,7 +47,7 @@ public:
     TestTerminal& terminal() { return terminal_; }
     RunningModem& modem() { return modem_; }
 
-private:
+  private:
     TempDir dir_;
     RunningModem modem_;
     TestTerminal terminal_;
@@ -99,8 +99,7 @@ TEST_P(CommandAnswer, AnswersAsAModemDoes) {
     EXPECT_EQ(session.ask(exchange.command, expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandAnswer,
-                         testing::Combine(testing::ValuesIn(commandTable), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Table, CommandAnswer, testing::Combine(testing::ValuesIn(commandTable), testing::Bool()),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) +
                                     (std::get<1>(p.param) ? "_EchoOn" : "_EchoOff");

@@ -35,8 +35,7 @@ std::string readSample(const char* name) {
 bool asks(const std::string& command) {
     static const std::vector<std::string> reporting = {"ATI",     "AT+CGMI", "AT+CGMM", "AT+CGMR",
                                                        "AT+CGSN", "AT+CIMI", "AT+CSQ",  "AT&V"};
-    return command.ends_with('?') ||
-           std::find(reporting.begin(), reporting.end(), command) != reporting.end();
+    return command.ends_with('?') || std::find(reporting.begin(), reporting.end(), command) != reporting.end();
 }
 
 class ModemSample : public testing::TestWithParam<Sample> {};
@@ -50,7 +49,8 @@ TEST_P(ModemSample, EveryLineIsAnsweredWithoutError) {
     TestTerminal terminal;
     ASSERT_TRUE(modem.started() && terminal.open(modem.path()));
     for (const std::string& line : lines) {
-        if (line.empty()) continue; // an empty step sends nothing
+        if (line.empty())
+            continue; // an empty step sends nothing
         terminal.send(line + "\r");
         std::string answer = terminal.waitFor("\r\nOK\r\n", 2000ms);
         answer += terminal.drain(30ms); // anything after the OK, read after it

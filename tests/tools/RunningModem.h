@@ -16,7 +16,7 @@ namespace simtest {
 modemsim::ModemSimOptions fastModemOptions(const std::string& callDir, const std::string& name);
 
 class RunningModem {
-public:
+  public:
     explicit RunningModem(modemsim::ModemSimOptions options);
     ~RunningModem();
 
@@ -25,7 +25,7 @@ public:
     const std::string& path() const { return simulator_.terminalPath(); }
     std::vector<std::string> reports() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> reports_;
     modemsim::ModemSimulator simulator_;
@@ -37,12 +37,12 @@ private:
 
 // A fresh empty directory under the system's temporary directory, removed with its files.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

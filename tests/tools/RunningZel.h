@@ -10,7 +10,7 @@
 namespace simtest {
 
 class RunningZel {
-public:
+  public:
     explicit RunningZel(zelsim::ZelSimOptions options);
     ~RunningZel();
 
@@ -18,7 +18,7 @@ public:
     const std::string& error() const { return error_; }
     const std::string& path() const { return simulator_.terminalPath(); }
 
-private:
+  private:
     zelsim::ZelSimulator simulator_;
     sim::UniqueFd stop_;
     std::string error_;

@@ -30,17 +30,16 @@ TEST_P(ScriptText, BecomesPieces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptText,
-    testing::Values(
-        ScriptCase{"MessageGetsCrLf", "ZEL> LINE 1 <ZEL", {{0, "ZEL> LINE 1 <ZEL\r\n"}}},
-        ScriptCase{"SleepDelaysTheNextLine", "A\nsleep 250\nB\n", {{0, "A\r\n"}, {250, "B\r\n"}}},
-        ScriptCase{"SleepsAddUp", "sleep 100\nsleep 50\nB\n", {{150, "B\r\n"}}},
-        ScriptCase{"RawHasNoLineEnd", "raw ZEL> LINE 1 <Z\nEL\n", {{0, "ZEL> LINE 1 <Z"}, {0, "EL\r\n"}}},
-        ScriptCase{"Escapes", "raw a\\tb\\x00\\xff\\\\\\r\\n", {{0, std::string("a\tb\0\xff\\\r\n", 8)}}},
-        ScriptCase{"CommentsBlankLinesAndCrLfFiles",
-                   "# x\r\n\r\nA\r\n  # not a comment\n",
-                   {{0, "A\r\n"}, {0, "  # not a comment\r\n"}}},
-        ScriptCase{"PauseAtTheEndIsKept", "A\nsleep 300\n", {{0, "A\r\n"}, {300, ""}}},
-        ScriptCase{"Empty", "", {}}),
+    testing::Values(ScriptCase{"MessageGetsCrLf", "ZEL> LINE 1 <ZEL", {{0, "ZEL> LINE 1 <ZEL\r\n"}}},
+                    ScriptCase{"SleepDelaysTheNextLine", "A\nsleep 250\nB\n", {{0, "A\r\n"}, {250, "B\r\n"}}},
+                    ScriptCase{"SleepsAddUp", "sleep 100\nsleep 50\nB\n", {{150, "B\r\n"}}},
+                    ScriptCase{"RawHasNoLineEnd", "raw ZEL> LINE 1 <Z\nEL\n", {{0, "ZEL> LINE 1 <Z"}, {0, "EL\r\n"}}},
+                    ScriptCase{"Escapes", "raw a\\tb\\x00\\xff\\\\\\r\\n", {{0, std::string("a\tb\0\xff\\\r\n", 8)}}},
+                    ScriptCase{"CommentsBlankLinesAndCrLfFiles",
+                               "# x\r\n\r\nA\r\n  # not a comment\n",
+                               {{0, "A\r\n"}, {0, "  # not a comment\r\n"}}},
+                    ScriptCase{"PauseAtTheEndIsKept", "A\nsleep 300\n", {{0, "A\r\n"}, {300, ""}}},
+                    ScriptCase{"Empty", "", {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class BadScript : public testing::TestWithParam<std::pair<const char*, const char*>> {};

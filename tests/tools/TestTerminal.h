@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 using Millis = std::chrono::milliseconds;
 
 class TestTerminal {
-public:
+  public:
     bool open(const std::string& path);
     void close() { fd_.reset(); }
     int fd() const { return fd_.get(); }
@@ -29,7 +29,7 @@ public:
     // everything, the text kept from earlier calls too.
     std::string drain(Millis quiet = 50ms, Millis limit = 2000ms);
 
-private:
+  private:
     bool readSome(Millis limit);
 
     sim::UniqueFd fd_;

@@ -29,6 +29,8 @@ inline std::string block(unsigned number, char fill, BlockFault fault = {}) {
     return b;
 }
 
-inline std::string blockData(unsigned number, char fill) { return block(number, fill).substr(3, 128); }
+inline std::string blockData(unsigned number, char fill) {
+    return block(number, fill).substr(3, 128);
+}
 
 } // namespace simtest

@@ -1,6 +1,6 @@
 // The firmware loader's XMODEM receiver, driven with hand-made blocks and made-up times.
-#include "XmodemBlocks.h"
 #include "XmodemReceiver.h"
+#include "XmodemBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +42,14 @@ TEST_P(XmodemBlocks, AreAnsweredAndStoredAsTheProtocolRequires) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, XmodemBlocks,
-    testing::Values(
-        BlockCase{"GoodBlock", {block(1, 'a')}, {ACK}, 1},
-        BlockCase{"BadChecksum", {block(1, 'a', {true, false})}, {NAK}, 0},
-        BlockCase{"BadComplement", {block(1, 'a', {false, true})}, {NAK}, 0},
-        BlockCase{"NumberOutOfSequence", {block(2, 'a')}, {NAK}, 0},
-        BlockCase{"RepeatOfTheLastBlockNotStoredTwice", {block(1, 'a'), block(1, 'a')}, {ACK, ACK}, 1},
-        BlockCase{"RepeatBeforeAnyBlockIsRejected", {block(0, 'a')}, {NAK}, 0},
-        BlockCase{"BadBlockThenItsRepeat", {block(1, 'a', {true, false}), block(1, 'a')}, {NAK, ACK}, 1},
-        BlockCase{"SkippedBlock", {block(1, 'a'), block(3, 'c')}, {ACK, NAK}, 1}),
+    testing::Values(BlockCase{"GoodBlock", {block(1, 'a')}, {ACK}, 1},
+                    BlockCase{"BadChecksum", {block(1, 'a', {true, false})}, {NAK}, 0},
+                    BlockCase{"BadComplement", {block(1, 'a', {false, true})}, {NAK}, 0},
+                    BlockCase{"NumberOutOfSequence", {block(2, 'a')}, {NAK}, 0},
+                    BlockCase{"RepeatOfTheLastBlockNotStoredTwice", {block(1, 'a'), block(1, 'a')}, {ACK, ACK}, 1},
+                    BlockCase{"RepeatBeforeAnyBlockIsRejected", {block(0, 'a')}, {NAK}, 0},
+                    BlockCase{"BadBlockThenItsRepeat", {block(1, 'a', {true, false}), block(1, 'a')}, {NAK, ACK}, 1},
+                    BlockCase{"SkippedBlock", {block(1, 'a'), block(3, 'c')}, {ACK, NAK}, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(XmodemReceiver, AnnouncesWithNakUntilTheFirstBlockBegins) {

@@ -169,8 +169,7 @@ TEST(ZelRandomRun, SendsOnlyRecognisedMessagesOfEveryKindFittingTheMode) {
                     << message << " sent in mode " << mode;
             }
             if (message.find("Timer_") != std::string::npos) {
-                ASSERT_TRUE(modesOfTimer.at(timerName(message)).count(mode))
-                    << message << " sent in mode " << mode;
+                ASSERT_TRUE(modesOfTimer.at(timerName(message)).count(mode)) << message << " sent in mode " << mode;
             }
         }
     }
@@ -232,8 +231,7 @@ TEST(ZelDemoScript, HoldsOnlyMessagesTheMonitorKnows) {
     for (const auto& p : pieces)
         stream += p.bytes;
     int messages = 0;
-    for (std::size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos;
-         at = end + 2, ++messages)
+    for (std::size_t at = 0, end; (end = stream.find("\r\n", at)) != std::string::npos; at = end + 2, ++messages)
         EXPECT_FALSE(kindOf(stream.substr(at, end - at)).empty()) << stream.substr(at, end - at);
     EXPECT_GT(messages, 30);
 }

@@ -34,8 +34,7 @@ TEST(ZelScript, PlaysItsMessagesWithCrLfAndItsPauses) {
     TestTerminal device;
     ASSERT_TRUE(device.open(zel.path()));
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(device.waitFor("LINE 2 <ZEL\r\n"),
-              "ZEL> Velmo_ZEL_1.08a <ZEL" + CRLF + "ZEL> LINE 2 <ZEL" + CRLF);
+    EXPECT_EQ(device.waitFor("LINE 2 <ZEL\r\n"), "ZEL> Velmo_ZEL_1.08a <ZEL" + CRLF + "ZEL> LINE 2 <ZEL" + CRLF);
     EXPECT_EQ(device.waitFor("<Z"), "ZEL> MODE METER VOLTAGE <Z");
     auto firstHalf = std::chrono::steady_clock::now();
     EXPECT_EQ(device.waitFor("V <ZEL\r\n"), "EL" + CRLF + "ZEL> U = 12.5 V <ZEL" + CRLF);
@@ -73,9 +72,8 @@ TEST(ZelScript, TheStateReportFollowsWhatTheScriptSaid) {
     device.send("AT@02\r");
     EXPECT_EQ(device.drain(80ms), startAnswer({"ZEL> Velmo_ZEL_2.00b <ZEL", "ZEL> VERSION_ATMEGA = 3.01 <ZEL",
                                                "ZEL> VERSION_HARD_ZEL = 1.03 <ZEL", "ZEL> LINE 1 <ZEL",
-                                               "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL",
-                                               "ZEL> MODE METER VOLTAGE <ZEL", "ZEL> CONNECT OFF <ZEL",
-                                               "ZEL> GSM_Signal_Level = -40 <ZEL"}));
+                                               "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL", "ZEL> MODE METER VOLTAGE <ZEL",
+                                               "ZEL> CONNECT OFF <ZEL", "ZEL> GSM_Signal_Level = -40 <ZEL"}));
 }
 
 TEST(ZelScript, TheInstalledDemoShowsItsLineFromTheFirstPass) {
@@ -133,26 +131,23 @@ TEST_P(ZelCommand, IsEchoedAnsweredAndReported) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ZelCommand,
     testing::Values(
-        CommandCase{
-            "Start", "AT@02",
-            "ZEL> Velmo_ZEL_1.08a <ZEL\r\nZEL> VERSION_ATMEGA = 2.15 <ZEL\r\n"
-            "ZEL> VERSION_HARD_ZEL = 1.03 <ZEL\r\nZEL> LINE OFF <ZEL\r\nZEL> COMMUTATOR: OFF <ZEL\r\n"
-            "ZEL> MODE EXTERNAL DEVICE <ZEL\r\nZEL> CONNECT ON <ZEL\r\nZEL> GSM_Signal_Level = -75 <ZEL\r\n"},
+        CommandCase{"Start", "AT@02",
+                    "ZEL> Velmo_ZEL_1.08a <ZEL\r\nZEL> VERSION_ATMEGA = 2.15 <ZEL\r\n"
+                    "ZEL> VERSION_HARD_ZEL = 1.03 <ZEL\r\nZEL> LINE OFF <ZEL\r\nZEL> COMMUTATOR: OFF <ZEL\r\n"
+                    "ZEL> MODE EXTERNAL DEVICE <ZEL\r\nZEL> CONNECT ON <ZEL\r\nZEL> GSM_Signal_Level = -75 <ZEL\r\n"},
         CommandCase{"LineOff", "AT@10", "ZEL> LINE OFF <ZEL\r\n"},
         CommandCase{"Line3", "AT@13", "ZEL> LINE 3 <ZEL\r\n"},
         CommandCase{"SwitchOff", "AT@20", "ZEL> COMMUTATOR: OFF <ZEL\r\n"},
         CommandCase{"SwitchBAndGround", "AT@23", "ZEL> COMMUTATOR: SELECT *B_and_ground* <ZEL\r\n"},
-        CommandCase{"SwitchShortCircuit", "AT@27",
-                    "ZEL> COMMUTATOR: SELECT *short circuit A+B+ground* <ZEL\r\n"},
+        CommandCase{"SwitchShortCircuit", "AT@27", "ZEL> COMMUTATOR: SELECT *short circuit A+B+ground* <ZEL\r\n"},
         CommandCase{"ModeExternal", "AT@30", "ZEL> MODE EXTERNAL DEVICE <ZEL\r\n"},
         CommandCase{"ModeVoltage", "AT@31", "ZEL> MODE METER VOLTAGE <ZEL\r\n"},
         CommandCase{"ModeLoop", "AT@37", "ZEL> MODE CMD_37 <ZEL\r\n"},
         CommandCase{"ModeCapacitance", "AT@41", "ZEL> MODE METER C <ZEL\r\n"},
         CommandCase{"ModeAsymmetry", "AT@43", "ZEL> MODE METER K_ASSIM FIND<ZEL\r\n"},
         CommandCase{"ModeLast", "AT@47", "ZEL> MODE CMD_47 <ZEL\r\n"},
-        CommandCase{
-            "GeneratorFrequency", "AT@33=1500",
-            "ZEL> MODE GENERATOR ON <ZEL\r\nZEL> F1_GEN=1500 Hz TIME = 200 ms PAUSE= 200 ms <ZEL\r\n"},
+        CommandCase{"GeneratorFrequency", "AT@33=1500",
+                    "ZEL> MODE GENERATOR ON <ZEL\r\nZEL> F1_GEN=1500 Hz TIME = 200 ms PAUSE= 200 ms <ZEL\r\n"},
         CommandCase{"NumberedModeCode", "AT@42=0", "ZEL> MODE METER C_L <ZEL\r\n"},
         CommandCase{"NoReport", "AT@9801=123", ""}, CommandCase{"OtherCode", "AT@91=5", ""}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -22,21 +22,18 @@ constexpr std::uint8_t NAK = 0x15;
 constexpr std::uint8_t CAN = 0x18;
 constexpr std::uint8_t EOT = 0x04;
 
-xmodem::Block blockNumbered(std::uint8_t number)
-{
+xmodem::Block blockNumbered(std::uint8_t number) {
     const std::uint8_t data[1] = {number};
     return xmodem::buildBlock(number, data, 1);
 }
 
 class Answerer : public ::testing::Test {
-protected:
+  protected:
     Answerer()
         : answerer([this](const std::uint8_t* data, std::size_t size) {
               written.emplace_back(data, data + size);
               return !failWrites;
-          })
-    {
-    }
+          }) {}
     void read(Bytes chunk) { answerer.read(++readCount, chunk.data(), chunk.size()); }
     Answer deliver() // the next chunk read reaches the loader
     {
@@ -60,8 +57,7 @@ struct ChunkCase {
 
 class FirstChunkAfterArming : public Answerer, public ::testing::WithParamInterface<ChunkCase> {};
 
-TEST_P(FirstChunkAfterArming, IsAnsweredOnlyWhenItHoldsAnAckAndNoCan)
-{
+TEST_P(FirstChunkAfterArming, IsAnsweredOnlyWhenItHoldsAnAckAndNoCan) {
     const ChunkCase& c = GetParam();
     failWrites = c.failWrite;
     ASSERT_TRUE(answerer.arm(blockNumbered(2)));
@@ -77,19 +73,17 @@ TEST_P(FirstChunkAfterArming, IsAnsweredOnlyWhenItHoldsAnAckAndNoCan)
     EXPECT_EQ(written.size(), c.answer == Answer::None ? 0u : 1u) << "only the first chunk after arming";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chunks, FirstChunkAfterArming,
-    ::testing::Values(ChunkCase{"Ack", {ACK}, false, Answer::Sent},
-                      ChunkCase{"NakThenAck", {NAK, 'x', ACK}, false, Answer::Sent},
-                      ChunkCase{"Nak", {NAK}, false, Answer::None},
-                      ChunkCase{"LoneC", {'C'}, false, Answer::None},
-                      ChunkCase{"AckWithCan", {ACK, CAN}, false, Answer::None},
-                      ChunkCase{"CanThenAck", {CAN, ACK}, false, Answer::None},
-                      ChunkCase{"AckButTheWriteFails", {ACK}, true, Answer::WriteFailed}),
-    [](const ::testing::TestParamInfo<ChunkCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chunks, FirstChunkAfterArming,
+                         ::testing::Values(ChunkCase{"Ack", {ACK}, false, Answer::Sent},
+                                           ChunkCase{"NakThenAck", {NAK, 'x', ACK}, false, Answer::Sent},
+                                           ChunkCase{"Nak", {NAK}, false, Answer::None},
+                                           ChunkCase{"LoneC", {'C'}, false, Answer::None},
+                                           ChunkCase{"AckWithCan", {ACK, CAN}, false, Answer::None},
+                                           ChunkCase{"CanThenAck", {CAN, ACK}, false, Answer::None},
+                                           ChunkCase{"AckButTheWriteFails", {ACK}, true, Answer::WriteFailed}),
+                         [](const ::testing::TestParamInfo<ChunkCase>& row) { return std::string(row.param.name); });
 
-TEST_F(Answerer, IsNotArmedWhileAChunkReadEarlierHasNotReachedTheLoader)
-{
+TEST_F(Answerer, IsNotArmedWhileAChunkReadEarlierHasNotReachedTheLoader) {
     read({NAK});
     EXPECT_FALSE(answerer.arm(blockNumbered(2)));
     read({ACK});
@@ -99,8 +93,7 @@ TEST_F(Answerer, IsNotArmedWhileAChunkReadEarlierHasNotReachedTheLoader)
     EXPECT_TRUE(answerer.arm(blockNumbered(2)));
 }
 
-TEST_F(Answerer, AnAnswerBelongsToTheChunkThatTookIt)
-{
+TEST_F(Answerer, AnAnswerBelongsToTheChunkThatTookIt) {
     read({'C'});
     deliver(); // the loader arms while the C is being delivered
     ASSERT_TRUE(answerer.arm(blockNumbered(3)));
@@ -110,8 +103,7 @@ TEST_F(Answerer, AnAnswerBelongsToTheChunkThatTookIt)
     EXPECT_EQ(deliver(), Answer::Sent);
 }
 
-TEST_F(Answerer, DisarmingTellsWhetherAnAnswerIsOnItsWayToTheLoader)
-{
+TEST_F(Answerer, DisarmingTellsWhetherAnAnswerIsOnItsWayToTheLoader) {
     ASSERT_TRUE(answerer.arm(blockNumbered(2)));
     EXPECT_FALSE(answerer.disarm());
     read({ACK});
@@ -124,8 +116,7 @@ TEST_F(Answerer, DisarmingTellsWhetherAnAnswerIsOnItsWayToTheLoader)
     EXPECT_FALSE(answerer.disarm());
 }
 
-TEST_F(Answerer, ANewReaderForgetsWhatWasArmedAndAnswered)
-{
+TEST_F(Answerer, ANewReaderForgetsWhatWasArmedAndAnswered) {
     ASSERT_TRUE(answerer.arm(blockNumbered(2)));
     read({ACK});
     answerer.restart();
@@ -139,23 +130,20 @@ TEST_F(Answerer, ANewReaderForgetsWhatWasArmedAndAnswered)
 // The loader with its answerer, the reading thread played by the test: every modem reply is
 // first read (where the answerer may write the next block), then delivered to the loader.
 class LoaderWithAnswerer : public ::testing::Test {
-protected:
-    void readReply(Bytes chunk)
-    {
+  protected:
+    void readReply(Bytes chunk) {
         const std::size_t before = rec.writes.size();
         loader.answerer()->read(++readCount, chunk.data(), chunk.size());
         answeredOnRead += rec.writes.size() - before;
         pending.push_back(std::move(chunk));
     }
-    void deliverOne()
-    {
+    void deliverOne() {
         const Bytes chunk = pending.front();
         pending.pop_front();
         loader.answerer()->delivering(++deliveredCount);
         loader.processInput(chunk.data(), chunk.size());
     }
-    void start(const Bytes& file)
-    {
+    void start(const Bytes& file) {
         readReply({NAK});
         deliverOne();
         loader.chooseFirmwareFile(dir.write("fw.bin", file));
@@ -172,8 +160,7 @@ protected:
     std::size_t answeredOnRead = 0;
 };
 
-TEST_F(LoaderWithAnswerer, AnAnsweredAckIsCountedOnceAndTheBlockAfterItIsArmed)
-{
+TEST_F(LoaderWithAnswerer, AnAnsweredAckIsCountedOnceAndTheBlockAfterItIsArmed) {
     const Bytes file = randomBytes(5 * 128, 1);
     start(file);
     readReply({ACK});
@@ -188,8 +175,7 @@ TEST_F(LoaderWithAnswerer, AnAnsweredAckIsCountedOnceAndTheBlockAfterItIsArmed)
     EXPECT_EQ(rec.writes[2][1], 3);
 }
 
-TEST_F(LoaderWithAnswerer, AReplyTimeOutWhileAnAnsweredAckIsOnItsWayRepeatsNothing)
-{
+TEST_F(LoaderWithAnswerer, AReplyTimeOutWhileAnAnsweredAckIsOnItsWayRepeatsNothing) {
     start(randomBytes(5 * 128, 2));
     readReply({ACK});
     time.advance(10s); // the reply timer of block 1 fires before the ACK reaches the loader
@@ -203,8 +189,23 @@ TEST_F(LoaderWithAnswerer, AReplyTimeOutWhileAnAnsweredAckIsOnItsWayRepeatsNothi
     EXPECT_EQ(rec.writes[2], rec.writes[1]) << "block 2 repeated after its own ten seconds";
 }
 
-TEST_F(LoaderWithAnswerer, AFailedAnswerEndsTheUploadWithTheWriteMessage)
-{
+// Found by fuzzing: an ACK answered for the last upload reached the loader after "Прошить" was
+// pressed again, and counted as the new upload's block 2 having gone out.
+TEST_F(LoaderWithAnswerer, AnAnswerGivenBeforeANewStartIsNotTheNewUploadsBlock) {
+    const Bytes file = randomBytes(5 * 128, 5);
+    start(file);
+    readReply({ACK}); // block 2 of the first upload goes out
+    ASSERT_EQ(rec.writes.size(), 2u);
+    ASSERT_TRUE(loader.startFlashing());
+    ASSERT_EQ(rec.writes.size(), 3u);
+    EXPECT_EQ(rec.writes[2][1], 1) << "the new upload begins with block 1";
+    deliverOne(); // the old ACK: the loader sends the new upload's block 2 itself
+    ASSERT_EQ(rec.writes.size(), 4u);
+    EXPECT_EQ(rec.writes[3][1], 2);
+    EXPECT_EQ(loader.tab().sentText, "2");
+}
+
+TEST_F(LoaderWithAnswerer, AFailedAnswerEndsTheUploadWithTheWriteMessage) {
     start(randomBytes(5 * 128, 3));
     rec.failWrites = true;
     readReply({ACK});
@@ -222,8 +223,7 @@ TEST_F(LoaderWithAnswerer, AFailedAnswerEndsTheUploadWithTheWriteMessage)
 // while the test reads its replies and delivers them to the loader in random order of the two:
 // the blocks it receives, in order, are exactly the file, as when every reply waits for the
 // window.
-TEST_F(LoaderWithAnswerer, RandomlyInterleavedReadsAndDeliveriesGiveTheModemTheFileInOrder)
-{
+TEST_F(LoaderWithAnswerer, RandomlyInterleavedReadsAndDeliveriesGiveTheModemTheFileInOrder) {
     const Bytes file = randomBytes(300 * 128 + 77, 4);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);

@@ -14,19 +14,16 @@ namespace {
 using namespace std::chrono_literals;
 using sim::SimulatedLink;
 
-std::string slice(const Bytes& data, std::size_t from, std::size_t count)
-{
+std::string slice(const Bytes& data, std::size_t from, std::size_t count) {
     return std::string(data.begin() + static_cast<std::ptrdiff_t>(from),
                        data.begin() + static_cast<std::ptrdiff_t>(from + count));
 }
 
-void deliver(FileTransfer& to, const Bytes& data)
-{
+void deliver(FileTransfer& to, const Bytes& data) {
     to.processInput(data.data(), data.size());
 }
 
-TEST(WorkedExchange, ReportBinGoesOverTheWireAndIntoTheLogByteForByte)
-{
+TEST(WorkedExchange, ReportBinGoesOverTheWireAndIntoTheLogByteForByte) {
     ScratchDir senderDir;
     ScratchDir receiverDir;
     Recorder s;
@@ -109,34 +106,34 @@ TEST(WorkedExchange, ReportBinGoesOverTheWireAndIntoTheLogByteForByte)
     EXPECT_EQ(s.writes.size(), 3u);
     EXPECT_EQ(r.writes.size(), 3u);
     EXPECT_TRUE(s.messages.empty());
-    EXPECT_EQ(r.messages, std::vector<std::string>{"Файл принят: ReseiveFile/report.bin, 40000 байт, время приема 00:00:00"});
+    EXPECT_EQ(r.messages,
+              std::vector<std::string>{"Файл принят: ReseiveFile/report.bin, 40000 байт, время приема 00:00:00"});
 
     const std::string packetLine1 = "\xCF\xE0\xEA\xE5\xF2 \xB9: 1   "; // "Пакет №: 1   "
     const std::string packetLine2 = "\xCF\xE0\xEA\xE5\xF2 \xB9: 2   ";
     const std::string good = "\xC1\xC5\xC7 \xCE\xD8\xC8\xC1\xCE\xCA"; // "БЕЗ ОШИБОК"
-    const std::string expectedLog = toCp1251("ИМЯ ФАЙЛА:   ") + path.string() + "   " +
-                                    toCp1251("РАЗМЕР ФАЙЛА:   ") + "40000" + toCp1251(" байт") + "\r\r\r" +
-                                    packetLine1 + packetLine1 + "\r" + good + "\r\r" + packetLine2 + packetLine2 +
-                                    "\r" + good + "\r\r" + toCp1251("***КОНЕЦ ПЕРЕДАЧИ ФАЙЛА***") + "\r\r";
+    const std::string expectedLog = toCp1251("ИМЯ ФАЙЛА:   ") + path.string() + "   " + toCp1251("РАЗМЕР ФАЙЛА:   ") +
+                                    "40000" + toCp1251(" байт") + "\r\r\r" + packetLine1 + packetLine1 + "\r" + good +
+                                    "\r\r" + packetLine2 + packetLine2 + "\r" + good + "\r\r" +
+                                    toCp1251("***КОНЕЦ ПЕРЕДАЧИ ФАЙЛА***") + "\r\r";
     EXPECT_EQ(text(senderDir.read("Logs/FileLog.atl")), expectedLog);
 }
 
 // Two instances on a simulated link, A sending to B.
 class LinkedPair {
-public:
-    explicit LinkedPair(double bytesPerSecond = 0, std::size_t chunk = 0)
-        : link(time, bytesPerSecond, chunk)
-    {
+  public:
+    explicit LinkedPair(double bytesPerSecond = 0, std::size_t chunk = 0) : link(time, bytesPerSecond, chunk) {
         a.onWrite = [this](const Bytes& w) { link.write(SimulatedLink::End::A, w.data(), w.size()); };
         b.onWrite = [this](const Bytes& w) { link.write(SimulatedLink::End::B, w.data(), w.size()); };
-        link.connect(SimulatedLink::End::A, [this](const std::uint8_t* d, std::size_t n) { sender.processInput(d, n); });
-        link.connect(SimulatedLink::End::B, [this](const std::uint8_t* d, std::size_t n) { receiver.processInput(d, n); });
+        link.connect(SimulatedLink::End::A,
+                     [this](const std::uint8_t* d, std::size_t n) { sender.processInput(d, n); });
+        link.connect(SimulatedLink::End::B,
+                     [this](const std::uint8_t* d, std::size_t n) { receiver.processInput(d, n); });
     }
 
     // Offers the file, accepts it when the offer shows, runs until both ends are done or
     // `limit` of simulated time has passed.
-    void transfer(const Bytes& file, Millis limit = 3600s)
-    {
+    void transfer(const Bytes& file, Millis limit = 3600s) {
         sender.sender().chooseSendFile(aDir.write("payload.bin", file));
         sender.sender().offer();
         runUntil([this] { return receiver.receiver().window().shown; }, limit);
@@ -144,15 +141,12 @@ public:
         runUntil([this] { return done(); }, limit);
     }
     bool done() { return !receiver.receiver().receiving() && !sender.sender().window().shown && sentPackets() > 0; }
-    template <typename Predicate>
-    void runUntil(Predicate predicate, Millis limit)
-    {
+    template <typename Predicate> void runUntil(Predicate predicate, Millis limit) {
         const Millis end = time.now() + limit;
         while (!predicate() && time.now() < end && time.fireNext()) {
         }
     }
-    std::size_t sentPackets() const
-    {
+    std::size_t sentPackets() const {
         std::size_t n = 0;
         for (const Bytes& w : a.writes)
             n += text(w).starts_with("DTDT0");
@@ -177,8 +171,7 @@ struct SizeCase {
 
 class TransferOfSize : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(TransferOfSize, ArrivesIdenticalInTheExpectedFrames)
-{
+TEST_P(TransferOfSize, ArrivesIdenticalInTheExpectedFrames) {
     LinkedPair pair(11520, 4096);
     const Bytes file = randomBytes(GetParam().size, 3);
     pair.transfer(file);
@@ -197,12 +190,11 @@ TEST_P(TransferOfSize, ArrivesIdenticalInTheExpectedFrames)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TransferOfSize,
-                         ::testing::Values(SizeCase{1, {29}}, SizeCase{32768, {32796}},
-                                           SizeCase{65536, {32796, 32796}}, SizeCase{40000, {32796, 7260}}),
+                         ::testing::Values(SizeCase{1, {29}}, SizeCase{32768, {32796}}, SizeCase{65536, {32796, 32796}},
+                                           SizeCase{40000, {32796, 7260}}),
                          [](const ::testing::TestParamInfo<SizeCase>& c) { return std::to_string(c.param.size); });
 
-TEST(Exchange, AnEmptyFileIsAcceptedButNothingIsSent)
-{
+TEST(Exchange, AnEmptyFileIsAcceptedButNothingIsSent) {
     LinkedPair pair(11520);
     pair.transfer({}, 10s);
     EXPECT_EQ(pair.sentPackets(), 0u);
@@ -212,8 +204,7 @@ TEST(Exchange, AnEmptyFileIsAcceptedButNothingIsSent)
     EXPECT_TRUE(pair.received().empty());
 }
 
-TEST(Exchange, AMegabyteOfRandomBytesArrivesIdentical)
-{
+TEST(Exchange, AMegabyteOfRandomBytesArrivesIdentical) {
     LinkedPair pair(11520, 1024);
     const Bytes file = randomBytes(1 << 20, 11);
     pair.transfer(file);
@@ -222,16 +213,14 @@ TEST(Exchange, AMegabyteOfRandomBytesArrivesIdentical)
     EXPECT_TRUE(pair.a.messages.empty());
 }
 
-TEST(Exchange, DeliveriesOfOneByteAtATimeCarryTheWholeTransfer)
-{
+TEST(Exchange, DeliveriesOfOneByteAtATimeCarryTheWholeTransfer) {
     LinkedPair pair(0, 1);
     const Bytes file = randomBytes(1000, 5);
     pair.transfer(file);
     EXPECT_EQ(pair.received(), file);
 }
 
-TEST(Exchange, APacketWithADamagedNumberIsRepairedByItsRepeat)
-{
+TEST(Exchange, APacketWithADamagedNumberIsRepairedByItsRepeat) {
     LinkedPair pair(11520, 4096);
     int packets = 0;
     pair.link.setFilter(SimulatedLink::End::A, [&](Bytes& w) {
@@ -247,22 +236,22 @@ TEST(Exchange, APacketWithADamagedNumberIsRepairedByItsRepeat)
     EXPECT_TRUE(pair.a.messages.empty());
 }
 
-TEST(Exchange, ALostAcknowledgementIsRepairedWithoutStoringThePacketTwice)
-{
+TEST(Exchange, ALostAcknowledgementIsRepairedWithoutStoringThePacketTwice) {
     LinkedPair pair(11520, 4096);
     int acks = 0;
-    pair.link.setFilter(SimulatedLink::End::B, [&](Bytes& w) { return !(text(w).starts_with("DODO0") && ++acks == 1); });
+    pair.link.setFilter(SimulatedLink::End::B,
+                        [&](Bytes& w) { return !(text(w).starts_with("DODO0") && ++acks == 1); });
     const Bytes file = randomBytes(2 * 32768 + 100, 9);
     pair.transfer(file);
     EXPECT_EQ(pair.received(), file);
     EXPECT_EQ(pair.sentPackets(), 4u);
 }
 
-TEST(Exchange, ALostLastAcknowledgementIsRepairedAfterTheReceiverHasFinished)
-{
+TEST(Exchange, ALostLastAcknowledgementIsRepairedAfterTheReceiverHasFinished) {
     LinkedPair pair(11520, 4096);
     int acks = 0;
-    pair.link.setFilter(SimulatedLink::End::B, [&](Bytes& w) { return !(text(w).starts_with("DODO0") && ++acks == 2); });
+    pair.link.setFilter(SimulatedLink::End::B,
+                        [&](Bytes& w) { return !(text(w).starts_with("DODO0") && ++acks == 2); });
     const Bytes file = randomBytes(32768 + 100, 10);
     pair.transfer(file);
     EXPECT_EQ(pair.received(), file);
@@ -270,8 +259,7 @@ TEST(Exchange, ALostLastAcknowledgementIsRepairedAfterTheReceiverHasFinished)
     EXPECT_FALSE(pair.sender.sender().window().shown);
 }
 
-TEST(Exchange, APacketThatNeverCompletesIsReportedAndRepeated)
-{
+TEST(Exchange, APacketThatNeverCompletesIsReportedAndRepeated) {
     LinkedPair pair(11520, 4096);
     int packets = 0;
     pair.link.setFilter(SimulatedLink::End::A, [&](Bytes& w) {
@@ -285,8 +273,7 @@ TEST(Exchange, APacketThatNeverCompletesIsReportedAndRepeated)
     EXPECT_NE(pair.b.wire().find("ERER0DATASENDERER1"), std::string::npos);
 }
 
-TEST(Exchange, ASenderThatCancelsLeavesTheReceiverToEndByItselfWithThePartItGot)
-{
+TEST(Exchange, ASenderThatCancelsLeavesTheReceiverToEndByItselfWithThePartItGot) {
     LinkedPair pair(11520, 4096);
     const Bytes file = randomBytes(3 * 32768, 13);
     pair.sender.sender().chooseSendFile(pair.aDir.write("payload.bin", file));
@@ -301,14 +288,14 @@ TEST(Exchange, ASenderThatCancelsLeavesTheReceiverToEndByItselfWithThePartItGot)
     EXPECT_GE(pair.time.now() - cancelled, 4 * 90000ms);
     EXPECT_LE(pair.time.now() - cancelled, 4 * 90000ms + 60000ms);
     EXPECT_FALSE(pair.receiver.receiver().window().shown);
-    EXPECT_EQ(pair.b.messages, std::vector<std::string>{"Прием файла не завершен: принято 32768 из 98304 байт.\n"
-                                                        "Принятая часть сохранена в файле ReseiveFile/payload.bin.part"});
+    EXPECT_EQ(pair.b.messages,
+              std::vector<std::string>{"Прием файла не завершен: принято 32768 из 98304 байт.\n"
+                                       "Принятая часть сохранена в файле ReseiveFile/payload.bin.part"});
     EXPECT_EQ(pair.bDir.read("ReseiveFile/payload.bin.part"), Bytes(file.begin(), file.begin() + 32768));
     EXPECT_FALSE(std::filesystem::exists(pair.bDir.path() / "ReseiveFile/payload.bin"));
 }
 
-TEST(Exchange, ASenderThatGivesUpIsFollowedByTheReceiverWithinItsOwnTimeOut)
-{
+TEST(Exchange, ASenderThatGivesUpIsFollowedByTheReceiverWithinItsOwnTimeOut) {
     LinkedPair pair(11520, 4096);
     const Bytes file = randomBytes(3 * 32768, 14);
     bool linkDown = false;
@@ -323,7 +310,8 @@ TEST(Exchange, ASenderThatGivesUpIsFollowedByTheReceiverWithinItsOwnTimeOut)
     pair.runUntil([&] { return !pair.receiver.receiver().receiving() && !pair.sender.sender().window().shown; }, 3600s);
     EXPECT_EQ(pair.a.messages, std::vector<std::string>{"Нет соединения или нет ответа удаленной стороны"});
     ASSERT_EQ(pair.b.messages.size(), 1u);
-    EXPECT_TRUE(pair.b.messages[0].starts_with("Прием файла не завершен: принято 65536 из 98304 байт.")) << pair.b.messages[0];
+    EXPECT_TRUE(pair.b.messages[0].starts_with("Прием файла не завершен: принято 65536 из 98304 байт."))
+        << pair.b.messages[0];
     EXPECT_EQ(pair.bDir.read("ReseiveFile/payload.bin.part"), Bytes(file.begin(), file.begin() + 65536));
 }
 
@@ -335,8 +323,7 @@ struct TagFileCase {
 
 class TagFile : public ::testing::TestWithParam<TagFileCase> {};
 
-TEST_P(TagFile, ArrivesIdenticalWithoutARepeat)
-{
+TEST_P(TagFile, ArrivesIdenticalWithoutARepeat) {
     LinkedPair pair(11520, GetParam().chunk);
     const std::string tags = "DTDT1DTDT0FNFN1FOFO1DODO1ERER1FNFN0DODO0";
     Bytes file;

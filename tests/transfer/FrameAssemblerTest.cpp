@@ -1,5 +1,5 @@
-#include "TransferTestSupport.h"
 #include "transfer/FrameAssembler.h"
+#include "TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,9 @@ struct Seen {
 };
 
 class RecordingSink final : public FrameSink {
-public:
+  public:
     void frameOpened(Type type) override { opened.push_back(type); }
-    void frameComplete(Type type, std::span<const std::uint8_t> data) override
-    {
+    void frameComplete(Type type, std::span<const std::uint8_t> data) override {
         complete.push_back({type, std::string(data.begin(), data.end())});
     }
     void frameDropped() override { ++dropped; }
@@ -28,9 +27,8 @@ public:
 };
 
 class Assembler : public ::testing::Test {
-protected:
-    void deliver(const std::string& data)
-    {
+  protected:
+    void deliver(const std::string& data) {
         assembler.feed(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     }
     RecordingSink sink;
@@ -52,8 +50,7 @@ struct SplitCase {
 
 class FrameSplit : public Assembler, public ::testing::WithParamInterface<SplitCase> {};
 
-TEST_P(FrameSplit, IsRecognisedOnceWhenItsLastByteArrives)
-{
+TEST_P(FrameSplit, IsRecognisedOnceWhenItsLastByteArrives) {
     const SplitCase& c = GetParam();
     std::size_t at = 0;
     for (std::size_t cut : c.cuts) {
@@ -69,8 +66,7 @@ TEST_P(FrameSplit, IsRecognisedOnceWhenItsLastByteArrives)
     EXPECT_FALSE(assembler.anyOpen());
 }
 
-std::vector<std::size_t> ones(std::size_t n)
-{
+std::vector<std::size_t> ones(std::size_t n) {
     return std::vector<std::size_t>(n, 1);
 }
 
@@ -87,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"PacketByteByByte", SmallPacket, Type::DataPacket, ones(28)}),
     [](const ::testing::TestParamInfo<SplitCase>& split) { return split.param.name; });
 
-TEST_F(Assembler, TestsNothingWhileFewerThanFiveBytesAreHeld)
-{
+TEST_F(Assembler, TestsNothingWhileFewerThanFiveBytesAreHeld) {
     deliver("FNFN");
     EXPECT_TRUE(sink.opened.empty());
     EXPECT_EQ(assembler.length(), 4u);
@@ -97,8 +92,7 @@ TEST_F(Assembler, TestsNothingWhileFewerThanFiveBytesAreHeld)
     EXPECT_TRUE(assembler.isOpen(Type::Announcement));
 }
 
-TEST_F(Assembler, DiscardsBytesThatDoNotStartWithAnOpeningTagThenRecognisesTheNextFrame)
-{
+TEST_F(Assembler, DiscardsBytesThatDoNotStartWithAnOpeningTagThenRecognisesTheNextFrame) {
     deliver("hello world");
     EXPECT_EQ(assembler.length(), 0u);
     EXPECT_TRUE(sink.opened.empty());
@@ -107,8 +101,7 @@ TEST_F(Assembler, DiscardsBytesThatDoNotStartWithAnOpeningTagThenRecognisesTheNe
     EXPECT_EQ(sink.complete[0].type, Type::Answer);
 }
 
-TEST_F(Assembler, ReportsOpeningOfEveryTypeInOrderOfArrival)
-{
+TEST_F(Assembler, ReportsOpeningOfEveryTypeInOrderOfArrival) {
     deliver(Announcement.substr(0, 10));
     deliver(Announcement.substr(10));
     deliver(SmallPacket);
@@ -116,8 +109,7 @@ TEST_F(Assembler, ReportsOpeningOfEveryTypeInOrderOfArrival)
     EXPECT_EQ(sink.opened, (std::vector<Type>{Type::Announcement, Type::DataPacket, Type::Answer}));
 }
 
-TEST_F(Assembler, BytesAfterAClosingTagKeepTheFrameOpenUntilALaterDeliveryEndsWithATag)
-{
+TEST_F(Assembler, BytesAfterAClosingTagKeepTheFrameOpenUntilALaterDeliveryEndsWithATag) {
     deliver(Ack + "DODO0");
     EXPECT_TRUE(sink.complete.empty());
     EXPECT_TRUE(assembler.isOpen(Type::PacketAck));
@@ -127,8 +119,7 @@ TEST_F(Assembler, BytesAfterAClosingTagKeepTheFrameOpenUntilALaterDeliveryEndsWi
     EXPECT_EQ(sink.complete[0].bytes, Ack + "DODO0" + "4" + zeros(9) + "DODO1");
 }
 
-TEST_F(Assembler, AnOpenFrameIsHandledAsTheTypeOfTheClosingTagThatEndsIt)
-{
+TEST_F(Assembler, AnOpenFrameIsHandledAsTheTypeOfTheClosingTagThatEndsIt) {
     deliver("FNFN0abc");
     deliver("DODO1");
     ASSERT_EQ(sink.complete.size(), 1u);
@@ -138,8 +129,7 @@ TEST_F(Assembler, AnOpenFrameIsHandledAsTheTypeOfTheClosingTagThatEndsIt)
     EXPECT_TRUE(assembler.isOpen(Type::Announcement));
 }
 
-TEST_F(Assembler, ResetClearsBufferAndEveryFlagWhileClearKeepsTheFlags)
-{
+TEST_F(Assembler, ResetClearsBufferAndEveryFlagWhileClearKeepsTheFlags) {
     deliver("DTDT0partial");
     assembler.clear();
     EXPECT_EQ(assembler.length(), 0u);
@@ -150,13 +140,11 @@ TEST_F(Assembler, ResetClearsBufferAndEveryFlagWhileClearKeepsTheFlags)
     EXPECT_FALSE(assembler.anyOpen());
 }
 
-std::string maxPacket(char fill)
-{
+std::string maxPacket(char fill) {
     return "DTDT0" + std::string("1") + zeros(9) + "32768" + zeros(3) + std::string(32768, fill) + "DTDT1";
 }
 
-TEST_F(Assembler, AssemblesAFrameOfTheFullBufferSizeSplitAnywhere)
-{
+TEST_F(Assembler, AssemblesAFrameOfTheFullBufferSizeSplitAnywhere) {
     const std::string packet = maxPacket('q');
     ASSERT_EQ(packet.size(), 32796u);
     for (std::size_t cut : {std::size_t{1}, std::size_t{16384}, std::size_t{32795}}) {
@@ -169,8 +157,7 @@ TEST_F(Assembler, AssemblesAFrameOfTheFullBufferSizeSplitAnywhere)
     EXPECT_EQ(sink.dropped, 0);
 }
 
-TEST_F(Assembler, DropsAnOpenFrameThatWouldOverflowAndAssemblesWhatFollows)
-{
+TEST_F(Assembler, DropsAnOpenFrameThatWouldOverflowAndAssemblesWhatFollows) {
     deliver("DTDT0" + std::string(32785, 'x')); // 32790 bytes of a packet whose end was lost
     deliver(Ack);
     EXPECT_EQ(sink.dropped, 1);
@@ -180,8 +167,7 @@ TEST_F(Assembler, DropsAnOpenFrameThatWouldOverflowAndAssemblesWhatFollows)
     EXPECT_FALSE(assembler.isOpen(Type::DataPacket));
 }
 
-TEST_F(Assembler, ARepeatedFullPacketAfterALostClosingTagArrivesWhole)
-{
+TEST_F(Assembler, ARepeatedFullPacketAfterALostClosingTagArrivesWhole) {
     deliver(maxPacket('a').substr(0, 20000));
     deliver(maxPacket('b'));
     EXPECT_EQ(sink.dropped, 1);
@@ -189,8 +175,7 @@ TEST_F(Assembler, ARepeatedFullPacketAfterALostClosingTagArrivesWhole)
     EXPECT_EQ(sink.complete[0].bytes, maxPacket('b'));
 }
 
-TEST_F(Assembler, KeepsOnlyTheTailOfADeliveryLargerThanTheBuffer)
-{
+TEST_F(Assembler, KeepsOnlyTheTailOfADeliveryLargerThanTheBuffer) {
     deliver(std::string(40000, 'g') + maxPacket('t'));
     ASSERT_EQ(sink.complete.size(), 1u);
     EXPECT_EQ(sink.complete[0].bytes, maxPacket('t'));

@@ -14,8 +14,7 @@
 
 namespace transfer::test {
 
-std::string findProgram(const std::vector<std::string>& names)
-{
+std::string findProgram(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         for (const char* dir : {"/usr/bin/", "/bin/", "/usr/local/bin/"}) {
             const std::string path = dir + name;
@@ -26,8 +25,7 @@ std::string findProgram(const std::vector<std::string>& names)
     return {};
 }
 
-bool openRawPty(int& master, int& slave)
-{
+bool openRawPty(int& master, int& slave) {
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
         return false;
     termios mode{};
@@ -38,16 +36,14 @@ bool openRawPty(int& master, int& slave)
     return true;
 }
 
-PtyPeer::~PtyPeer()
-{
+PtyPeer::~PtyPeer() {
     wait(std::chrono::milliseconds(0));
     if (master_ >= 0)
         ::close(master_);
 }
 
 bool PtyPeer::start(const std::vector<std::string>& argv, const std::filesystem::path& workDir, std::string& error,
-                    bool packetMode)
-{
+                    bool packetMode) {
     int slave = -1;
     if (!openRawPty(master_, slave)) {
         error = std::string("openpty: ") + std::strerror(errno);
@@ -80,8 +76,7 @@ bool PtyPeer::start(const std::vector<std::string>& argv, const std::filesystem:
     return true;
 }
 
-bool PtyPeer::write(const std::uint8_t* data, std::size_t size)
-{
+bool PtyPeer::write(const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t put = ::write(master_, data, size);
         if (put < 0 && (errno == EINTR || errno == EAGAIN))
@@ -94,8 +89,7 @@ bool PtyPeer::write(const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-std::vector<std::uint8_t> PtyPeer::read(std::chrono::milliseconds timeout)
-{
+std::vector<std::uint8_t> PtyPeer::read(std::chrono::milliseconds timeout) {
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0 || !(p.revents & POLLIN))
         return {};
@@ -114,15 +108,13 @@ std::vector<std::uint8_t> PtyPeer::read(std::chrono::milliseconds timeout)
     return data;
 }
 
-void PtyPeer::drain()
-{
+void PtyPeer::drain() {
     while (!read(std::chrono::milliseconds(0)).empty()) {
     }
     ::tcflush(master_, TCIOFLUSH);
 }
 
-int PtyPeer::wait(std::chrono::milliseconds timeout)
-{
+int PtyPeer::wait(std::chrono::milliseconds timeout) {
     if (child_ <= 0)
         return -1;
     const auto end = std::chrono::steady_clock::now() + timeout;

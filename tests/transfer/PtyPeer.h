@@ -16,7 +16,7 @@ namespace transfer::test {
 std::string findProgram(const std::vector<std::string>& names);
 
 class PtyPeer {
-public:
+  public:
     PtyPeer() = default;
     ~PtyPeer();
     PtyPeer(const PtyPeer&) = delete;
@@ -38,7 +38,7 @@ public:
     // Packet mode: how many times the program has flushed its unread input so far.
     std::size_t inputFlushes() const { return flushes_; }
 
-private:
+  private:
     int master_ = -1;
     pid_t child_ = -1;
     bool packetMode_ = false;

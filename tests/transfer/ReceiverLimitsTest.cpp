@@ -14,38 +14,32 @@
 namespace transfer::test {
 namespace {
 
-std::string announcement(const std::string& name, const std::string& size)
-{
+std::string announcement(const std::string& name, const std::string& size) {
     return "FNFN0" + name + zeros(50 - name.size()) + size + zeros(20 - size.size()) + "FNFN1";
 }
 
-std::string ack(int number)
-{
+std::string ack(int number) {
     const std::string digits = std::to_string(number);
     return "DODO0" + digits + zeros(10 - digits.size()) + "DODO1";
 }
 
 // A packet frame with its own length field; `length` overrides the field's text.
-std::string packet(const std::string& number, const std::string& data, std::string length = {})
-{
+std::string packet(const std::string& number, const std::string& data, std::string length = {}) {
     if (length.empty())
         length = std::to_string(data.size());
     return "DTDT0" + number + zeros(10 - number.size()) + length + zeros(8 - length.size()) + data + "DTDT1";
 }
 
 class Limits : public ::testing::Test {
-protected:
-    void deliver(const std::string& data)
-    {
+  protected:
+    void deliver(const std::string& data) {
         transfer.processInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     }
     // A complete frame handed to the receiver as it is, as a far end's fuzzer would.
-    void hand(const std::string& frame)
-    {
+    void hand(const std::string& frame) {
         transfer.receiver().packetReceived({reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size()});
     }
-    void offerAndAccept(std::size_t size)
-    {
+    void offerAndAccept(std::size_t size) {
         deliver(announcement("report.bin", std::to_string(size)));
         transfer.receiver().acceptFile();
         rec.clear();
@@ -67,8 +61,7 @@ struct LastPacketCase {
 
 class HostileLastPacket : public Limits, public ::testing::WithParamInterface<LastPacketCase> {};
 
-TEST_P(HostileLastPacket, IsNotStoredAndTheRightOneStillIs)
-{
+TEST_P(HostileLastPacket, IsNotStoredAndTheRightOneStillIs) {
     offerAndAccept(40000);
     deliver(packet("1", full1));
     rec.clear();
@@ -80,8 +73,7 @@ TEST_P(HostileLastPacket, IsNotStoredAndTheRightOneStillIs)
     EXPECT_EQ(rec.wire(), ack(2));
 }
 
-std::string withTags(std::string frame, const std::string& opening, const std::string& closing)
-{
+std::string withTags(std::string frame, const std::string& opening, const std::string& closing) {
     frame.replace(0, 5, opening);
     frame.replace(frame.size() - 5, 5, closing);
     return frame;
@@ -101,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         LastPacketCase{"NumberedThree", packet("3", std::string(7232, 'n'))}),
     [](const ::testing::TestParamInfo<LastPacketCase>& c) { return c.param.name; });
 
-TEST_F(Limits, RandomFramesFromTheFarEndNeverStoreMoreThanTheAnnouncedSize)
-{
+TEST_F(Limits, RandomFramesFromTheFarEndNeverStoreMoreThanTheAnnouncedSize) {
     std::mt19937 random(5);
     const std::vector<std::size_t> lengths = {0, 1, 100, 7231, 7232, 7233, 32767, 32768};
     const std::vector<std::string> numbers = {"1", "2", "3", "0", "x"};
@@ -110,7 +101,8 @@ TEST_F(Limits, RandomFramesFromTheFarEndNeverStoreMoreThanTheAnnouncedSize)
         offerAndAccept(40000);
         for (int i = 0; i < 40; ++i) {
             const std::size_t n = lengths[random() % lengths.size()];
-            const std::string field = random() % 3 == 0 ? std::to_string(lengths[random() % lengths.size()]) : std::to_string(n);
+            const std::string field =
+                random() % 3 == 0 ? std::to_string(lengths[random() % lengths.size()]) : std::to_string(n);
             hand(packet(numbers[random() % numbers.size()], std::string(n, 'r'), field));
             ASSERT_LE(stored().size(), 40000u) << "run " << run;
         }
@@ -119,9 +111,8 @@ TEST_F(Limits, RandomFramesFromTheFarEndNeverStoreMoreThanTheAnnouncedSize)
 
 // Writes beyond `limit` bytes fail as on a full disk (EFBIG instead of ENOSPC).
 class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
         previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit lowered = previous_;
@@ -129,15 +120,14 @@ public:
         ::setrlimit(RLIMIT_FSIZE, &lowered);
     }
     ~FileSizeLimit() { lift(); }
-    void lift()
-    {
+    void lift() {
         ::setrlimit(RLIMIT_FSIZE, &previous_);
         std::signal(SIGXFSZ, previousSignal_);
     }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit previous_{};
     void (*previousSignal_)(int) = SIG_DFL;
 };
@@ -150,8 +140,7 @@ struct DiskFullCase {
 
 class DiskFull : public Limits, public ::testing::WithParamInterface<DiskFullCase> {};
 
-TEST_P(DiskFull, APacketIsStoredWholeOrNotAtAllAndItsRepeatLandsInPlace)
-{
+TEST_P(DiskFull, APacketIsStoredWholeOrNotAtAllAndItsRepeatLandsInPlace) {
     const std::string file = full1 + tail;
     const std::vector<std::string> packets = {packet("1", full1), packet("2", tail)};
     const int failing = GetParam().failingPacket;
@@ -164,7 +153,8 @@ TEST_P(DiskFull, APacketIsStoredWholeOrNotAtAllAndItsRepeatLandsInPlace)
     const std::string path = (dir.path() / "ReseiveFile/report.bin").string();
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0], "Ошибка записи в файл \"" + path + "\": " + std::strerror(EFBIG));
-    EXPECT_EQ(stored(), file.substr(0, static_cast<std::size_t>(failing - 1) * 32768)) << "cut back to the last whole packet";
+    EXPECT_EQ(stored(), file.substr(0, static_cast<std::size_t>(failing - 1) * 32768))
+        << "cut back to the last whole packet";
     EXPECT_EQ(rec.wire().find(ack(failing)), std::string::npos) << "a packet not stored is not acknowledged";
 
     // Space freed; the sender repeats the packet, then sends the rest.
@@ -175,12 +165,12 @@ TEST_P(DiskFull, APacketIsStoredWholeOrNotAtAllAndItsRepeatLandsInPlace)
     EXPECT_FALSE(transfer.receiver().receiving());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, DiskFull,
-    ::testing::Values(DiskFullCase{"NothingFits", 0, 1}, DiskFullCase{"PartOfTheFirstPacketFits", 1000, 1},
-                      DiskFullCase{"OneByteOfTheLastPacketFits", 32769, 2},
-                      DiskFullCase{"AllButOneByteOfTheLastPacketFits", 32768 + 7231, 2}),
-    [](const ::testing::TestParamInfo<DiskFullCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Limits, DiskFull,
+                         ::testing::Values(DiskFullCase{"NothingFits", 0, 1},
+                                           DiskFullCase{"PartOfTheFirstPacketFits", 1000, 1},
+                                           DiskFullCase{"OneByteOfTheLastPacketFits", 32769, 2},
+                                           DiskFullCase{"AllButOneByteOfTheLastPacketFits", 32768 + 7231, 2}),
+                         [](const ::testing::TestParamInfo<DiskFullCase>& c) { return c.param.name; });
 
 } // namespace
 } // namespace transfer::test

@@ -13,51 +13,43 @@ using namespace std::chrono_literals;
 const std::string Accept = "FOFO0RECEIVEOKFOFO1";
 const std::string Refuse = "FOFO0RECEIVENOFOFO1";
 // What a reception that ends unfinished says: the counts and the name the part was kept under.
-std::string incomplete(std::size_t stored, std::size_t size, const std::string& name)
-{
+std::string incomplete(std::size_t stored, std::size_t size, const std::string& name) {
     return "Прием файла не завершен: принято " + std::to_string(stored) + " из " + std::to_string(size) +
            " байт.\nПринятая часть сохранена в файле ReseiveFile/" + name + ".part";
 }
 
-std::string done(const std::string& name, std::size_t size, const std::string& time)
-{
+std::string done(const std::string& name, std::size_t size, const std::string& time) {
     return "Файл принят: ReseiveFile/" + name + ", " + std::to_string(size) + " байт, время приема " + time;
 }
 
-std::string announcement(const std::string& name, const std::string& size)
-{
+std::string announcement(const std::string& name, const std::string& size) {
     return "FNFN0" + name + zeros(50 - name.size()) + size + zeros(20 - size.size()) + "FNFN1";
 }
 
-std::string ack(int number)
-{
+std::string ack(int number) {
     const std::string digits = std::to_string(number);
     return "DODO0" + digits + zeros(10 - digits.size()) + "DODO1";
 }
 
-std::string packet(const std::string& number, const std::string& data)
-{
+std::string packet(const std::string& number, const std::string& data) {
     const std::string length = std::to_string(data.size());
     return "DTDT0" + number + zeros(10 - number.size()) + length + zeros(8 - length.size()) + data + "DTDT1";
 }
 
 class Receiver : public ::testing::Test {
-protected:
+  protected:
     FileReceiver& receiver() { return transfer.receiver(); }
-    void deliver(const std::string& data)
-    {
+    void deliver(const std::string& data) {
         transfer.processInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     }
     const Timer& timer(std::string_view name) { return *time.timer(name); }
-    void offerAndAccept(const std::string& name, std::size_t size)
-    {
+    void offerAndAccept(const std::string& name, std::size_t size) {
         deliver(announcement(name, std::to_string(size)));
         receiver().acceptFile();
         rec.clear();
     }
     std::string received(const std::string& name) { return text(dir.read("ReseiveFile/" + name)); }
-    std::vector<std::string> directoryEntries(const std::filesystem::path& path)
-    {
+    std::vector<std::string> directoryEntries(const std::filesystem::path& path) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path))
             names.push_back(entry.path().filename().string());
@@ -74,8 +66,7 @@ protected:
     const std::string tail = std::string(7232, 'c');
 };
 
-TEST_F(Receiver, AnAnnouncementShowsTheOfferedNameAndSize)
-{
+TEST_F(Receiver, AnAnnouncementShowsTheOfferedNameAndSize) {
     deliver(announcement(toCp1251("отчет.bin"), "40000"));
     const ReceiveWindow& w = receiver().window();
     EXPECT_TRUE(w.shown);
@@ -87,8 +78,7 @@ TEST_F(Receiver, AnAnnouncementShowsTheOfferedNameAndSize)
 
 class WrongAnnouncementLength : public Receiver, public ::testing::WithParamInterface<int> {};
 
-TEST_P(WrongAnnouncementLength, IsDroppedWithoutReply)
-{
+TEST_P(WrongAnnouncementLength, IsDroppedWithoutReply) {
     std::string frame = announcement("a.bin", "10");
     if (GetParam() < 0)
         frame.erase(60, 1);
@@ -102,8 +92,7 @@ TEST_P(WrongAnnouncementLength, IsDroppedWithoutReply)
 
 INSTANTIATE_TEST_SUITE_P(SeventyNineOrEightyOne, WrongAnnouncementLength, ::testing::Values(-1, 1));
 
-TEST_F(Receiver, AcceptingCreatesTheFileAndAnswers)
-{
+TEST_F(Receiver, AcceptingCreatesTheFileAndAnswers) {
     deliver(announcement("report.bin", "40000"));
     receiver().acceptFile();
     EXPECT_EQ(rec.wire(), Accept);
@@ -117,8 +106,7 @@ TEST_F(Receiver, AcceptingCreatesTheFileAndAnswers)
     EXPECT_TRUE(receiver().receiving());
 }
 
-TEST_F(Receiver, RefusingAnswersNoAndCreatesNothing)
-{
+TEST_F(Receiver, RefusingAnswersNoAndCreatesNothing) {
     deliver(announcement("report.bin", "40000"));
     receiver().refuseFile();
     EXPECT_EQ(rec.wire(), Refuse);
@@ -127,8 +115,7 @@ TEST_F(Receiver, RefusingAnswersNoAndCreatesNothing)
     EXPECT_TRUE(rec.messages.empty());
 }
 
-TEST_F(Receiver, AnEditedNameIsTheOneStored)
-{
+TEST_F(Receiver, AnEditedNameIsTheOneStored) {
     deliver(announcement("report.bin", "3"));
     receiver().setNameText("renamed.bin");
     receiver().acceptFile();
@@ -143,8 +130,7 @@ struct NameCase {
 
 class KeptName : public Receiver, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(KeptName, IsWhatFollowsTheLastSeparator)
-{
+TEST_P(KeptName, IsWhatFollowsTheLastSeparator) {
     deliver(announcement(GetParam().offered, "1"));
     receiver().acceptFile();
     EXPECT_TRUE(rec.messages.empty());
@@ -164,8 +150,7 @@ struct RefusedCase {
 
 class RefusedName : public Receiver, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedName, IsNotAcceptedAndNothingIsCreated)
-{
+TEST_P(RefusedName, IsNotAcceptedAndNothingIsCreated) {
     deliver(announcement("placeholder", "1"));
     receiver().setNameText(GetParam().offered);
     receiver().acceptFile();
@@ -183,14 +168,12 @@ const std::string Control = "Файл не принят: имя файла со�
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedName,
                          ::testing::Values(RefusedCase{"", Empty}, RefusedCase{"dir\\", Empty},
-                                           RefusedCase{"C:", Empty}, RefusedCase{".", Dots},
-                                           RefusedCase{"..", Dots}, RefusedCase{"a\\..", Dots},
-                                           RefusedCase{"a\tb.bin", Control}, RefusedCase{"x\x7f", Control},
-                                           RefusedCase{"bell\a", Control},
+                                           RefusedCase{"C:", Empty}, RefusedCase{".", Dots}, RefusedCase{"..", Dots},
+                                           RefusedCase{"a\\..", Dots}, RefusedCase{"a\tb.bin", Control},
+                                           RefusedCase{"x\x7f", Control}, RefusedCase{"bell\a", Control},
                                            RefusedCase{"c1\xc2\x98.bin", Control}));
 
-TEST_F(Receiver, AMissingReceiveDirectoryShowsTheSystemErrorAndSendsNothing)
-{
+TEST_F(Receiver, AMissingReceiveDirectoryShowsTheSystemErrorAndSendsNothing) {
     std::filesystem::remove_all(dir.path() / "ReseiveFile");
     deliver(announcement("a.bin", "10"));
     receiver().acceptFile();
@@ -200,16 +183,14 @@ TEST_F(Receiver, AMissingReceiveDirectoryShowsTheSystemErrorAndSendsNothing)
     EXPECT_TRUE(receiver().window().shown);
 }
 
-TEST_F(Receiver, ASizeThatIsNotANumberShowsTheConversionErrorAndSendsNothing)
-{
+TEST_F(Receiver, ASizeThatIsNotANumberShowsTheConversionErrorAndSendsNothing) {
     deliver(announcement("a.bin", "12x"));
     receiver().acceptFile();
     EXPECT_EQ(rec.messages, std::vector<std::string>{"'12x' не является целым числом"});
     EXPECT_TRUE(rec.writes.empty());
 }
 
-TEST_F(Receiver, AnEmptyOfferIsStillAcceptedWithItsMessage)
-{
+TEST_F(Receiver, AnEmptyOfferIsStillAcceptedWithItsMessage) {
     deliver(announcement("empty.bin", "0"));
     receiver().acceptFile();
     EXPECT_EQ(rec.wire(), Accept);
@@ -220,8 +201,7 @@ TEST_F(Receiver, AnEmptyOfferIsStillAcceptedWithItsMessage)
     EXPECT_EQ(rec.messages.size(), 1u); // nothing was missing
 }
 
-TEST_F(Receiver, PacketsAreStoredAndAcknowledgedAndTheLastEndsTheReception)
-{
+TEST_F(Receiver, PacketsAreStoredAndAcknowledgedAndTheLastEndsTheReception) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("1", full1));
     EXPECT_EQ(rec.wire(), ack(1));
@@ -236,8 +216,7 @@ TEST_F(Receiver, PacketsAreStoredAndAcknowledgedAndTheLastEndsTheReception)
     EXPECT_EQ(rec.messages, std::vector<std::string>{done("report.bin", 40000, "00:00:00")});
 }
 
-TEST_F(Receiver, AFullLastPacketIsTakenWhenTheSizeIsAMultipleOfThePacket)
-{
+TEST_F(Receiver, AFullLastPacketIsTakenWhenTheSizeIsAMultipleOfThePacket) {
     offerAndAccept("big.bin", 65536);
     deliver(packet("1", full1));
     deliver(packet("2", full2));
@@ -245,8 +224,7 @@ TEST_F(Receiver, AFullLastPacketIsTakenWhenTheSizeIsAMultipleOfThePacket)
     EXPECT_EQ(received("big.bin").size(), 65536u);
 }
 
-TEST_F(Receiver, APacketOfTheWrongLengthIsDroppedWithoutAcknowledgementOrDisplay)
-{
+TEST_F(Receiver, APacketOfTheWrongLengthIsDroppedWithoutAcknowledgementOrDisplay) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("1", full1.substr(1)));
     deliver(packet("2", tail + "!")); // a last packet one byte too long
@@ -255,8 +233,7 @@ TEST_F(Receiver, APacketOfTheWrongLengthIsDroppedWithoutAcknowledgementOrDisplay
     EXPECT_EQ(received("report.bin"), "");
 }
 
-TEST_F(Receiver, APacketWithADamagedNumberIsShownButNotTakenAndItsRepeatIsTaken)
-{
+TEST_F(Receiver, APacketWithADamagedNumberIsShownButNotTakenAndItsRepeatIsTaken) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("7", full1));
     EXPECT_TRUE(rec.writes.empty());
@@ -270,8 +247,7 @@ TEST_F(Receiver, APacketWithADamagedNumberIsShownButNotTakenAndItsRepeatIsTaken)
     EXPECT_EQ(received("report.bin"), full1 + tail);
 }
 
-TEST_F(Receiver, ARepeatAfterALostAcknowledgementIsAcknowledgedAgainAndNotStoredTwice)
-{
+TEST_F(Receiver, ARepeatAfterALostAcknowledgementIsAcknowledgedAgainAndNotStoredTwice) {
     offerAndAccept("three.bin", 3 * 32768);
     deliver(packet("1", full1));
     deliver(packet("1", full1));
@@ -282,8 +258,7 @@ TEST_F(Receiver, ARepeatAfterALostAcknowledgementIsAcknowledgedAgainAndNotStored
     EXPECT_EQ(received("three.bin"), full1 + full2);
 }
 
-TEST_F(Receiver, TheLastPacketRepeatedAfterTheEndIsAcknowledgedAgain)
-{
+TEST_F(Receiver, TheLastPacketRepeatedAfterTheEndIsAcknowledgedAgain) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("1", full1));
     deliver(packet("2", tail));
@@ -294,15 +269,13 @@ TEST_F(Receiver, TheLastPacketRepeatedAfterTheEndIsAcknowledgedAgain)
     EXPECT_EQ(rec.changes, 0); // the closed window is not refilled
 }
 
-TEST_F(Receiver, PacketsBeforeAnyAcceptanceAreIgnored)
-{
+TEST_F(Receiver, PacketsBeforeAnyAcceptanceAreIgnored) {
     deliver(announcement("a.bin", "3"));
     deliver(packet("1", "abc"));
     EXPECT_TRUE(rec.writes.empty());
 }
 
-TEST_F(Receiver, CancellingMidReceptionKeepsWhatArrivedAndSaysItIsIncomplete)
-{
+TEST_F(Receiver, CancellingMidReceptionKeepsWhatArrivedAndSaysItIsIncomplete) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("1", full1));
     rec.clear();
@@ -317,8 +290,7 @@ TEST_F(Receiver, CancellingMidReceptionKeepsWhatArrivedAndSaysItIsIncomplete)
     EXPECT_EQ(received("report.bin.part"), full1);
 }
 
-TEST_F(Receiver, AcceptingANewOfferEndsTheUnfinishedReception)
-{
+TEST_F(Receiver, AcceptingANewOfferEndsTheUnfinishedReception) {
     offerAndAccept("first.bin", 40000);
     deliver(packet("1", full1));
     deliver(announcement("second.bin", "3"));
@@ -330,8 +302,7 @@ TEST_F(Receiver, AcceptingANewOfferEndsTheUnfinishedReception)
     EXPECT_EQ(received("second.bin"), "xyz");
 }
 
-TEST_F(Receiver, ARepeatedAnnouncementRefreshesTheWindowWithoutTouchingTheReception)
-{
+TEST_F(Receiver, ARepeatedAnnouncementRefreshesTheWindowWithoutTouchingTheReception) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("1", full1));
     deliver(announcement("other.bin", "5"));
@@ -341,8 +312,7 @@ TEST_F(Receiver, ARepeatedAnnouncementRefreshesTheWindowWithoutTouchingTheRecept
     EXPECT_EQ(received("report.bin"), full1 + tail);
 }
 
-TEST_F(Receiver, AnAnnouncementThatDoesNotCompleteInTimeIsReported)
-{
+TEST_F(Receiver, AnAnnouncementThatDoesNotCompleteInTimeIsReported) {
     deliver("FNFN0abc");
     EXPECT_TRUE(timer("TimerReceiveAll").active());
     EXPECT_EQ(timer("TimerReceiveAll").interval(), 60000ms);
@@ -357,8 +327,7 @@ TEST_F(Receiver, AnAnnouncementThatDoesNotCompleteInTimeIsReported)
     EXPECT_FALSE(timer("TimerReceiveAll").active());
 }
 
-TEST_F(Receiver, APacketThatDoesNotCompleteInTimeIsReported)
-{
+TEST_F(Receiver, APacketThatDoesNotCompleteInTimeIsReported) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("1", full1).substr(0, 1000));
     time.advance(60000ms);
@@ -367,8 +336,7 @@ TEST_F(Receiver, APacketThatDoesNotCompleteInTimeIsReported)
     EXPECT_EQ(rec.wire(), "ERER0DATASENDERER1" + ack(1));
 }
 
-TEST_F(Receiver, AnOpenAcknowledgementIsNotReportedByTheReceiver)
-{
+TEST_F(Receiver, AnOpenAcknowledgementIsNotReportedByTheReceiver) {
     deliver("DODO0");
     EXPECT_FALSE(timer("TimerReceiveAll").active());
     time.advance(120000ms);
@@ -376,8 +344,7 @@ TEST_F(Receiver, AnOpenAcknowledgementIsNotReportedByTheReceiver)
     EXPECT_TRUE(transfer.assembler().isOpen(frame::Type::PacketAck));
 }
 
-TEST_F(Receiver, TheElapsedTimeShownIsTheRealTime)
-{
+TEST_F(Receiver, TheElapsedTimeShownIsTheRealTime) {
     ASSERT_TRUE(transfer.setAnswerTimeout("1000000")); // the reception waits longer than the hour
     offerAndAccept("report.bin", 40000);
     time.advance(3600s + 61s);

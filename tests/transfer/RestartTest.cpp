@@ -15,21 +15,18 @@ using namespace std::chrono_literals;
 
 const std::string Accept = "FOFO0RECEIVEOKFOFO1";
 
-std::string ack(int number)
-{
+std::string ack(int number) {
     const std::string digits = std::to_string(number);
     return "DODO0" + digits + zeros(10 - digits.size()) + "DODO1";
 }
 
 class Restart : public ::testing::Test {
-protected:
-    void deliver(const std::string& data)
-    {
+  protected:
+    void deliver(const std::string& data) {
         transfer.processInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     }
     // A file of three packets whose packet 2 is on its way.
-    void midTransfer()
-    {
+    void midTransfer() {
         sender().chooseSendFile(path);
         sender().offer();
         deliver(Accept);
@@ -57,8 +54,7 @@ struct FailedRestart {
 
 class RestartThatFails : public Restart, public ::testing::WithParamInterface<FailedRestart> {};
 
-TEST_P(RestartThatFails, StopsTheTransferWithItsMessageAndSendsNothingMore)
-{
+TEST_P(RestartThatFails, StopsTheTransferWithItsMessageAndSendsNothingMore) {
     midTransfer();
     GetParam().cause(*this, sender(), path, dir);
     deliver(Accept);
@@ -73,29 +69,28 @@ TEST_P(RestartThatFails, StopsTheTransferWithItsMessageAndSendsNothingMore)
     EXPECT_EQ(rec.messages.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, RestartThatFails,
-    ::testing::Values(
-        FailedRestart{"TheFileIsGone",
-                      [](Restart&, FileSender&, const std::filesystem::path& file, const ScratchDir&) {
-                          std::filesystem::remove(file);
-                      },
-                      "data.bin"},
-        FailedRestart{"TheLogDoesNotOpen",
-                      [](Restart&, FileSender&, const std::filesystem::path&, const ScratchDir& dir) {
-                          std::filesystem::remove_all(dir.path() / "Logs");
-                      },
-                      "FileLog.atl"},
-        FailedRestart{"TheSizeBoxHoldsNoNumber",
-                      [](Restart&, FileSender& s, const std::filesystem::path&, const ScratchDir&) { s.setSizeText("abc"); },
-                      "'abc' не является целым числом"},
-        FailedRestart{"TheSizeBoxSaysZero",
-                      [](Restart&, FileSender& s, const std::filesystem::path&, const ScratchDir&) { s.setSizeText("0"); },
-                      "Файл пуст, размер = 0 байт"}),
-    [](const ::testing::TestParamInfo<FailedRestart>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Causes, RestartThatFails,
+                         ::testing::Values(FailedRestart{"TheFileIsGone",
+                                                         [](Restart&, FileSender&, const std::filesystem::path& file,
+                                                            const ScratchDir&) { std::filesystem::remove(file); },
+                                                         "data.bin"},
+                                           FailedRestart{"TheLogDoesNotOpen",
+                                                         [](Restart&, FileSender&, const std::filesystem::path&,
+                                                            const ScratchDir& dir) {
+                                                             std::filesystem::remove_all(dir.path() / "Logs");
+                                                         },
+                                                         "FileLog.atl"},
+                                           FailedRestart{"TheSizeBoxHoldsNoNumber",
+                                                         [](Restart&, FileSender& s, const std::filesystem::path&,
+                                                            const ScratchDir&) { s.setSizeText("abc"); },
+                                                         "'abc' не является целым числом"},
+                                           FailedRestart{"TheSizeBoxSaysZero",
+                                                         [](Restart&, FileSender& s, const std::filesystem::path&,
+                                                            const ScratchDir&) { s.setSizeText("0"); },
+                                                         "Файл пуст, размер = 0 байт"}),
+                         [](const ::testing::TestParamInfo<FailedRestart>& c) { return c.param.name; });
 
-TEST_F(Restart, ASuccessfulRestartSendsTheFileFromItsFirstPacket)
-{
+TEST_F(Restart, ASuccessfulRestartSendsTheFileFromItsFirstPacket) {
     midTransfer();
     deliver(Accept);
     time.advance(10ms);
@@ -105,8 +100,7 @@ TEST_F(Restart, ASuccessfulRestartSendsTheFileFromItsFirstPacket)
     EXPECT_EQ(Bytes(rec.writes[0].begin() + 23, rec.writes[0].end() - 5), Bytes(file.begin(), file.begin() + 32768));
 }
 
-TEST_F(Restart, AFileShorterThanItsSizeBoxEndsTheTransferInsteadOfSendingZeros)
-{
+TEST_F(Restart, AFileShorterThanItsSizeBoxEndsTheTransferInsteadOfSendingZeros) {
     sender().chooseSendFile(path);
     sender().setSizeText(std::to_string(4 * 32768));
     sender().offer();

@@ -16,8 +16,7 @@ using namespace std::chrono_literals;
 
 RxUploadResult uploadToRx(const std::string& rx, const std::filesystem::path& workDir,
                           const std::filesystem::path& source, const std::string& received,
-                          std::chrono::seconds limit)
-{
+                          std::chrono::seconds limit) {
     RxUploadResult result;
     PtyPeer peer;
     // Checksum mode (no -c), binary, overwrite.

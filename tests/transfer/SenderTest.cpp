@@ -15,36 +15,31 @@ const std::string Refuse = "FOFO0RECEIVENOFOFO1";
 const std::string NoAnswer = "Нет соединения или нет ответа удаленной стороны";
 const std::string WriteFailed = std::string("O") + "шибка записи в порт"; // a Latin O
 
-std::string ack(int number)
-{
+std::string ack(int number) {
     const std::string digits = std::to_string(number);
     return "DODO0" + digits + zeros(10 - digits.size()) + "DODO1";
 }
 
-std::string packetHead(int number, int length)
-{
+std::string packetHead(int number, int length) {
     const std::string n = std::to_string(number);
     const std::string l = std::to_string(length);
     return "DTDT0" + n + zeros(10 - n.size()) + l + zeros(8 - l.size());
 }
 
 class Sender : public ::testing::Test {
-protected:
+  protected:
     FileSender& sender() { return transfer.sender(); }
-    void deliver(const std::string& data)
-    {
+    void deliver(const std::string& data) {
         transfer.processInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     }
     const Timer& timer(std::string_view name) { return *time.timer(name); }
-    std::filesystem::path choose(const std::string& name, std::size_t size)
-    {
+    std::filesystem::path choose(const std::string& name, std::size_t size) {
         const auto path = dir.write(name, randomBytes(size, 7));
         sender().chooseSendFile(path);
         return path;
     }
     // Offers a file of `size` bytes, accepts it and clears the record.
-    void startTransfer(std::size_t size)
-    {
+    void startTransfer(std::size_t size) {
         choose("data.bin", size);
         sender().offer();
         deliver(Accept);
@@ -58,8 +53,7 @@ protected:
     FileTransfer transfer{rec.host(), time, time, dir.path()};
 };
 
-TEST_F(Sender, AFortyEightByteNameFillsTheNameFieldAndTheSizeIsRead)
-{
+TEST_F(Sender, AFortyEightByteNameFillsTheNameFieldAndTheSizeIsRead) {
     const std::string name = std::string(44, 'n') + ".bin";
     choose(name, 1234);
     EXPECT_TRUE(rec.messages.empty());
@@ -74,8 +68,7 @@ TEST_F(Sender, AFortyEightByteNameFillsTheNameFieldAndTheSizeIsRead)
     EXPECT_EQ(rec.prints[0].colour, (Rgb{0, 0, 0}));
 }
 
-TEST_F(Sender, AFortyNineByteNameIsRefusedAndTheOldSizeTextIsAnnounced)
-{
+TEST_F(Sender, AFortyNineByteNameIsRefusedAndTheOldSizeTextIsAnnounced) {
     choose("first.bin", 123);
     rec.clear();
     choose(std::string(45, 'n') + ".bin", 999);
@@ -87,8 +80,7 @@ TEST_F(Sender, AFortyNineByteNameIsRefusedAndTheOldSizeTextIsAnnounced)
     EXPECT_EQ(std::string(size.begin(), size.end()), "123" + zeros(17));
 }
 
-TEST_F(Sender, ANameIsMeasuredInSingleByteCharacters)
-{
+TEST_F(Sender, ANameIsMeasuredInSingleByteCharacters) {
     const std::string cyrillic = "отчет_за_декабрь_по_линиям_связи_номер_четыре.da"; // 48 letters
     choose(cyrillic, 5);
     EXPECT_TRUE(rec.messages.empty());
@@ -96,15 +88,13 @@ TEST_F(Sender, ANameIsMeasuredInSingleByteCharacters)
     EXPECT_EQ(std::string(field.begin(), field.begin() + 48), toCp1251(cyrillic));
 }
 
-TEST_F(Sender, OfferWithoutAFileShowsItsMessageAndSendsNothing)
-{
+TEST_F(Sender, OfferWithoutAFileShowsItsMessageAndSendsNothing) {
     sender().offer();
     EXPECT_EQ(rec.messages, std::vector<std::string>{"Не выбран файл для передачи"});
     EXPECT_TRUE(rec.writes.empty());
 }
 
-TEST_F(Sender, OfferEchoesTheAnnouncementWithoutItsClosingTagAndArmsTheAnswerTimeout)
-{
+TEST_F(Sender, OfferEchoesTheAnnouncementWithoutItsClosingTagAndArmsTheAnswerTimeout) {
     choose("a.bin", 40000);
     rec.clear();
     sender().offer();
@@ -117,8 +107,7 @@ TEST_F(Sender, OfferEchoesTheAnnouncementWithoutItsClosingTagAndArmsTheAnswerTim
     EXPECT_EQ(timer("FileNameSend").interval(), 90000ms);
 }
 
-TEST_F(Sender, WithNoAnswerTheAnnouncementIsWrittenFourTimesThenTheSenderGivesUp)
-{
+TEST_F(Sender, WithNoAnswerTheAnnouncementIsWrittenFourTimesThenTheSenderGivesUp) {
     choose("a.bin", 10);
     sender().offer();
     for (int repeat = 1; repeat <= 3; ++repeat) {
@@ -136,8 +125,7 @@ TEST_F(Sender, WithNoAnswerTheAnnouncementIsWrittenFourTimesThenTheSenderGivesUp
     EXPECT_EQ(sender().retryCount(), 0);
 }
 
-TEST_F(Sender, PartOfAnAnswerHeldAtTheTimeOutIsDroppedAndTheRepeatIsNotCounted)
-{
+TEST_F(Sender, PartOfAnAnswerHeldAtTheTimeOutIsDroppedAndTheRepeatIsNotCounted) {
     choose("a.bin", 10);
     sender().offer();
     deliver("FOFO0RECE");
@@ -148,8 +136,7 @@ TEST_F(Sender, PartOfAnAnswerHeldAtTheTimeOutIsDroppedAndTheRepeatIsNotCounted)
     EXPECT_EQ(sender().retryCount(), 0);
 }
 
-TEST_F(Sender, AFileNameReportRepeatsTheAnnouncementAtOnceWithoutCounting)
-{
+TEST_F(Sender, AFileNameReportRepeatsTheAnnouncementAtOnceWithoutCounting) {
     choose("a.bin", 10);
     sender().offer();
     time.advance(90000ms);
@@ -160,8 +147,7 @@ TEST_F(Sender, AFileNameReportRepeatsTheAnnouncementAtOnceWithoutCounting)
     EXPECT_TRUE(timer("FileNameSend").active());
 }
 
-TEST_F(Sender, RefusalStopsTheAnswerTimeoutAndShowsItsMessage)
-{
+TEST_F(Sender, RefusalStopsTheAnswerTimeoutAndShowsItsMessage) {
     choose("a.bin", 10);
     sender().offer();
     time.advance(90000ms);
@@ -172,8 +158,7 @@ TEST_F(Sender, RefusalStopsTheAnswerTimeoutAndShowsItsMessage)
     EXPECT_FALSE(sender().window().shown);
 }
 
-TEST_F(Sender, AnUnknownAnswerWordChangesNothing)
-{
+TEST_F(Sender, AnUnknownAnswerWordChangesNothing) {
     choose("a.bin", 10);
     sender().offer();
     deliver("FOFO0RECEIVEXXFOFO1");
@@ -181,8 +166,7 @@ TEST_F(Sender, AnUnknownAnswerWordChangesNothing)
     EXPECT_FALSE(timer("FileDataSend").active());
 }
 
-TEST_F(Sender, AcceptanceOfAnEmptyFileSendsNothing)
-{
+TEST_F(Sender, AcceptanceOfAnEmptyFileSendsNothing) {
     choose("empty.bin", 0);
     sender().offer();
     rec.clear();
@@ -194,8 +178,7 @@ TEST_F(Sender, AcceptanceOfAnEmptyFileSendsNothing)
     EXPECT_FALSE(timer("FileDataSend").active());
 }
 
-TEST_F(Sender, AcceptanceOpensTheWindowStartsThePumpAndWritesTheLogHeader)
-{
+TEST_F(Sender, AcceptanceOpensTheWindowStartsThePumpAndWritesTheLogHeader) {
     const auto path = choose("a.bin", 40000);
     sender().offer();
     rec.clear();
@@ -219,8 +202,7 @@ TEST_F(Sender, AcceptanceOpensTheWindowStartsThePumpAndWritesTheLogHeader)
     EXPECT_EQ(log(), toCp1251("ИМЯ ФАЙЛА:   " + path.string() + "   РАЗМЕР ФАЙЛА:   40000 байт") + "\r\r\r");
 }
 
-TEST_F(Sender, AMissingLogDirectoryShowsTheSystemErrorAndTheTransferDoesNotStart)
-{
+TEST_F(Sender, AMissingLogDirectoryShowsTheSystemErrorAndTheTransferDoesNotStart) {
     std::filesystem::remove_all(dir.path() / "Logs");
     choose("a.bin", 100);
     sender().offer();
@@ -232,8 +214,7 @@ TEST_F(Sender, AMissingLogDirectoryShowsTheSystemErrorAndTheTransferDoesNotStart
     EXPECT_FALSE(sender().window().shown);
 }
 
-TEST_F(Sender, EachTickSendsOnlyWhenThePreviousPacketWasAcknowledged)
-{
+TEST_F(Sender, EachTickSendsOnlyWhenThePreviousPacketWasAcknowledged) {
     startTransfer(40000);
     time.advance(10ms);
     ASSERT_EQ(rec.writes.size(), 1u);
@@ -253,8 +234,7 @@ TEST_F(Sender, EachTickSendsOnlyWhenThePreviousPacketWasAcknowledged)
     EXPECT_EQ(text(rec.writes[1]).substr(0, 23), packetHead(2, 7232));
 }
 
-TEST_F(Sender, AnAcknowledgementWithAnotherNumberIsIgnoredAndThePacketRepeatedOnTimeOut)
-{
+TEST_F(Sender, AnAcknowledgementWithAnotherNumberIsIgnoredAndThePacketRepeatedOnTimeOut) {
     startTransfer(40000);
     time.advance(10ms);
     deliver(ack(2));
@@ -267,8 +247,7 @@ TEST_F(Sender, AnAcknowledgementWithAnotherNumberIsIgnoredAndThePacketRepeatedOn
     EXPECT_EQ(sender().retryCount(), 1);
 }
 
-TEST_F(Sender, ADataSendReportCausesNoImmediateRepeat)
-{
+TEST_F(Sender, ADataSendReportCausesNoImmediateRepeat) {
     startTransfer(40000);
     time.advance(10ms);
     deliver("ERER0DATASENDERER1");
@@ -276,8 +255,7 @@ TEST_F(Sender, ADataSendReportCausesNoImmediateRepeat)
     EXPECT_TRUE(timer("TimerSendSession").active());
 }
 
-TEST_F(Sender, ThreeRepeatsSpreadOverATransferExhaustTheBudget)
-{
+TEST_F(Sender, ThreeRepeatsSpreadOverATransferExhaustTheBudget) {
     startTransfer(3 * 32768);
     for (int packet = 1; packet <= 3; ++packet) {
         time.advance(10ms);
@@ -301,8 +279,7 @@ TEST_F(Sender, ThreeRepeatsSpreadOverATransferExhaustTheBudget)
     EXPECT_EQ(rec.writes.size(), 6u);
 }
 
-TEST_F(Sender, PartOfAnAcknowledgementHeldAtTheTimeOutIsDroppedAndTheRepeatIsNotCounted)
-{
+TEST_F(Sender, PartOfAnAcknowledgementHeldAtTheTimeOutIsDroppedAndTheRepeatIsNotCounted) {
     startTransfer(40000);
     time.advance(10ms);
     deliver("DODO0");
@@ -315,8 +292,7 @@ TEST_F(Sender, PartOfAnAcknowledgementHeldAtTheTimeOutIsDroppedAndTheRepeatIsNot
     EXPECT_EQ(rec.writes.size(), 3u);
 }
 
-TEST_F(Sender, CancelClosesTheWindowButTheArmedTimeOutStillRepeatsTheHeldPacket)
-{
+TEST_F(Sender, CancelClosesTheWindowButTheArmedTimeOutStillRepeatsTheHeldPacket) {
     startTransfer(3 * 32768);
     time.advance(10ms);
     sender().cancelSending();
@@ -332,8 +308,7 @@ TEST_F(Sender, CancelClosesTheWindowButTheArmedTimeOutStillRepeatsTheHeldPacket)
     EXPECT_EQ(log().substr(log().size() - 12), toCp1251("БЕЗ ОШИБОК") + "\r\r");
 }
 
-TEST_F(Sender, AFailedPacketWriteIsReportedLoggedAndRepeatedOnTimeOut)
-{
+TEST_F(Sender, AFailedPacketWriteIsReportedLoggedAndRepeatedOnTimeOut) {
     startTransfer(40000);
     const std::string before = log();
     rec.failWrites = true;
@@ -347,8 +322,7 @@ TEST_F(Sender, AFailedPacketWriteIsReportedLoggedAndRepeatedOnTimeOut)
     EXPECT_EQ(text(rec.writes[0]).substr(0, 23), packetHead(1, 32768));
 }
 
-TEST_F(Sender, AFailedWriteOfTheLastPacketIsLoggedInEnglish)
-{
+TEST_F(Sender, AFailedWriteOfTheLastPacketIsLoggedInEnglish) {
     startTransfer(100);
     const std::string before = log();
     rec.failWrites = true;
@@ -356,8 +330,7 @@ TEST_F(Sender, AFailedWriteOfTheLastPacketIsLoggedInEnglish)
     EXPECT_EQ(log(), before + "Error write in COM port\r");
 }
 
-TEST_F(Sender, FailedRepeatsAreReportedAndTheTransferEndsWhenTheBudgetIsSpent)
-{
+TEST_F(Sender, FailedRepeatsAreReportedAndTheTransferEndsWhenTheBudgetIsSpent) {
     startTransfer(40000);
     time.advance(10ms);
     rec.failWrites = true;
@@ -374,15 +347,13 @@ TEST_F(Sender, FailedRepeatsAreReportedAndTheTransferEndsWhenTheBudgetIsSpent)
     EXPECT_FALSE(timer("FileDataSend").active());
 }
 
-TEST_F(Sender, TheElapsedTimeShownIsTheRealTime)
-{
+TEST_F(Sender, TheElapsedTimeShownIsTheRealTime) {
     startTransfer(3 * 32768);
     time.advance(100s);
     EXPECT_EQ(sender().window().elapsed, "00:01:40");
 }
 
-TEST_F(Sender, AnEditedSizeChangesThePacketCountButNotTheAnnouncement)
-{
+TEST_F(Sender, AnEditedSizeChangesThePacketCountButNotTheAnnouncement) {
     choose("a.bin", 40000);
     sender().setSizeText("70000");
     sender().offer();
@@ -391,8 +362,7 @@ TEST_F(Sender, AnEditedSizeChangesThePacketCountButNotTheAnnouncement)
     EXPECT_EQ(sender().window().packets, "3");
 }
 
-TEST_F(Sender, TimeOutSettingsTakeWholeNumbersOnly)
-{
+TEST_F(Sender, TimeOutSettingsTakeWholeNumbersOnly) {
     EXPECT_FALSE(transfer.setAnswerTimeout("9O00"));
     EXPECT_EQ(rec.messages, std::vector<std::string>{"'9O00' не является целым числом"});
     EXPECT_EQ(transfer.settings().answerTimeout, 90000ms);
@@ -404,8 +374,7 @@ TEST_F(Sender, TimeOutSettingsTakeWholeNumbersOnly)
     EXPECT_EQ(timer("FileNameSend").interval(), 5000ms);
 }
 
-TEST_F(Sender, TheLogIsReplayedOnTheTerminalBetweenItsMarkers)
-{
+TEST_F(Sender, TheLogIsReplayedOnTheTerminalBetweenItsMarkers) {
     startTransfer(100);
     time.advance(10ms);
     deliver(ack(1));
@@ -420,15 +389,13 @@ TEST_F(Sender, TheLogIsReplayedOnTheTerminalBetweenItsMarkers)
     EXPECT_EQ(rec.prints[4].bytes, "\r");
 }
 
-TEST_F(Sender, AMissingLogCannotBeReplayed)
-{
+TEST_F(Sender, AMissingLogCannotBeReplayed) {
     sender().showTransferLog();
     EXPECT_EQ(rec.messages.size(), 1u);
     EXPECT_TRUE(rec.prints.empty());
 }
 
-TEST_F(Sender, ALateDuplicateOfTheLastAcknowledgementChangesNothing)
-{
+TEST_F(Sender, ALateDuplicateOfTheLastAcknowledgementChangesNothing) {
     startTransfer(100);
     time.advance(10ms);
     deliver(ack(1));
@@ -439,8 +406,7 @@ TEST_F(Sender, ALateDuplicateOfTheLastAcknowledgementChangesNothing)
     EXPECT_EQ(rec.prints.size(), printed);
 }
 
-TEST_F(Sender, ASecondAcceptanceStartsOverFromPacketOneWithAFreshTimeOut)
-{
+TEST_F(Sender, ASecondAcceptanceStartsOverFromPacketOneWithAFreshTimeOut) {
     startTransfer(3 * 32768);
     time.advance(10ms);
     deliver(ack(1));
@@ -457,8 +423,7 @@ TEST_F(Sender, ASecondAcceptanceStartsOverFromPacketOneWithAFreshTimeOut)
     EXPECT_EQ(rec.writes[3], rec.writes[2]);
 }
 
-TEST_F(Sender, EnteringTheTabRestoresTheRetryBudget)
-{
+TEST_F(Sender, EnteringTheTabRestoresTheRetryBudget) {
     choose("a.bin", 10);
     sender().offer();
     time.advance(90000ms);

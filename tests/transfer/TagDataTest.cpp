@@ -18,10 +18,9 @@ struct Seen {
 };
 
 class RecordingSink final : public FrameSink {
-public:
+  public:
     void frameOpened(Type) override {}
-    void frameComplete(Type type, std::span<const std::uint8_t> data) override
-    {
+    void frameComplete(Type type, std::span<const std::uint8_t> data) override {
         complete.push_back({type, std::string(data.begin(), data.end())});
     }
     void frameDropped() override { ++dropped; }
@@ -29,16 +28,14 @@ public:
     int dropped = 0;
 };
 
-std::string packet(int number, const std::string& data)
-{
+std::string packet(int number, const std::string& data) {
     const std::string n = std::to_string(number);
     const std::string l = std::to_string(data.size());
     return "DTDT0" + n + zeros(10 - n.size()) + l + zeros(8 - l.size()) + data + "DTDT1";
 }
 
 // Every tag of the protocol, opening and closing, over and over.
-std::string tagsOnly(std::size_t size)
-{
+std::string tagsOnly(std::size_t size) {
     const std::string all = "FNFN0FNFN1FOFO0FOFO1DTDT0DTDT1DODO0DODO1ERER0ERER1DTDT1DTDT1DTDT0";
     std::string data;
     while (data.size() < size)
@@ -46,8 +43,7 @@ std::string tagsOnly(std::size_t size)
     return data.substr(0, size);
 }
 
-void deliver(FrameAssembler& assembler, const std::string& data)
-{
+void deliver(FrameAssembler& assembler, const std::string& data) {
     assembler.feed(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
 
@@ -58,8 +54,7 @@ struct TagCase {
 
 class PacketOfTags : public ::testing::TestWithParam<TagCase> {};
 
-TEST_P(PacketOfTags, IsOneWholePacketWhereverTheDeliveryIsCut)
-{
+TEST_P(PacketOfTags, IsOneWholePacketWhereverTheDeliveryIsCut) {
     const std::string frame = packet(1, GetParam().data);
     for (std::size_t cut = 1; cut < frame.size(); ++cut) {
         RecordingSink sink;
@@ -74,8 +69,7 @@ TEST_P(PacketOfTags, IsOneWholePacketWhereverTheDeliveryIsCut)
     }
 }
 
-TEST_P(PacketOfTags, IsOneWholePacketDeliveredOneByteAtATime)
-{
+TEST_P(PacketOfTags, IsOneWholePacketDeliveredOneByteAtATime) {
     const std::string frame = packet(1, GetParam().data);
     RecordingSink sink;
     FrameAssembler assembler(sink);
@@ -85,8 +79,7 @@ TEST_P(PacketOfTags, IsOneWholePacketDeliveredOneByteAtATime)
     EXPECT_EQ(sink.complete[0].bytes, frame);
 }
 
-TEST_P(PacketOfTags, IsWholeWhenTheNextFrameFollowsInTheSameDelivery)
-{
+TEST_P(PacketOfTags, IsWholeWhenTheNextFrameFollowsInTheSameDelivery) {
     const std::string first = packet(1, GetParam().data);
     const std::string second = packet(2, GetParam().data);
     for (std::size_t cut : {std::size_t{3}, first.size() / 2, first.size() - 1, first.size() + 7}) {
@@ -109,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"ATagCutByTheHeader", "DT1" + tagsOnly(97)}),
     [](const ::testing::TestParamInfo<TagCase>& c) { return c.param.name; });
 
-TEST(PacketFraming, AFullPacketOfTagsIsWholeAtEveryThousandthCut)
-{
+TEST(PacketFraming, AFullPacketOfTagsIsWholeAtEveryThousandthCut) {
     const std::string frame = packet(3, tagsOnly(32768));
     ASSERT_EQ(frame.size(), frame::MaxFrameSize);
     for (std::size_t cut = 1; cut < frame.size(); cut += 997) {
@@ -123,8 +115,7 @@ TEST(PacketFraming, AFullPacketOfTagsIsWholeAtEveryThousandthCut)
     }
 }
 
-TEST(PacketFraming, APacketWhoseClosingTagIsNotAtItsLengthIsDroppedAndTheRepeatIsWhole)
-{
+TEST(PacketFraming, APacketWhoseClosingTagIsNotAtItsLengthIsDroppedAndTheRepeatIsWhole) {
     RecordingSink sink;
     FrameAssembler assembler(sink);
     std::string damaged = packet(1, tagsOnly(300));
@@ -140,11 +131,11 @@ TEST(PacketFraming, APacketWhoseClosingTagIsNotAtItsLengthIsDroppedAndTheRepeatI
 
 // Deliveries cut from random mixes of tags, packet headers and noise: nothing is ever taken as
 // a header-framed packet unless it has exactly its announced length and ends with its tag.
-TEST(PacketFraming, NoiseOfTagsAndHeadersNeverCompletesAMisframedPacket)
-{
+TEST(PacketFraming, NoiseOfTagsAndHeadersNeverCompletesAMisframedPacket) {
     std::mt19937 random(17);
-    const std::vector<std::string> pieces = {"DTDT0", "DTDT1", "FNFN1", "DODO1", "ERER0", "1", "5",
-                                             std::string(1, '\0'), "x", packet(2, "abc"), packet(1, "DTDT1")};
+    const std::vector<std::string> pieces = {
+        "DTDT0", "DTDT1",          "FNFN1",           "DODO1", "ERER0", "1", "5", std::string(1, '\0'),
+        "x",     packet(2, "abc"), packet(1, "DTDT1")};
     for (int run = 0; run < 300; ++run) {
         RecordingSink sink;
         FrameAssembler assembler(sink);

@@ -16,32 +16,31 @@ struct CodeCase {
 
 class Cp1251 : public ::testing::TestWithParam<CodeCase> {};
 
-TEST_P(Cp1251, EncodesAndDecodesTheSameCharacters)
-{
+TEST_P(Cp1251, EncodesAndDecodesTheSameCharacters) {
     EXPECT_EQ(toCp1251(GetParam().utf8), GetParam().cp1251);
     EXPECT_EQ(fromCp1251(GetParam().cp1251), GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Cp1251,
-                         ::testing::Values(CodeCase{"Пакет №: 1", "\xCF\xE0\xEA\xE5\xF2 \xB9: 1"},
-                                           CodeCase{"АЯаяЁё", "\xC0\xDF\xE0\xFF\xA8\xB8"},
-                                           CodeCase{"€‚„…—™", "\x88\x82\x84\x85\x97\x99"},
-                                           CodeCase{"ЂЏђџЎўЈҐґЄєЇїІі", "\x80\x8F\x90\x9F\xA1\xA2\xA3\xA5\xB4\xAA\xBA\xAF\xBF\xB2\xB3"},
-                                           CodeCase{"plain\r", "plain\r"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Cp1251,
+    ::testing::Values(CodeCase{"Пакет №: 1", "\xCF\xE0\xEA\xE5\xF2 \xB9: 1"},
+                      CodeCase{"АЯаяЁё", "\xC0\xDF\xE0\xFF\xA8\xB8"}, CodeCase{"€‚„…—™", "\x88\x82\x84\x85\x97\x99"},
+                      CodeCase{"ЂЏђџЎўЈҐґЄєЇїІі", "\x80\x8F\x90\x9F\xA1\xA2\xA3\xA5\xB4\xAA\xBA\xAF\xBF\xB2\xB3"},
+                      CodeCase{"plain\r", "plain\r"}));
 
-TEST(Cp1251Text, EveryByteDecodesAndEncodesBackToItself)
-{
+TEST(Cp1251Text, EveryByteDecodesAndEncodesBackToItself) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
     EXPECT_EQ(toCp1251(fromCp1251(all)), all);
 }
 
-TEST(Cp1251Text, CharactersTheCodePageLacksAndBrokenUtf8BecomeQuestionMarks)
-{
+TEST(Cp1251Text, CharactersTheCodePageLacksAndBrokenUtf8BecomeQuestionMarks) {
     EXPECT_EQ(toCp1251("日本"), "??");
     EXPECT_EQ(toCp1251("a\xD0"), "a?");
-    EXPECT_EQ(toCp1251("\xFF" "b"), "?b");
+    EXPECT_EQ(toCp1251("\xFF"
+                       "b"),
+              "?b");
 }
 
 struct ElapsedCase {
@@ -51,8 +50,7 @@ struct ElapsedCase {
 
 class Elapsed : public ::testing::TestWithParam<ElapsedCase> {};
 
-TEST_P(Elapsed, IsShownAsATimeOfDay)
-{
+TEST_P(Elapsed, IsShownAsATimeOfDay) {
     EXPECT_EQ(formatElapsed(Millis{GetParam().milliseconds}), GetParam().shown);
 }
 
@@ -62,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Elapsed,
                                            ElapsedCase{3'599'000, "00:59:59"}, ElapsedCase{36'000'000, "10:00:00"},
                                            ElapsedCase{86'400'000 + 5'000, "00:00:05"}));
 
-TEST(StopwatchTime, MeasuresFromItsStart)
-{
+TEST(StopwatchTime, MeasuresFromItsStart) {
     sim::VirtualTimers time;
     Stopwatch watch(time);
     time.advance(5s);
@@ -72,8 +69,7 @@ TEST(StopwatchTime, MeasuresFromItsStart)
     EXPECT_EQ(watch.elapsed(), 1500ms);
 }
 
-TEST(VirtualTime, ArmingARunningTimerWithTheSameIntervalDoesNotRestartIt)
-{
+TEST(VirtualTime, ArmingARunningTimerWithTheSameIntervalDoesNotRestartIt) {
     sim::VirtualTimers time;
     int fired = 0;
     auto timer = time.create("T", [&] { ++fired; });
@@ -89,8 +85,7 @@ TEST(VirtualTime, ArmingARunningTimerWithTheSameIntervalDoesNotRestartIt)
     EXPECT_EQ(fired, 2);
 }
 
-TEST(VirtualTime, TimersAndEventsFireInTimeOrder)
-{
+TEST(VirtualTime, TimersAndEventsFireInTimeOrder) {
     sim::VirtualTimers time;
     std::string order;
     auto slow = time.create("slow", [&] { order += 's'; });

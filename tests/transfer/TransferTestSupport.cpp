@@ -8,23 +8,19 @@
 
 namespace transfer::test {
 
-Bytes bytes(std::string_view text)
-{
+Bytes bytes(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-std::string text(const Bytes& data)
-{
+std::string text(const Bytes& data) {
     return std::string(data.begin(), data.end());
 }
 
-std::string zeros(std::size_t count)
-{
+std::string zeros(std::size_t count) {
     return std::string(count, '\0');
 }
 
-Bytes randomBytes(std::size_t size, std::uint32_t seed)
-{
+Bytes randomBytes(std::size_t size, std::uint32_t seed) {
     std::mt19937 generator(seed);
     Bytes data(size);
     for (auto& b : data)
@@ -32,8 +28,7 @@ Bytes randomBytes(std::size_t size, std::uint32_t seed)
     return data;
 }
 
-Host Recorder::host()
-{
+Host Recorder::host() {
     Host h;
     h.write = [this](const std::uint8_t* data, std::size_t size) {
         if (failWrites)
@@ -49,32 +44,28 @@ Host Recorder::host()
     return h;
 }
 
-std::string Recorder::wire() const
-{
+std::string Recorder::wire() const {
     std::string all;
     for (const Bytes& w : writes)
         all.append(w.begin(), w.end());
     return all;
 }
 
-std::string Recorder::screen() const
-{
+std::string Recorder::screen() const {
     std::string all;
     for (const Printed& p : prints)
         all += p.bytes;
     return all;
 }
 
-void Recorder::clear()
-{
+void Recorder::clear() {
     writes.clear();
     prints.clear();
     messages.clear();
     changes = 0;
 }
 
-ScratchDir::ScratchDir(bool withDirectories)
-{
+ScratchDir::ScratchDir(bool withDirectories) {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
             ("vz-transfer-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -86,22 +77,19 @@ ScratchDir::ScratchDir(bool withDirectories)
     }
 }
 
-ScratchDir::~ScratchDir()
-{
+ScratchDir::~ScratchDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path ScratchDir::write(const std::string& name, const Bytes& content) const
-{
+std::filesystem::path ScratchDir::write(const std::string& name, const Bytes& content) const {
     const auto file = path_ / name;
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
     return file;
 }
 
-Bytes ScratchDir::read(const std::filesystem::path& relative) const
-{
+Bytes ScratchDir::read(const std::filesystem::path& relative) const {
     std::ifstream in(path_ / relative, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

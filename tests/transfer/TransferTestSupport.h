@@ -27,7 +27,7 @@ struct Printed {
 };
 
 class Recorder {
-public:
+  public:
     Host host();
 
     std::vector<Bytes> writes;
@@ -47,7 +47,7 @@ public:
 
 // A fresh start-up directory with Logs/ and ReseiveFile/ in it, removed at the end.
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(bool withDirectories = true);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
@@ -56,7 +56,7 @@ public:
     std::filesystem::path write(const std::string& name, const Bytes& content) const;
     Bytes read(const std::filesystem::path& relative) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -20,19 +20,17 @@ constexpr std::uint8_t NAK = 0x15;
 constexpr std::uint8_t CAN = 0x18;
 
 class Endings : public ::testing::Test {
-protected:
+  protected:
     void reply(Bytes data) { loader.processInput(data.data(), data.size()); }
     // The modem's NAK, then "Прошить" with a file of `blocks` full blocks.
-    std::filesystem::path start(std::size_t blocks)
-    {
+    std::filesystem::path start(std::size_t blocks) {
         reply({NAK});
         const auto path = dir.write("fw.bin", randomBytes(blocks * 128, 3));
         loader.chooseFirmwareFile(path);
         loader.startFlashing();
         return path;
     }
-    void expectEnded(const std::string& reason, int block, const std::filesystem::path& path)
-    {
+    void expectEnded(const std::string& reason, int block, const std::filesystem::path& path) {
         EXPECT_FALSE(loader.flashing());
         EXPECT_TRUE(loader.tab().pageControlEnabled) << "the tabs are released";
         EXPECT_FALSE(loader.tab().gaugesVisible);
@@ -51,8 +49,7 @@ protected:
     FirmwareLoader loader{rec.host(), time, dir.path()};
 };
 
-TEST_F(Endings, AnUnansweredBlockOneIsSentAgainEveryTenSecondsThenTheUploadEnds)
-{
+TEST_F(Endings, AnUnansweredBlockOneIsSentAgainEveryTenSecondsThenTheUploadEnds) {
     const auto path = start(3);
     ASSERT_EQ(rec.writes.size(), 1u);
     const Bytes block1 = rec.writes[0];
@@ -70,8 +67,7 @@ TEST_F(Endings, AnUnansweredBlockOneIsSentAgainEveryTenSecondsThenTheUploadEnds)
     expectEnded("Прошивка прервана: модем не отвечает", 1, path);
 }
 
-TEST_F(Endings, AModemThatFallsSilentMidUploadEndsIt)
-{
+TEST_F(Endings, AModemThatFallsSilentMidUploadEndsIt) {
     const auto path = start(5);
     reply({ACK});
     reply({ACK});
@@ -79,8 +75,7 @@ TEST_F(Endings, AModemThatFallsSilentMidUploadEndsIt)
     expectEnded("Прошивка прервана: модем не отвечает", 3, path);
 }
 
-TEST_F(Endings, ABlockRefusedElevenTimesEndsTheUpload)
-{
+TEST_F(Endings, ABlockRefusedElevenTimesEndsTheUpload) {
     const auto path = start(3);
     reply({ACK});
     for (int i = 0; i < 10; ++i)
@@ -90,8 +85,7 @@ TEST_F(Endings, ABlockRefusedElevenTimesEndsTheUpload)
     expectEnded("Прошивка прервана: модем не принимает блок", 2, path);
 }
 
-TEST_F(Endings, RepeatsAreCountedPerBlock)
-{
+TEST_F(Endings, RepeatsAreCountedPerBlock) {
     start(4);
     for (int block = 1; block <= 3; ++block) {
         for (int i = 0; i < 10; ++i)
@@ -110,8 +104,7 @@ struct CancelCase {
 
 class Cancel : public Endings, public ::testing::WithParamInterface<CancelCase> {};
 
-TEST_P(Cancel, TwoCanBytesInARowEndTheUpload)
-{
+TEST_P(Cancel, TwoCanBytesInARowEndTheUpload) {
     const auto path = start(3);
     for (const Bytes& delivery : GetParam().deliveries)
         reply(delivery);
@@ -131,16 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Bytes, Cancel,
                                            CancelCase{"TwoCanApart", {{CAN, 'x', CAN}}, false}),
                          [](const ::testing::TestParamInfo<CancelCase>& c) { return c.param.name; });
 
-TEST_F(Endings, TheReplyTimeAndTheRepeatsCanBeSet)
-{
+TEST_F(Endings, TheReplyTimeAndTheRepeatsCanBeSet) {
     loader.setLimits({200ms, 2});
     const auto path = start(2);
     time.advance(600ms);
     expectEnded("Прошивка прервана: модем не отвечает", 1, path);
 }
 
-TEST(GroupEndings, ALinkLostDuringTheSecondFileEndsTheGroupAndNamesThatFile)
-{
+TEST(GroupEndings, ALinkLostDuringTheSecondFileEndsTheGroupAndNamesThatFile) {
     ScratchDir dir(false);
     Recorder rec;
     sim::VirtualTimers time;
@@ -164,7 +155,8 @@ TEST(GroupEndings, ALinkLostDuringTheSecondFileEndsTheGroupAndNamesThatFile)
     EXPECT_FALSE(loader.flashing());
     EXPECT_TRUE(loader.tab().pageControlEnabled);
     ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0], "Прошивка прервана: ошибка записи в порт (блок 2).\nФайл группы 2 из 3: " + list[1].path);
+    EXPECT_EQ(rec.messages[0],
+              "Прошивка прервана: ошибка записи в порт (блок 2).\nФайл группы 2 из 3: " + list[1].path);
     EXPECT_FALSE(group.running());
     rec.failWrites = false;
     const std::size_t writes = rec.writes.size();
@@ -172,8 +164,7 @@ TEST(GroupEndings, ALinkLostDuringTheSecondFileEndsTheGroupAndNamesThatFile)
     EXPECT_EQ(rec.writes.size(), writes) << "the third file is not started";
 }
 
-TEST(GroupEndings, AModemThatFallsSilentDuringTheLastFileIsNamedToo)
-{
+TEST(GroupEndings, AModemThatFallsSilentDuringTheLastFileIsNamedToo) {
     ScratchDir dir(false);
     Recorder rec;
     sim::VirtualTimers time;

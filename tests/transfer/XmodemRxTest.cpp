@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace transfer::test {
 namespace {
 
@@ -15,9 +14,8 @@ using namespace std::chrono_literals;
 constexpr std::uint8_t SUB = 0x1A;
 
 class RxUpload : public ::testing::TestWithParam<std::size_t> {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         rx = findProgram({"rx", "lrx"});
         if (rx.empty())
             GTEST_SKIP() << "rx from lrzsz is not installed (apt-get install lrzsz)";
@@ -25,8 +23,7 @@ protected:
     std::string rx;
 };
 
-TEST_P(RxUpload, TheReceivedFileIsTheSourceFilledWithSub)
-{
+TEST_P(RxUpload, TheReceivedFileIsTheSourceFilledWithSub) {
     ScratchDir dir(false);
     const Bytes file = randomBytes(GetParam(), static_cast<std::uint32_t>(GetParam()));
     const auto source = dir.write("source.bin", file);

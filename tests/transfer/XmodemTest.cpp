@@ -20,8 +20,7 @@ constexpr std::uint8_t NAK = 0x15;
 constexpr std::uint8_t SUB = 0x1A;
 
 // The block the modem expects for block index `index` (1-based) of `file`.
-Bytes expectedBlock(const Bytes& file, std::size_t index)
-{
+Bytes expectedBlock(const Bytes& file, std::size_t index) {
     Bytes block{SOH, static_cast<std::uint8_t>(index % 256), static_cast<std::uint8_t>(255 - index % 256)};
     unsigned sum = 0;
     for (std::size_t i = 0; i < 128; ++i) {
@@ -35,25 +34,22 @@ Bytes expectedBlock(const Bytes& file, std::size_t index)
 }
 
 class Loader : public ::testing::Test {
-protected:
+  protected:
     void reply(Bytes data) { loader.processInput(data.data(), data.size()); }
     void reply(std::uint8_t byte) { reply(Bytes{byte}); }
-    std::filesystem::path choose(const Bytes& file, const std::string& name = "fw.bin")
-    {
+    std::filesystem::path choose(const Bytes& file, const std::string& name = "fw.bin") {
         const auto path = dir.write(name, file);
         loader.chooseFirmwareFile(path);
         return path;
     }
     // The modem's first NAK, then "Прошить".
-    void start(const Bytes& file)
-    {
+    void start(const Bytes& file) {
         reply(NAK);
         choose(file);
         loader.startFlashing();
     }
     // Acknowledges every block; returns what was written.
-    std::vector<Bytes> upload(const Bytes& file)
-    {
+    std::vector<Bytes> upload(const Bytes& file) {
         start(file);
         for (int guard = 0; loader.flashing() && guard < 100000; ++guard)
             reply(ACK);
@@ -68,8 +64,7 @@ protected:
 
 class BlocksOfFile : public Loader, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(BlocksOfFile, CarryTheFileFilledWithSubAndTheirChecksums)
-{
+TEST_P(BlocksOfFile, CarryTheFileFilledWithSubAndTheirChecksums) {
     const Bytes file = randomBytes(GetParam(), static_cast<std::uint32_t>(GetParam()));
     const std::vector<Bytes> writes = upload(file);
     const std::size_t blocks = (GetParam() + 127) / 128;
@@ -81,8 +76,7 @@ TEST_P(BlocksOfFile, CarryTheFileFilledWithSubAndTheirChecksums)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlocksOfFile, ::testing::Values(1, 127, 128, 129, 256, 300));
 
-TEST_F(Loader, ThreeHundredBytesEndWithFortyFourBytesAndEightyFourFillBytes)
-{
+TEST_F(Loader, ThreeHundredBytesEndWithFortyFourBytesAndEightyFourFillBytes) {
     const Bytes file(300, 0x01);
     const std::vector<Bytes> writes = upload(file);
     ASSERT_EQ(writes.size(), 4u);
@@ -92,24 +86,23 @@ TEST_F(Loader, ThreeHundredBytesEndWithFortyFourBytesAndEightyFourFillBytes)
     EXPECT_EQ(last[131], static_cast<std::uint8_t>((44 + 84 * 0x1A) % 256));
 }
 
-TEST_F(Loader, BlockNumbersWrapFrom255ToZero)
-{
+TEST_F(Loader, BlockNumbersWrapFrom255ToZero) {
     const Bytes file = randomBytes(257 * 128, 4);
     const std::vector<Bytes> writes = upload(file);
     ASSERT_EQ(writes.size(), 258u);
     EXPECT_EQ(writes[254][1], 255);
     EXPECT_EQ(writes[254][2], 0);
-    EXPECT_EQ(writes[255][1], 0);   // block 256
+    EXPECT_EQ(writes[255][1], 0); // block 256
     EXPECT_EQ(writes[255][2], 255);
-    EXPECT_EQ(writes[256][1], 1);   // block 257
+    EXPECT_EQ(writes[256][1], 1); // block 257
     EXPECT_EQ(writes[256][2], 254);
 }
 
-TEST_F(Loader, TheFirstNakShowsTheModemIsReady)
-{
+TEST_F(Loader, TheFirstNakShowsTheModemIsReady) {
     reply(NAK);
     ASSERT_EQ(rec.prints.size(), 2u);
-    EXPECT_EQ(rec.prints[0].bytes, "\xCC\xCE\xC4\xC5\xCC \xC3\xCE\xD2\xCE\xC2 \xCA \xCF\xD0\xCE\xD8\xC8\xC2\xCA\xC5...");
+    EXPECT_EQ(rec.prints[0].bytes,
+              "\xCC\xCE\xC4\xC5\xCC \xC3\xCE\xD2\xCE\xC2 \xCA \xCF\xD0\xCE\xD8\xC8\xC2\xCA\xC5...");
     EXPECT_EQ(rec.prints[0].colour, (Rgb{193, 98, 28}));
     EXPECT_EQ(rec.prints[1].bytes, "\r");
     EXPECT_TRUE(loader.tab().flashButtonVisible);
@@ -117,8 +110,7 @@ TEST_F(Loader, TheFirstNakShowsTheModemIsReady)
     EXPECT_TRUE(rec.writes.empty());
 }
 
-TEST_F(Loader, ALoneCIsIgnored)
-{
+TEST_F(Loader, ALoneCIsIgnored) {
     reply(Bytes{'C'});
     EXPECT_TRUE(rec.prints.empty());
     EXPECT_FALSE(loader.tab().flashButtonVisible);
@@ -129,8 +121,7 @@ TEST_F(Loader, ALoneCIsIgnored)
     EXPECT_TRUE(rec.prints.empty());
 }
 
-TEST_F(Loader, StartingSendsBlockOneAtOnceAndLocksTheTabs)
-{
+TEST_F(Loader, StartingSendsBlockOneAtOnceAndLocksTheTabs) {
     const Bytes file = randomBytes(1000, 2);
     reply(NAK);
     const auto path = choose(file);
@@ -151,8 +142,7 @@ TEST_F(Loader, StartingSendsBlockOneAtOnceAndLocksTheTabs)
     EXPECT_EQ(rec.prints[2].colour, (Rgb{128, 0, 128}));
 }
 
-TEST_F(Loader, ANakForBlockOneRepeatsItLikeAnyOtherBlock)
-{
+TEST_F(Loader, ANakForBlockOneRepeatsItLikeAnyOtherBlock) {
     const Bytes file = randomBytes(1000, 3);
     start(file);
     rec.clear();
@@ -164,8 +154,7 @@ TEST_F(Loader, ANakForBlockOneRepeatsItLikeAnyOtherBlock)
     EXPECT_EQ(rec.writes.back(), expectedBlock(file, 2));
 }
 
-TEST_F(Loader, NakThenAckInOneDeliveryCountsAsAck)
-{
+TEST_F(Loader, NakThenAckInOneDeliveryCountsAsAck) {
     const Bytes file = randomBytes(1000, 5);
     start(file);
     reply(Bytes{NAK, 'x', ACK, NAK});
@@ -174,8 +163,7 @@ TEST_F(Loader, NakThenAckInOneDeliveryCountsAsAck)
     EXPECT_EQ(loader.tab().repeatText, "");
 }
 
-TEST_F(Loader, ANakAfterTheFirstAckRepeatsTheSameBlockAndCountsTheRepeats)
-{
+TEST_F(Loader, ANakAfterTheFirstAckRepeatsTheSameBlockAndCountsTheRepeats) {
     const Bytes file = randomBytes(1000, 6);
     start(file);
     reply(ACK);
@@ -194,8 +182,7 @@ TEST_F(Loader, ANakAfterTheFirstAckRepeatsTheSameBlockAndCountsTheRepeats)
     EXPECT_EQ(rec.writes[2], expectedBlock(file, 3));
 }
 
-TEST_F(Loader, ExactlyOneEotFollowsTheLastAckAndALaterAckChangesNothing)
-{
+TEST_F(Loader, ExactlyOneEotFollowsTheLastAckAndALaterAckChangesNothing) {
     upload(Bytes(200, 9));
     ASSERT_EQ(rec.writes.back(), Bytes{EOT});
     const std::size_t written = rec.writes.size();
@@ -211,20 +198,20 @@ TEST_F(Loader, ExactlyOneEotFollowsTheLastAckAndALaterAckChangesNothing)
     EXPECT_EQ(tab.sizeText, "");
     EXPECT_EQ(tab.sentText, "");
     EXPECT_EQ(tab.totalText, "");
-    EXPECT_NE(rec.screen().find("\xCF\xD0\xCE\xD8\xC8\xC2\xCA\xC0 \xCC\xCE\xC4\xC5\xCC\xC0 \xC7\xC0\xC2\xC5\xD0\xD8\xC5\xCD\xC0\r"),
+    EXPECT_NE(rec.screen().find(
+                  "\xCF\xD0\xCE\xD8\xC8\xC2\xCA\xC0 \xCC\xCE\xC4\xC5\xCC\xC0 \xC7\xC0\xC2\xC5\xD0\xD8\xC5\xCD\xC0\r"),
               std::string::npos); // "ПРОШИВКА МОДЕМА ЗАВЕРШЕНА"
 }
 
-TEST_F(Loader, AFailedWriteEndsTheUploadWithItsMessageAndReleasesTheTabs)
-{
+TEST_F(Loader, AFailedWriteEndsTheUploadWithItsMessageAndReleasesTheTabs) {
     const Bytes file = randomBytes(1000, 7);
     reply(NAK);
     const auto path = choose(file);
     loader.startFlashing();
     rec.failWrites = true;
     reply(ACK);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"Прошивка прервана: ошибка записи в порт (блок 2).\nФайл: " +
-                                                     path.string()});
+    EXPECT_EQ(rec.messages,
+              std::vector<std::string>{"Прошивка прервана: ошибка записи в порт (блок 2).\nФайл: " + path.string()});
     EXPECT_FALSE(loader.flashing());
     EXPECT_TRUE(loader.tab().pageControlEnabled);
     rec.failWrites = false;
@@ -233,8 +220,7 @@ TEST_F(Loader, AFailedWriteEndsTheUploadWithItsMessageAndReleasesTheTabs)
     EXPECT_EQ(rec.writes.size(), 1u) << "nothing more goes out";
 }
 
-TEST_F(Loader, EnteringTheTabEmptiesNameSizeAndRepeats)
-{
+TEST_F(Loader, EnteringTheTabEmptiesNameSizeAndRepeats) {
     choose(Bytes(10, 1));
     loader.enterTab();
     EXPECT_EQ(loader.tab().fileText, "");
@@ -252,8 +238,7 @@ struct FailureCase {
 
 class FailureTable : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailureTable, ShowsItsMessage)
-{
+TEST_P(FailureTable, ShowsItsMessage) {
     ScratchDir dir(false);
     Recorder rec;
     sim::VirtualTimers time;
@@ -270,35 +255,42 @@ TEST_P(FailureTable, ShowsItsMessage)
     EXPECT_TRUE(rec.writes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, FailureTable,
-    ::testing::Values(
-        FailureCase{"NoFile", [](auto& l, auto&, auto&) { l.startFlashing(); }, "Не выбран файл для прошивки"},
-        FailureCase{"EmptyFile",
-                    [](auto& l, auto&, auto& d) { l.chooseFirmwareFile(d.write("e.bin", {})); l.startFlashing(); },
-                    "Файл пуст, размер = 0 байт"},
-        FailureCase{"GroupOfEmptyList", [](auto&, auto& g, auto&) { g.startGroup({}); }, "Список пуст"},
-        FailureCase{"GroupWithNothingTicked", [](auto&, auto& g, auto&) { g.startGroup({{"a", false}, {"b", false}}); },
-                    "Нет выбраныых файлов"},
-        FailureCase{"GroupFileMissing", [](auto&, auto& g, auto& d) { g.startGroup({{(d.path() / "gone.bin").string(), true}}); },
-                    "gone.bin", true},
-        FailureCase{"SingleFileMissing",
-                    [](auto& l, auto&, auto& d) {
-                        l.setFileText((d.path() / "gone.bin").string());
-                        l.setSizeText("10");
-                        l.startFlashing();
-                    },
-                    "gone.bin", true}),
-    [](const ::testing::TestParamInfo<FailureCase>& c) { return c.param.name; });
+INSTANTIATE_TEST_SUITE_P(Messages, FailureTable,
+                         ::testing::Values(FailureCase{"NoFile", [](auto& l, auto&, auto&) { l.startFlashing(); },
+                                                       "Не выбран файл для прошивки"},
+                                           FailureCase{"EmptyFile",
+                                                       [](auto& l, auto&, auto& d) {
+                                                           l.chooseFirmwareFile(d.write("e.bin", {}));
+                                                           l.startFlashing();
+                                                       },
+                                                       "Файл пуст, размер = 0 байт"},
+                                           FailureCase{"GroupOfEmptyList",
+                                                       [](auto&, auto& g, auto&) { g.startGroup({}); }, "Список пуст"},
+                                           FailureCase{"GroupWithNothingTicked",
+                                                       [](auto&, auto& g, auto&) {
+                                                           g.startGroup({{"a", false}, {"b", false}});
+                                                       },
+                                                       "Нет выбраныых файлов"},
+                                           FailureCase{"GroupFileMissing",
+                                                       [](auto&, auto& g, auto& d) {
+                                                           g.startGroup({{(d.path() / "gone.bin").string(), true}});
+                                                       },
+                                                       "gone.bin", true},
+                                           FailureCase{"SingleFileMissing",
+                                                       [](auto& l, auto&, auto& d) {
+                                                           l.setFileText((d.path() / "gone.bin").string());
+                                                           l.setSizeText("10");
+                                                           l.startFlashing();
+                                                       },
+                                                       "gone.bin", true}),
+                         [](const ::testing::TestParamInfo<FailureCase>& c) { return c.param.name; });
 
-TEST(GroupListOperations, RemovingFromAnEmptyListSaysTheListIsEmpty)
-{
+TEST(GroupListOperations, RemovingFromAnEmptyListSaysTheListIsEmpty) {
     GroupList list;
     EXPECT_EQ(removeTickedFiles(list), std::optional<std::string_view>("Список пуст"));
 }
 
-TEST(GroupListOperations, RemovingTheSecondAndFourthTickedEntriesKeepsTheOthersInOrder)
-{
+TEST(GroupListOperations, RemovingTheSecondAndFourthTickedEntriesKeepsTheOthersInOrder) {
     GroupList list;
     for (const char* path : {"one", "two", "three", "four", "five"})
         addGroupFile(list, path);
@@ -309,8 +301,7 @@ TEST(GroupListOperations, RemovingTheSecondAndFourthTickedEntriesKeepsTheOthersI
     EXPECT_EQ(list, (GroupList{{"one", false}, {"three", false}, {"five", false}}));
 }
 
-TEST(FirmwareGroupUpload, ThreeTickedFilesGoInListOrderAboutASecondApart)
-{
+TEST(FirmwareGroupUpload, ThreeTickedFilesGoInListOrderAboutASecondApart) {
     ScratchDir dir(false);
     Recorder rec;
     sim::VirtualTimers time;

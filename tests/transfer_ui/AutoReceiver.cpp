@@ -1,9 +1,9 @@
 #include "AutoReceiver.h"
 
+#include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "apps/vantel/VantelApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +29,8 @@ int runAutoReceiver(const QString& port, const QString& startDirectory, int limi
     terminal::TForm1& form = vantel.mainWindow();
 
     form.ComboBox1->setEditText(port);
-    if (!form.portOpen()) return 3;
+    if (!form.portOpen())
+        return 3;
     form.PageControl1->setCurrentIndex(1);
 
     QWidget* receive = vantel.windows().Form5.get();

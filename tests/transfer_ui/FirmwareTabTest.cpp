@@ -25,13 +25,14 @@ std::string block(std::uint8_t number, const std::string& data) {
     bytes[2] = static_cast<char>(255 - number);
     bytes.replace(3, data.size(), data);
     unsigned sum = 0;
-    for (int i = 3; i < 131; ++i) sum += static_cast<unsigned char>(bytes[i]);
+    for (int i = 3; i < 131; ++i)
+        sum += static_cast<unsigned char>(bytes[i]);
     bytes[131] = static_cast<char>(sum & 0xFF);
     return bytes;
 }
 
 class FirmwareTab : public OneProgram {
-protected:
+  protected:
     void SetUp() override {
         OneProgram::SetUp();
         v->selectTab(2);
@@ -66,7 +67,8 @@ TEST_F(FirmwareTab, SelectingTheTabEmptiesTheNameSizeAndRepeatBoxesAndClearsTheS
 
 TEST_F(FirmwareTab, AThreeBlockUploadLocksTheTabsUntilTheLastAckAndEndsWithOneEot) {
     std::string data;
-    for (int i = 0; i < 300; ++i) data += static_cast<char>(i * 7 + 3);
+    for (int i = 0; i < 300; ++i)
+        data += static_cast<char>(i * 7 + 3);
     EXPECT_FALSE(widget("SpeedButton15")->isVisible());
     EXPECT_FALSE(widget("SpeedButton16")->isVisible());
     answer(Nak);
@@ -109,7 +111,8 @@ TEST_F(FirmwareTab, AThreeBlockUploadLocksTheTabsUntilTheLastAckAndEndsWithOneEo
     answer(Ack);
     EXPECT_EQ(written(), "\x04");
     EXPECT_TRUE(v->form().PageControl1->isEnabled());
-    for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit10", "Edit11"}) EXPECT_EQ(edit(name)->text(), "") << name;
+    for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit10", "Edit11"})
+        EXPECT_EQ(edit(name)->text(), "") << name;
     EXPECT_FALSE(widget("SpeedButton15")->isVisible());
     EXPECT_TRUE(widget("SpeedButton16")->isVisible());
     EXPECT_FALSE(widget("Gauge2")->isVisible());
@@ -121,11 +124,13 @@ TEST_F(FirmwareTab, AThreeBlockUploadLocksTheTabsUntilTheLastAckAndEndsWithOneEo
 TEST_F(FirmwareTab, TheGroupListAddsUntickedEntriesAndRemovesOnlyTheTickedOnes) {
     v->click("SpeedButton18");
     EXPECT_EQ(v->messages(), QStringList{u("Список пуст")});
-    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"}) addToGroup(v->path(name));
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
+        addToGroup(v->path(name));
     EXPECT_EQ(v->dialogs.back().name, "OpenDialog5");
     EXPECT_EQ(v->dialogs.back().filter, u("Файлы для прошивки в модем|*.*"));
     ASSERT_EQ(list()->count(), 4);
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(list()->item(row)->checkState(), Qt::Unchecked);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(list()->item(row)->checkState(), Qt::Unchecked);
     list()->item(1)->setCheckState(Qt::Checked);
     list()->item(3)->setCheckState(Qt::Checked);
     v->click("SpeedButton18");
@@ -147,7 +152,8 @@ TEST_F(FirmwareTab, TheTickedFilesOfTheGroupGoOutInListOrderAfterAPause) {
     const QString first = firmware("first.bin", std::string(128, '1'));
     const QString skipped = firmware("skipped.bin", std::string(128, 's'));
     const QString second = firmware("second.bin", std::string(128, '2'));
-    for (const QString& path : {first, skipped, second}) addToGroup(path);
+    for (const QString& path : {first, skipped, second})
+        addToGroup(path);
     list()->item(0)->setCheckState(Qt::Checked);
     list()->item(2)->setCheckState(Qt::Checked);
     answer(Nak);
@@ -184,7 +190,8 @@ TEST_F(FirmwareTab, AModemThatNeverAnswersBlockOneIsReportedAndTheTabsAreRelease
     ASSERT_TRUE(waitFor([&] { return v->form().PageControl1->isEnabled(); }, 5000)) << "the tabs stay locked";
     EXPECT_EQ(v->messages(), QStringList{u("Прошивка прервана: модем не отвечает (блок 1).\nФайл: ") + path});
     std::string expected;
-    for (int i = 0; i < 3; ++i) expected += block(1, data.substr(0, 128));
+    for (int i = 0; i < 3; ++i)
+        expected += block(1, data.substr(0, 128));
     EXPECT_EQ(written(), expected) << "block 1 and its two repeats";
     EXPECT_FALSE(widget("Gauge2")->isVisible());
     EXPECT_EQ(edit("Edit7")->text(), path) << "the file stays chosen for another try";
@@ -207,8 +214,10 @@ TEST_F(FirmwareTab, AGroupWhoseModemFallsSilentNamesTheFileAndStops) {
     const QString first = firmware("first.bin", std::string(128, '1'));
     const QString second = firmware("second.bin", std::string(256, '2'));
     const QString third = firmware("third.bin", std::string(128, '3'));
-    for (const QString& path : {first, second, third}) addToGroup(path);
-    for (int row = 0; row < 3; ++row) list()->item(row)->setCheckState(Qt::Checked);
+    for (const QString& path : {first, second, third})
+        addToGroup(path);
+    for (int row = 0; row < 3; ++row)
+        list()->item(row)->setCheckState(Qt::Checked);
     answer(Nak);
     v->click("SpeedButton16");
     ASSERT_TRUE(waitFor([&] { return !written().empty(); }));

@@ -15,14 +15,16 @@ int captionRoom(const QWidget* widget) {
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
         return metrics.horizontalAdvance(button->text().trimmed()) + 8;
     if (auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->wordWrap()) return 0;
+        if (label->wordWrap())
+            return 0;
         return metrics.horizontalAdvance(label->text());
     }
     return 0;
 }
 
 QString nameOf(const QWidget* widget) {
-    if (auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
     return widget->objectName();
 }
 
@@ -32,7 +34,8 @@ void expectTidy(const QWidget* container) {
     std::vector<const QWidget*> shown;
     for (const QObject* object : container->children()) {
         const auto* widget = qobject_cast<const QWidget*>(object);
-        if (widget == nullptr || widget->isHidden() || widget->isWindow()) continue;
+        if (widget == nullptr || widget->isHidden() || widget->isWindow())
+            continue;
         shown.push_back(widget);
         const std::string name = nameOf(widget).toStdString();
         EXPECT_TRUE(container->rect().contains(widget->geometry())) << name;
@@ -60,7 +63,8 @@ TEST_F(Layout, TheFileTransferTabIsTidy) {
 TEST_F(Layout, TheProgrammingTabIsTidyWithEverythingShown) {
     v->selectTab(2);
     QWidget* sheet = v->form().TabSheet3;
-    for (const char* name : {"SpeedButton15", "SpeedButton16", "Gauge2", "Gauge3"}) v->control<QWidget>(name)->show();
+    for (const char* name : {"SpeedButton15", "SpeedButton16", "Gauge2", "Gauge3"})
+        v->control<QWidget>(name)->show();
     ASSERT_TRUE(waitFor([&] { return sheet->isVisible(); }));
     expectTidy(sheet);
     saveScreenshot(&v->form(), "Form1-TabSheet3");

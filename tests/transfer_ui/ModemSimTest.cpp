@@ -13,14 +13,13 @@ namespace transfer_ui_test {
 namespace {
 
 class ModemSim : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(work.isValid());
         QDir(work.path()).mkpath("calls");
         sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(QStringLiteral(VZ_MODEM_SIM),
-                  {"--name", QStringLiteral("uitest%1").arg(::getpid()), "--call-dir", work.filePath("calls"),
-                   "--image", image(), "--nak-ms", "200"});
+        sim.start(QStringLiteral(VZ_MODEM_SIM), {"--name", QStringLiteral("uitest%1").arg(::getpid()), "--call-dir",
+                                                 work.filePath("calls"), "--image", image(), "--nak-ms", "200"});
         ASSERT_TRUE(sim.waitForStarted());
         ASSERT_TRUE(waitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }));
         terminalPath = QString::fromUtf8(sim.readLine().trimmed());
@@ -28,7 +27,8 @@ protected:
     }
     void TearDown() override {
         sim.terminate();
-        if (!sim.waitForFinished(5000)) sim.kill();
+        if (!sim.waitForFinished(5000))
+            sim.kill();
     }
     QString image() const { return work.filePath("image.bin"); }
 
@@ -45,8 +45,7 @@ TEST_F(ModemSim, AFirmwareFileIsStoredByTheModemWithItsLastBlockFilled) {
     // The tab change purges the port both ways: a command the modem has not read yet would go.
     ASSERT_TRUE(waitFor([&] { return v.screenText().contains("+WDWL: 0"); })) << "no answer from the modem";
     v.selectTab(2);
-    ASSERT_TRUE(waitFor([&] { return v.control<QWidget>("SpeedButton15")->isVisible(); }))
-        << "no NAK from the modem";
+    ASSERT_TRUE(waitFor([&] { return v.control<QWidget>("SpeedButton15")->isVisible(); })) << "no NAK from the modem";
     v.clearMessages();
 
     const std::string data = randomBytes(40000, 17); // 313 blocks: the block number wraps

@@ -9,7 +9,7 @@
 namespace transfer_ui_test {
 
 class OneProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cable = serial::VirtualCable::create("vantel", "far");
         ports.add("vantel", cable, 0);

@@ -21,12 +21,14 @@ PtyLink::PtyLink() {
     ::tcgetattr(slave_, &mode);
     ::cfmakeraw(&mode);
     ::tcsetattr(slave_, TCSANOW, &mode);
-    for (int fd : {master_, slave_}) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    for (int fd : {master_, slave_})
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
 PtyLink::~PtyLink() {
     for (int fd : {master_, slave_})
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
 }
 
 std::unique_ptr<serial::Port> PtyLink::openMaster(const std::string& name, serial::Status& status) const {

@@ -12,7 +12,7 @@
 namespace transfer_ui_test {
 
 class PtyLink {
-public:
+  public:
     PtyLink();
     ~PtyLink();
     PtyLink(const PtyLink&) = delete;
@@ -23,7 +23,7 @@ public:
     // A port on a duplicate of the master.
     std::unique_ptr<serial::Port> openMaster(const std::string& name, serial::Status& status) const;
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;
@@ -32,12 +32,12 @@ private:
 // Ports by name: the names given to addMaster open a link's master; any other name is opened as
 // a terminal device path.
 class PtyPortProvider final : public serial::PortProvider {
-public:
+  public:
     void addMaster(const std::string& name, const PtyLink& link) { masters_[name] = &link; }
     std::unique_ptr<serial::Port> open(const std::string& name, serial::Status& status) override;
     std::vector<std::string> list() override { return {}; }
 
-private:
+  private:
     std::map<std::string, const PtyLink*> masters_;
 };
 

@@ -16,7 +16,8 @@ std::string sendAcross(const QString& name, const std::string& data, const QStri
     PtyLink link;
     EXPECT_TRUE(link.ok());
     QTemporaryDir peerDir;
-    for (const char* sub : {"Logs/WorkChar", "ReseiveFile"}) QDir(peerDir.path()).mkpath(QString::fromLatin1(sub));
+    for (const char* sub : {"Logs/WorkChar", "ReseiveFile"})
+        QDir(peerDir.path()).mkpath(QString::fromLatin1(sub));
 
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -55,7 +56,8 @@ TEST(TwoProcesses, AFileCrossesAPseudoTerminalToAVantelInAnotherProcess) {
 TEST(TwoProcesses, AFileMadeOfTheProtocolsTagsArrivesIdentical) {
     const std::string tags = "DTDT1DTDT0FNFN1FOFO1DODO1ERER1FNFN0DODO0ERER0";
     std::string data;
-    while (data.size() < 70000) data += tags;
+    while (data.size() < 70000)
+        data += tags;
     data.resize(70000);
     EXPECT_EQ(sendAcross("tags.bin", data, "3"), data);
 }

@@ -12,7 +12,7 @@ namespace transfer_ui_test {
 namespace {
 
 class SenderTab : public OneProgram {
-protected:
+  protected:
     void SetUp() override {
         OneProgram::SetUp();
         v->selectTab(1);
@@ -51,8 +51,8 @@ TEST_F(SenderTab, ATimeoutTypedIntoItsBoxAppliesOnEnterWithoutAConversionErrorOn
 
 // The announcement as the peer must see it: tags, name and size fields padded with zeros.
 std::string announcement(const std::string& name, const std::string& size) {
-    std::string frame = "FNFN0" + name + std::string(50 - name.size(), '\0') + size +
-                        std::string(20 - size.size(), '\0') + "FNFN1";
+    std::string frame =
+        "FNFN0" + name + std::string(50 - name.size(), '\0') + size + std::string(20 - size.size(), '\0') + "FNFN1";
     return frame;
 }
 
@@ -62,7 +62,6 @@ TEST_F(SenderTab, TheTimeoutBoxesStartWithTheSettingsAndOfferTenValuesOnceThePor
     EXPECT_EQ(v->form().ComboBox7->count(), 10);
     v->form().ComboBox7->setCurrentIndex(0);
     EXPECT_EQ(settings().answerTimeout.count(), 1000);
-    EXPECT_EQ(v->form().AnswerTimeout, 1000);
 }
 
 struct TimeoutCase {
@@ -80,8 +79,6 @@ TEST_P(TimeoutBoxes, SetTheSettingOrShowTheConversionError) {
     v->control<QComboBox>(c.box)->setEditText(QString::fromLatin1(c.text));
     EXPECT_EQ(settings().answerTimeout.count(), c.answerTimeout);
     EXPECT_EQ(settings().frameTimeout.count(), c.frameTimeout);
-    EXPECT_EQ(v->form().AnswerTimeout, c.answerTimeout);
-    EXPECT_EQ(v->form().FrameTimeout, c.frameTimeout);
     const QStringList expected = *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
     EXPECT_EQ(v->messages(), expected);
 }
@@ -91,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeoutBoxes,
                                            TimeoutCase{"ComboBox8", "1000", 90000, 1000, ""},
                                            TimeoutCase{"ComboBox7", "12a", 90000, 60000,
                                                        "'12a' не является целым числом"},
-                                           TimeoutCase{"ComboBox8", "", 90000, 60000,
-                                                       "'' не является целым числом"}));
+                                           TimeoutCase{"ComboBox8", "", 90000, 60000, "'' не является целым числом"}));
 
 TEST_F(SenderTab, AnUnansweredOfferIsWrittenFourTimesThenTheSenderGivesUp) {
     v->form().ComboBox7->setEditText("50");

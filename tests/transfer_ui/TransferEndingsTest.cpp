@@ -29,11 +29,14 @@ const char* const NoAnswer = "Нет соединения или нет отве
 std::string tagFile(std::size_t size) {
     const std::string tags = "DTDT1DTDT0FNFN1FOFO1DODO1ERER1FNFN0DODO0ERER0";
     std::string data;
-    while (data.size() < size) data += tags;
+    while (data.size() < size)
+        data += tags;
     return data.substr(0, size);
 }
 
-std::string frame(const std::string& tag, const std::string& body) { return tag + "0" + body + tag + "1"; }
+std::string frame(const std::string& tag, const std::string& body) {
+    return tag + "0" + body + tag + "1";
+}
 
 std::string announcement(const std::string& name, const std::string& size) {
     return frame("FNFN", name + std::string(50 - name.size(), '\0') + size + std::string(20 - size.size(), '\0'));
@@ -45,17 +48,20 @@ class Pair : public TwoVantels {};
 // A receiving core at the cable's far end, on a thread of its own: it takes bytes as fast as
 // the call carries them while the Vantel under test sits in its write.
 class ThreadReceiver {
-public:
+  public:
     ThreadReceiver(serial::VirtualCable& cable, std::filesystem::path dir) : dir_(std::move(dir)) {
         serial::Status status;
         port_ = cable.openEnd(1, status);
         EXPECT_TRUE(port_ != nullptr) << status.text;
-        if (port_) thread_ = std::thread([this] { run(); });
+        if (port_)
+            thread_ = std::thread([this] { run(); });
     }
     ~ThreadReceiver() {
         stop_ = true;
-        if (port_) port_->interruptWait();
-        if (thread_.joinable()) thread_.join();
+        if (port_)
+            port_->interruptWait();
+        if (thread_.joinable())
+            thread_.join();
     }
     ThreadReceiver(const ThreadReceiver&) = delete;
     ThreadReceiver& operator=(const ThreadReceiver&) = delete;
@@ -65,7 +71,7 @@ public:
         return messages_;
     }
 
-private:
+  private:
     void run() {
         transfer::Host host;
         host.write = [this](const std::uint8_t* data, std::size_t size) {
@@ -82,9 +88,11 @@ private:
         bool accepted = false;
         while (!stop_) {
             const serial::WaitResult ready = port_->waitForInput(50);
-            if (ready == serial::WaitResult::Closed || ready == serial::WaitResult::Failed) break;
+            if (ready == serial::WaitResult::Closed || ready == serial::WaitResult::Failed)
+                break;
             std::size_t got = 0;
-            if (ready != serial::WaitResult::Ready || !port_->read(buffer.data(), buffer.size(), got)) continue;
+            if (ready != serial::WaitResult::Ready || !port_->read(buffer.data(), buffer.size(), got))
+                continue;
             core.processInput(buffer.data(), got);
             if (!accepted && core.receiver().window().shown) {
                 accepted = true;
@@ -151,12 +159,13 @@ TEST_F(Pair, AReceiverWhoseSenderStopsSaysSoWithinItsOwnTimeOutAndKeepsThePartAp
     ASSERT_NE(part, "<missing>");
     EXPECT_EQ(part, data.substr(0, part.size()));
     EXPECT_FALSE(QFileInfo::exists(b->path("ReseiveFile/long.bin"))) << "no partial file under the finished name";
-    EXPECT_EQ(b->messages(), QStringList{u("Прием файла не завершен: принято ") + QString::number(part.size()) +
-                                         u(" из 327680 байт.\nПринятая часть сохранена в файле ReseiveFile/long.bin.part")});
+    EXPECT_EQ(b->messages(),
+              QStringList{u("Прием файла не завершен: принято ") + QString::number(part.size()) +
+                          u(" из 327680 байт.\nПринятая часть сохранена в файле ReseiveFile/long.bin.part")});
 }
 
 class FarEnd : public OneProgram {
-protected:
+  protected:
     void SetUp() override {
         OneProgram::SetUp();
         v.reset(); // again, with writes that give up soon when the far end takes nothing
@@ -178,7 +187,8 @@ protected:
     }
     QTimer* timer(const char* name) {
         auto* t = v->form().findChild<QTimer*>(QString::fromLatin1(name));
-        if (t == nullptr) t = v->form6().findChild<QTimer*>(QString::fromLatin1(name));
+        if (t == nullptr)
+            t = v->form6().findChild<QTimer*>(QString::fromLatin1(name));
         EXPECT_NE(t, nullptr) << name;
         return t;
     }
@@ -201,7 +211,8 @@ TEST_F(FarEnd, WritesThatStallEndTheTransferWithAMessageAndAClosedWindow) {
     v->form().ComboBox7->setEditText("50");
     cable->setWriteLimit(100);
     sendAccepted(1000);
-    ASSERT_TRUE(waitFor([&] { return v->messages().contains(u(NoAnswer)); }, 15000)) << v->messages().join('|').toStdString();
+    ASSERT_TRUE(waitFor([&] { return v->messages().contains(u(NoAnswer)); }, 15000))
+        << v->messages().join('|').toStdString();
     const QString resend = u("Oшибка записи в порт повтороного пакета");
     EXPECT_EQ(v->messages(), (QStringList{u("Oшибка записи в порт"), resend, resend, resend, u(NoAnswer)}));
     EXPECT_FALSE(v->form6().isVisible());

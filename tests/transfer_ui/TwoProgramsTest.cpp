@@ -19,11 +19,13 @@ namespace {
 constexpr int PacketSize = 32768;
 
 class TwoPrograms : public TwoVantels {
-protected:
+  protected:
     QTimer* timerOf(Vantel& v, const char* name) {
         auto* timer = v.form().findChild<QTimer*>(QString::fromLatin1(name));
-        if (timer == nullptr) timer = v.form5().findChild<QTimer*>(QString::fromLatin1(name));
-        if (timer == nullptr) timer = v.form6().findChild<QTimer*>(QString::fromLatin1(name));
+        if (timer == nullptr)
+            timer = v.form5().findChild<QTimer*>(QString::fromLatin1(name));
+        if (timer == nullptr)
+            timer = v.form6().findChild<QTimer*>(QString::fromLatin1(name));
         EXPECT_NE(timer, nullptr) << name;
         return timer;
     }

@@ -9,7 +9,7 @@
 namespace transfer_ui_test {
 
 class TwoVantels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cable = serial::VirtualCable::create("portA", "portB");
         ports.add("portA", cable, 0);

@@ -16,25 +16,29 @@ namespace transfer_ui_test {
 std::string randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
-    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xFF);
     return bytes;
 }
 
 bool writeFile(const QString& path, const std::string& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
     return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 std::string readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
     return file.readAll().toStdString();
 }
 
 Vantel::Vantel(serial::PortProvider& ports, int writeTimeoutMs) {
     EXPECT_TRUE(dir_.isValid());
-    for (const char* sub : {"Logs/WorkChar", "ReseiveFile"}) QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+    for (const char* sub : {"Logs/WorkChar", "ReseiveFile"})
+        QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     terminal::VantelServices services;
     services.ports = &ports;
     services.boxes = &boxes_;
@@ -43,7 +47,8 @@ Vantel::Vantel(serial::PortProvider& ports, int writeTimeoutMs) {
     app_ = std::make_unique<terminal::VantelApplication>(std::move(services));
     part().chooseFile = [this](QWidget*, const transfer_ui::OpenDialogRequest& request) {
         dialogs.push_back(request);
-        if (answers.empty()) return std::optional<QString>();
+        if (answers.empty())
+            return std::optional<QString>();
         std::optional<QString> answer = answers.front();
         answers.pop_front();
         return answer;
@@ -51,14 +56,18 @@ Vantel::Vantel(serial::PortProvider& ports, int writeTimeoutMs) {
     form().show();
 }
 
-Vantel::~Vantel() { app_.reset(); }
+Vantel::~Vantel() {
+    app_.reset();
+}
 
 bool Vantel::openPort(const QString& name) {
     form().ComboBox1->setEditText(name);
     return form().portOpen();
 }
 
-void Vantel::selectTab(int index) { form().PageControl1->setCurrentIndex(index); }
+void Vantel::selectTab(int index) {
+    form().PageControl1->setCurrentIndex(index);
+}
 
 void Vantel::click(const char* name) {
     auto* button = form().findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -69,7 +78,8 @@ void Vantel::click(const char* name) {
 
 QStringList Vantel::messages() const {
     QStringList texts;
-    for (const auto& box : boxes_.boxes) texts << box.text;
+    for (const auto& box : boxes_.boxes)
+        texts << box.text;
     return texts;
 }
 

@@ -2,10 +2,10 @@
 // Logs and ReseiveFile), recording message boxes and open dialogs that answer from a queue.
 #pragma once
 
+#include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "apps/vantel/VantelApplication.h"
 #include "transfer/ui/QweryFile.h"
 #include "transfer/ui/SendFile.h"
 #include "transfer/ui/TransferPart.h"
@@ -28,7 +28,8 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 1000
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
+        if (clock.elapsed() > timeoutMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -38,23 +39,27 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 1000
 inline void settle(int ms) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 // Set VZ_SCREENSHOTS to a folder to look at the windows as the tests leave them.
 inline void saveScreenshot(QWidget* window, const char* name) {
     const QString folder = qEnvironmentVariable("VZ_SCREENSHOTS");
-    if (!folder.isEmpty()) window->grab().save(folder + "/" + name + ".png");
+    if (!folder.isEmpty())
+        window->grab().save(folder + "/" + name + ".png");
 }
 
-inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+inline QString u(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 std::string randomBytes(std::size_t size, unsigned seed);
 bool writeFile(const QString& path, const std::string& bytes);
 std::string readFile(const QString& path); // "<missing>" when it cannot be read
 
 class Vantel {
-public:
+  public:
     // `writeTimeoutMs`: how long a write may go without the port taking a byte.
     explicit Vantel(serial::PortProvider& ports, int writeTimeoutMs = 2000);
     ~Vantel();
@@ -64,10 +69,10 @@ public:
     transfer_ui::TForm5& form5() { return static_cast<transfer_ui::TForm5&>(*app_->windows().Form5); }
     transfer_ui::TForm6& form6() { return static_cast<transfer_ui::TForm6&>(*app_->windows().Form6); }
     // A control of the main window by its name; fails the test when there is none.
-    template <typename W>
-    W* control(const char* name) {
+    template <typename W> W* control(const char* name) {
         W* widget = form().findChild<W*>(QString::fromLatin1(name));
-        if (widget == nullptr) ADD_FAILURE() << "no control " << name;
+        if (widget == nullptr)
+            ADD_FAILURE() << "no control " << name;
         return widget;
     }
 
@@ -87,7 +92,7 @@ public:
     std::deque<std::optional<QString>> answers;
     std::vector<transfer_ui::OpenDialogRequest> dialogs;
 
-private:
+  private:
     QTemporaryDir dir_;
     platform::RecordingMessageBoxes boxes_;
     std::unique_ptr<terminal::VantelApplication> app_;

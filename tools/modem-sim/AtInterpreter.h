@@ -13,8 +13,7 @@ CommandOutcome executeCommandLine(std::string_view body, CommandContext& context
 
 // One basic command: `name` is a letter or '&' and a letter, `param` what follows it
 // ("1", "", "7=40", "0?"). Returns false when the command or its value is not accepted.
-bool runBasicCommand(std::string_view name, std::string_view param, CommandContext& context,
-                     CommandOutcome& outcome);
+bool runBasicCommand(std::string_view name, std::string_view param, CommandContext& context, CommandOutcome& outcome);
 
 // One extended command: `name` with its prefix ("+CSQ", "@OKVSTART").
 bool runExtendedCommand(std::string_view name, std::string_view args, int form, CommandContext& context,

@@ -23,11 +23,11 @@ bool setFlag(std::string_view param, long max, auto apply) {
 }
 
 std::string describeProfile(const ModemProfile& p) {
-    return "E" + std::to_string(p.echo) + " Q" + std::to_string(p.quiet) + " V" + std::to_string(p.verbose) +
-           " &C" + std::to_string(p.dcdMode) + " &D" + std::to_string(p.dtrMode) +
-           " S0:" + std::to_string(p.autoAnswerRings) + " S7:" + std::to_string(p.answerWaitSeconds) +
-           " S12:" + std::to_string(p.guardTime.count() / 20) + " +IPR:" + std::to_string(p.baudRate) +
-           " +IFC:" + std::to_string(p.dteFlow) + "," + std::to_string(p.dceFlow);
+    return "E" + std::to_string(p.echo) + " Q" + std::to_string(p.quiet) + " V" + std::to_string(p.verbose) + " &C" +
+           std::to_string(p.dcdMode) + " &D" + std::to_string(p.dtrMode) + " S0:" + std::to_string(p.autoAnswerRings) +
+           " S7:" + std::to_string(p.answerWaitSeconds) + " S12:" + std::to_string(p.guardTime.count() / 20) +
+           " +IPR:" + std::to_string(p.baudRate) + " +IFC:" + std::to_string(p.dteFlow) + "," +
+           std::to_string(p.dceFlow);
 }
 
 // S registers: S0 rings before answering, S7 seconds to wait for an answer, S12 escape guard
@@ -58,13 +58,23 @@ bool runRegister(std::string_view param, CommandContext& ctx, CommandOutcome& ou
     if (!v)
         return false;
     switch (*number) {
-    case 0: p.autoAnswerRings = static_cast<int>(*v); break;
-    case 3: return *v == 13;
-    case 4: return *v == 10;
-    case 5: return *v == 8;
-    case 7: p.answerWaitSeconds = static_cast<int>(*v); break;
-    case 12: p.guardTime = sim::Millis(*v * 20); break;
-    default: p.kept["S" + std::to_string(*number)] = std::to_string(*v);
+    case 0:
+        p.autoAnswerRings = static_cast<int>(*v);
+        break;
+    case 3:
+        return *v == 13;
+    case 4:
+        return *v == 10;
+    case 5:
+        return *v == 8;
+    case 7:
+        p.answerWaitSeconds = static_cast<int>(*v);
+        break;
+    case 12:
+        p.guardTime = sim::Millis(*v * 20);
+        break;
+    default:
+        p.kept["S" + std::to_string(*number)] = std::to_string(*v);
     }
     return true;
 }
@@ -72,38 +82,51 @@ bool runRegister(std::string_view param, CommandContext& ctx, CommandOutcome& ou
 bool runAmpersand(char letter, std::string_view param, CommandContext& ctx, CommandOutcome& out) {
     auto& p = ctx.profile;
     switch (letter) {
-    case 'W': ctx.saved = p; return param.empty() || param == "0";
-    case 'F': p = ctx.factory; return param.empty() || param == "0";
-    case 'D': return setFlag(param, 2, [&](int v) { p.dtrMode = v; });
-    case 'C': return setFlag(param, 1, [&](int v) { p.dcdMode = v; });
-    case 'K': return setFlag(param, 6, [](int) {});
+    case 'W':
+        ctx.saved = p;
+        return param.empty() || param == "0";
+    case 'F':
+        p = ctx.factory;
+        return param.empty() || param == "0";
+    case 'D':
+        return setFlag(param, 2, [&](int v) { p.dtrMode = v; });
+    case 'C':
+        return setFlag(param, 1, [&](int v) { p.dcdMode = v; });
+    case 'K':
+        return setFlag(param, 6, [](int) {});
     case 'V':
         out.info.push_back("ACTIVE PROFILE: " + describeProfile(p));
         out.info.push_back("STORED PROFILE: " + describeProfile(ctx.saved));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-bool runBasicCommand(std::string_view name, std::string_view param, CommandContext& ctx,
-                     CommandOutcome& out) {
+bool runBasicCommand(std::string_view name, std::string_view param, CommandContext& ctx, CommandOutcome& out) {
     auto& p = ctx.profile;
     if (name.size() == 2)
         return runAmpersand(name[1], param, ctx, out);
     switch (name[0]) {
-    case 'E': return setFlag(param, 1, [&](int v) { p.echo = v; });
-    case 'V': return setFlag(param, 1, [&](int v) { p.verbose = v; });
-    case 'Q': return setFlag(param, 1, [&](int v) { p.quiet = v; });
-    case 'Z': p = ctx.saved; return param.empty() || param == "0";
+    case 'E':
+        return setFlag(param, 1, [&](int v) { p.echo = v; });
+    case 'V':
+        return setFlag(param, 1, [&](int v) { p.verbose = v; });
+    case 'Q':
+        return setFlag(param, 1, [&](int v) { p.quiet = v; });
+    case 'Z':
+        p = ctx.saved;
+        return param.empty() || param == "0";
     case 'I':
         if (!flag(param, 9))
             return false;
-        out.info.push_back(param == "3" ? ctx.identity.revision
-                                        : ctx.identity.manufacturer + " " + ctx.identity.model);
+        out.info.push_back(param == "3" ? ctx.identity.revision : ctx.identity.manufacturer + " " + ctx.identity.model);
         return true;
-    case 'H': out.hangUp = true; return param.empty() || param == "0";
+    case 'H':
+        out.hangUp = true;
+        return param.empty() || param == "0";
     case 'A':
         out.action = Action::Answer;
         out.result.reset();
@@ -112,13 +135,19 @@ bool runBasicCommand(std::string_view name, std::string_view param, CommandConte
         out.action = Action::Online;
         out.result.reset();
         return param.empty() || param == "0";
-    case 'S': return runRegister(param, ctx, out);
-    case 'L': return flag(param, 3).has_value();
-    case 'M': return flag(param, 2).has_value();
-    case 'X': return flag(param, 4).has_value();
+    case 'S':
+        return runRegister(param, ctx, out);
+    case 'L':
+        return flag(param, 3).has_value();
+    case 'M':
+        return flag(param, 2).has_value();
+    case 'X':
+        return flag(param, 4).has_value();
     case 'T':
-    case 'P': return param.empty();
-    default: return false;
+    case 'P':
+        return param.empty();
+    default:
+        return false;
     }
 }
 

@@ -14,7 +14,7 @@
 namespace modemsim {
 
 class CallChannel {
-public:
+  public:
     enum class Phase {
         AwaitingRequest, // incoming connection, "CALL" line not yet read
         Ringing,         // incoming call offered to the modem
@@ -44,7 +44,7 @@ public:
     void hangUp(); // sends what can still be sent and closes
     bool flush();  // false when the peer has gone
 
-private:
+  private:
     CallChannel(sim::UniqueFd fd, Phase phase);
     void handshakeBytes(std::string_view bytes, std::vector<Event>& events);
     void close();

@@ -15,7 +15,7 @@ std::string defaultCallDirectory();
 std::string normaliseCallName(std::string_view name);
 
 class CallDirectory {
-public:
+  public:
     explicit CallDirectory(std::string directory);
     CallDirectory(const CallDirectory&) = delete;
     CallDirectory& operator=(const CallDirectory&) = delete;
@@ -35,7 +35,7 @@ public:
 
     enum class Claim { Done, InUse, Failed };
 
-private:
+  private:
     Claim claim(const std::string& name, std::string& error);
 
     std::string directory_;

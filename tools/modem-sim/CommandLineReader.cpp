@@ -26,7 +26,8 @@ std::optional<CommandLine> CommandLineReader::feed(char c) {
             state_ = State::Idle;
         }
         return std::nullopt;
-    case State::InLine: break;
+    case State::InLine:
+        break;
     }
     if (c == CR) {
         state_ = State::Idle;

@@ -14,14 +14,14 @@ struct CommandLine {
 };
 
 class CommandLineReader {
-public:
+  public:
     static constexpr std::size_t maxLength = 560;
 
     // One received byte; returns a line when this byte completes one.
     std::optional<CommandLine> feed(char c);
     void reset() { state_ = State::Idle; }
 
-private:
+  private:
     enum class State { Idle, GotA, InLine };
 
     State state_ = State::Idle;

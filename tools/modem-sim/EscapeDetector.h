@@ -11,7 +11,7 @@
 namespace modemsim {
 
 class EscapeDetector {
-public:
+  public:
     // Data mode starts now: the silence before the first '+' is counted from here.
     void reset(sim::TimePoint now);
     void feed(std::string_view bytes, sim::TimePoint now, sim::Millis guard);
@@ -19,7 +19,7 @@ public:
     std::optional<sim::TimePoint> deadline(sim::Millis guard) const;
     bool escaped(sim::TimePoint now, sim::Millis guard) const;
 
-private:
+  private:
     sim::TimePoint lastByte_{};
     int plusCount_ = 0;
 };

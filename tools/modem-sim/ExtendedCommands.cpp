@@ -10,8 +10,7 @@ namespace modemsim {
 
 namespace {
 
-using Handler = bool (*)(std::string_view name, Form, std::string_view args, CommandContext&,
-                         CommandOutcome&);
+using Handler = bool (*)(std::string_view name, Form, std::string_view args, CommandContext&, CommandOutcome&);
 
 std::string numbers(int a, int b) {
     return std::to_string(a) + "," + std::to_string(b);
@@ -41,8 +40,7 @@ bool subscriberIdentity(std::string_view, Form form, std::string_view, CommandCo
 }
 
 // Packet service attachment: attached from the start, and it can be detached and attached again.
-bool packetAttach(std::string_view name, Form form, std::string_view args, CommandContext& ctx,
-                  CommandOutcome& out) {
+bool packetAttach(std::string_view name, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     auto& kept = ctx.profile.kept;
     const std::string key(name);
     switch (form) {
@@ -51,14 +49,17 @@ bool packetAttach(std::string_view name, Form form, std::string_view args, Comma
         out.info.push_back("+CGATT: " + (it == kept.end() ? std::string("1") : it->second));
         return true;
     }
-    case Form::Test: out.info.push_back("+CGATT: (0,1)"); return true;
+    case Form::Test:
+        out.info.push_back("+CGATT: (0,1)");
+        return true;
     case Form::Set:
         if (auto state = numberIn(args, 0, 1)) {
             kept[key] = std::to_string(*state);
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -70,18 +71,22 @@ bool signalQuality(std::string_view, Form form, std::string_view, CommandContext
     return form == Form::Test || form == Form::Execute;
 }
 
-bool registration(std::string_view, Form form, std::string_view args, CommandContext& ctx,
-                  CommandOutcome& out) {
+bool registration(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     switch (form) {
-    case Form::Read: out.info.push_back("+CREG: " + numbers(ctx.profile.regReport, 1)); return true;
-    case Form::Test: out.info.push_back("+CREG: (0-2)"); return true;
+    case Form::Read:
+        out.info.push_back("+CREG: " + numbers(ctx.profile.regReport, 1));
+        return true;
+    case Form::Test:
+        out.info.push_back("+CREG: (0-2)");
+        return true;
     case Form::Set:
         if (auto n = numberIn(args, 0, 2)) {
             ctx.profile.regReport = static_cast<int>(*n);
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -106,7 +111,9 @@ constexpr std::array<long, 14> supportedRates = {0,     300,   600,   1200,   24
 
 bool portRate(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     switch (form) {
-    case Form::Read: out.info.push_back("+IPR: " + std::to_string(ctx.profile.baudRate)); return true;
+    case Form::Read:
+        out.info.push_back("+IPR: " + std::to_string(ctx.profile.baudRate));
+        return true;
     case Form::Test:
         out.info.push_back("+IPR: (0,300,600,1200,2400,4800,9600,19200,38400,57600,115200),"
                            "(230400,460800,921600)");
@@ -118,16 +125,20 @@ bool portRate(std::string_view, Form form, std::string_view args, CommandContext
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-bool flowControl(std::string_view, Form form, std::string_view args, CommandContext& ctx,
-                 CommandOutcome& out) {
+bool flowControl(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     auto& p = ctx.profile;
     switch (form) {
-    case Form::Read: out.info.push_back("+IFC: " + numbers(p.dteFlow, p.dceFlow)); return true;
-    case Form::Test: out.info.push_back("+IFC: (0-2),(0-2)"); return true;
+    case Form::Read:
+        out.info.push_back("+IFC: " + numbers(p.dteFlow, p.dceFlow));
+        return true;
+    case Form::Test:
+        out.info.push_back("+IFC: (0-2),(0-2)");
+        return true;
     case Form::Set: {
         auto params = splitParameters(args);
         auto dte = numberIn(params[0], 0, 2);
@@ -138,28 +149,32 @@ bool flowControl(std::string_view, Form form, std::string_view args, CommandCont
         p.dceFlow = static_cast<int>(*dce);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
-bool messageFormat(std::string_view, Form form, std::string_view args, CommandContext& ctx,
-                   CommandOutcome& out) {
+bool messageFormat(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     switch (form) {
-    case Form::Read: out.info.push_back("+CMGF: " + std::to_string(ctx.profile.smsTextMode)); return true;
-    case Form::Test: out.info.push_back("+CMGF: (0,1)"); return true;
+    case Form::Read:
+        out.info.push_back("+CMGF: " + std::to_string(ctx.profile.smsTextMode));
+        return true;
+    case Form::Test:
+        out.info.push_back("+CMGF: (0,1)");
+        return true;
     case Form::Set:
         if (auto mode = numberIn(args, 0, 1)) {
             ctx.profile.smsTextMode = static_cast<int>(*mode);
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 // Text mode: +CMGS="<number>"[,<type>]; PDU mode: +CMGS=<length>.
-bool sendMessage(std::string_view, Form form, std::string_view args, CommandContext& ctx,
-                 CommandOutcome& out) {
+bool sendMessage(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     if (form == Form::Test)
         return true;
     if (form != Form::Set)
@@ -196,18 +211,21 @@ bool firmwareDownload(std::string_view, Form form, std::string_view, CommandCont
     return true;
 }
 
-bool numberSetting(int& field, long max, std::string_view name, Form form, std::string_view args,
-                   CommandOutcome& out) {
+bool numberSetting(int& field, long max, std::string_view name, Form form, std::string_view args, CommandOutcome& out) {
     switch (form) {
-    case Form::Read: out.info.push_back(std::string(name) + ": " + std::to_string(field)); return true;
-    case Form::Test: return true;
+    case Form::Read:
+        out.info.push_back(std::string(name) + ": " + std::to_string(field));
+        return true;
+    case Form::Test:
+        return true;
     case Form::Set:
         if (auto v = numberIn(args, 0, max)) {
             field = static_cast<int>(*v);
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -216,24 +234,26 @@ bool userApplication(std::string_view name, Form form, std::string_view args, Co
     return numberSetting(ctx.profile.userApplication, 8, name, form, args, out);
 }
 
-bool indications(std::string_view name, Form form, std::string_view args, CommandContext& ctx,
-                 CommandOutcome& out) {
+bool indications(std::string_view name, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     return numberSetting(ctx.profile.indications, 0x7fffffff, name, form, args, out);
 }
 
 // Settings the simulator accepts and reads back without acting on them.
-bool keptSetting(std::string_view name, Form form, std::string_view args, CommandContext& ctx,
-                 CommandOutcome& out) {
+bool keptSetting(std::string_view name, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
     auto& kept = ctx.profile.kept;
     switch (form) {
-    case Form::Set: kept[std::string(name)] = std::string(args); return !args.empty();
+    case Form::Set:
+        kept[std::string(name)] = std::string(args);
+        return !args.empty();
     case Form::Read: {
         auto it = kept.find(std::string(name));
         out.info.push_back(std::string(name) + ": " + (it == kept.end() ? "0" : it->second));
         return true;
     }
-    case Form::Test: return true;
-    default: return false;
+    case Form::Test:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -256,18 +276,18 @@ struct Entry {
 };
 
 constexpr Entry table[] = {
-    {"+CGMI", identity},         {"+CGMM", identity},      {"+CGMR", identity},
-    {"+CGSN", identity},         {"+GMI", identity},       {"+GMM", identity},
-    {"+GMR", identity},          {"+GSN", identity},       {"+CSQ", signalQuality},
-    {"+CREG", registration},     {"+CFUN", functionality}, {"+IPR", portRate},
-    {"+IFC", flowControl},       {"+CMGF", messageFormat}, {"+CMGS", sendMessage},
-    {"+CPIN", fixedAnswer},      {"+COPS", fixedAnswer},   {"+WDWL", firmwareDownload},
-    {"+WOPEN", userApplication}, {"+WIND", indications},   {"+WFM", keptSetting},
-    {"+WHCNF", keptSetting},     {"+WGPRS", keptSetting},  {"+WCPS", keptSetting},
-    {"+CBST", keptSetting},      {"+STSF", keptSetting},   {"+CMEE", keptSetting},
-    {"+CNMI", keptSetting},      {"+CLIP", keptSetting},   {"+CIMI", subscriberIdentity},
-    {"+CGATT", packetAttach},    {"@OKVSTART", application},
-    {"@OKVSTOP", application},   {"@OKVDEB", application},
+    {"+CGMI", identity},         {"+CGMM", identity},        {"+CGMR", identity},
+    {"+CGSN", identity},         {"+GMI", identity},         {"+GMM", identity},
+    {"+GMR", identity},          {"+GSN", identity},         {"+CSQ", signalQuality},
+    {"+CREG", registration},     {"+CFUN", functionality},   {"+IPR", portRate},
+    {"+IFC", flowControl},       {"+CMGF", messageFormat},   {"+CMGS", sendMessage},
+    {"+CPIN", fixedAnswer},      {"+COPS", fixedAnswer},     {"+WDWL", firmwareDownload},
+    {"+WOPEN", userApplication}, {"+WIND", indications},     {"+WFM", keptSetting},
+    {"+WHCNF", keptSetting},     {"+WGPRS", keptSetting},    {"+WCPS", keptSetting},
+    {"+CBST", keptSetting},      {"+STSF", keptSetting},     {"+CMEE", keptSetting},
+    {"+CNMI", keptSetting},      {"+CLIP", keptSetting},     {"+CIMI", subscriberIdentity},
+    {"+CGATT", packetAttach},    {"@OKVSTART", application}, {"@OKVSTOP", application},
+    {"@OKVDEB", application},
 };
 
 } // namespace

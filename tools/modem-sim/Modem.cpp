@@ -43,8 +43,11 @@ void Modem::terminalInput(std::string_view bytes, sim::TimePoint now) {
             host_.toPeer(bytes.substr(i));
             escape_.feed(bytes.substr(i), now, profile_.guardTime);
             return;
-        case State::Firmware: firmwareBytes(bytes.substr(i), now); return;
-        case State::Restarting: return;
+        case State::Firmware:
+            firmwareBytes(bytes.substr(i), now);
+            return;
+        case State::Restarting:
+            return;
         case State::Dialing:
             if (bytes[i] == '\n') { // the rest of a CR LF line end
                 ++i;
@@ -55,8 +58,12 @@ void Modem::terminalInput(std::string_view bytes, sim::TimePoint now) {
             result(ResultCode::NoCarrier);
             ++i;
             break;
-        case State::Sms: smsByte(bytes[i++]); break;
-        case State::Command: commandByte(bytes[i++], now); break;
+        case State::Sms:
+            smsByte(bytes[i++]);
+            break;
+        case State::Command:
+            commandByte(bytes[i++], now);
+            break;
         }
     }
 }
@@ -91,8 +98,11 @@ void Modem::runLine(const CommandLine& line, sim::TimePoint now) {
 
 void Modem::perform(const CommandOutcome& outcome, sim::TimePoint now) {
     switch (outcome.action) {
-    case Action::None: break;
-    case Action::Dial: dial(outcome.argument, now); break;
+    case Action::None:
+        break;
+    case Action::Dial:
+        dial(outcome.argument, now);
+        break;
     case Action::Answer:
         if (ringing_)
             answerCall(now);
@@ -112,7 +122,9 @@ void Modem::perform(const CommandOutcome& outcome, sim::TimePoint now) {
         state_ = State::Restarting;
         stateDeadline_ = now + config_.timings.restartDelay;
         break;
-    case Action::Firmware: startFirmware(now, true); break;
+    case Action::Firmware:
+        startFirmware(now, true);
+        break;
     case Action::SmsPrompt:
         sms_.start(outcome.argument);
         state_ = State::Sms;
@@ -281,18 +293,24 @@ void Modem::tick(sim::TimePoint now) {
         if (ringing_ && now >= nextRing_)
             ring(now);
         break;
-    case State::Sms: break;
+    case State::Sms:
+        break;
     }
 }
 
 std::optional<sim::TimePoint> Modem::deadline() const {
     switch (state_) {
     case State::Dialing:
-    case State::Restarting: return stateDeadline_;
-    case State::Online: return escape_.deadline(profile_.guardTime);
-    case State::Firmware: return xmodem_.deadline();
-    case State::Command: return ringing_ ? std::optional(nextRing_) : std::nullopt;
-    case State::Sms: return std::nullopt;
+    case State::Restarting:
+        return stateDeadline_;
+    case State::Online:
+        return escape_.deadline(profile_.guardTime);
+    case State::Firmware:
+        return xmodem_.deadline();
+    case State::Command:
+        return ringing_ ? std::optional(nextRing_) : std::nullopt;
+    case State::Sms:
+        return std::nullopt;
     }
     return std::nullopt;
 }

@@ -28,7 +28,7 @@ struct ModemConfig {
 };
 
 class Modem {
-public:
+  public:
     enum class State { Command, Dialing, Online, Sms, Firmware, Restarting };
 
     Modem(ModemHost& host, ModemConfig config);
@@ -52,7 +52,7 @@ public:
     bool acceptsPeerData() const { return state_ == State::Online; }
     const ModemProfile& profile() const { return profile_; }
 
-private:
+  private:
     void commandByte(char c, sim::TimePoint now);
     void smsByte(char c);
     void firmwareBytes(std::string_view bytes, sim::TimePoint now);
@@ -84,7 +84,7 @@ private:
     bool ringing_ = false;
     int ringCount_ = 0;
     sim::TimePoint nextRing_{};
-    sim::TimePoint stateDeadline_{}; // Dialing: give up; Restarting: come back
+    sim::TimePoint stateDeadline_{};  // Dialing: give up; Restarting: come back
     sim::TimePoint nextImageUntil_{}; // a group of images: SOH in command mode starts the next
 };
 

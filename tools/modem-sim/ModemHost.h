@@ -9,7 +9,7 @@
 namespace modemsim {
 
 class ModemHost {
-public:
+  public:
     virtual ~ModemHost() = default;
 
     virtual void toTerminal(std::string_view bytes) = 0;

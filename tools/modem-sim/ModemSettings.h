@@ -35,8 +35,8 @@ struct ModemProfile {
 struct ModemTimings {
     sim::Millis ringInterval{2000};
     sim::Millis restartDelay{1500};
-    sim::Millis nakInterval{3000};   // firmware loading: NAK re-announce until the first block
-    sim::Millis blockTimeout{10000}; // firmware loading: silence inside or between blocks
+    sim::Millis nakInterval{3000};     // firmware loading: NAK re-announce until the first block
+    sim::Millis blockTimeout{10000};   // firmware loading: silence inside or between blocks
     sim::Millis nextImageWindow{5000}; // after an upload, a block starts the next one at once
 };
 

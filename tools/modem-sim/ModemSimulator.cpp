@@ -144,7 +144,9 @@ void ModemSimulator::readCall(short revents) {
 void ModemSimulator::handleCallEvent(CallChannel::Event& event, bool ringing) {
     using Kind = CallChannel::Event::Kind;
     switch (event.kind) {
-    case Kind::Answered: modem_.callAnswered(sim::Clock::now()); break;
+    case Kind::Answered:
+        modem_.callAnswered(sim::Clock::now());
+        break;
     case Kind::Data:
         log_.record("net>", event.bytes);
         modem_.peerInput(event.bytes);
@@ -162,7 +164,8 @@ void ModemSimulator::handleCallEvent(CallChannel::Event& event, bool ringing) {
             modem_.peerClosed();
         break;
     }
-    case Kind::Request: break;
+    case Kind::Request:
+        break;
     }
 }
 
@@ -221,8 +224,7 @@ void ModemSimulator::firmwareReceived(const std::string& image) {
     std::ofstream file(options_.imagePath, std::ios::binary | std::ios::trunc);
     file.write(image.data(), static_cast<std::streamsize>(image.size()));
     file.close();
-    report(file ? "firmware image of " + std::to_string(image.size()) + " bytes stored in " +
-                      options_.imagePath
+    report(file ? "firmware image of " + std::to_string(image.size()) + " bytes stored in " + options_.imagePath
                 : "cannot write " + options_.imagePath);
 }
 

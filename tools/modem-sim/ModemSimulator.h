@@ -23,7 +23,7 @@ struct pollfd;
 namespace modemsim {
 
 class ModemSimulator : private ModemHost {
-public:
+  public:
     using Console = std::function<void(std::string_view line)>;
 
     ModemSimulator(ModemSimOptions options, Console console);
@@ -36,7 +36,7 @@ public:
     const std::string& callName() const { return directory_.name(); }
     std::string callSocket() const { return directory_.socketPath(directory_.name()); }
 
-private:
+  private:
     // ModemHost
     void toTerminal(std::string_view bytes) override;
     void toPeer(std::string_view bytes) override;

@@ -4,13 +4,20 @@ namespace modemsim {
 
 std::string_view resultText(ResultCode code) {
     switch (code) {
-    case ResultCode::Ok: return "OK";
-    case ResultCode::Connect: return "CONNECT";
-    case ResultCode::Ring: return "RING";
-    case ResultCode::NoCarrier: return "NO CARRIER";
-    case ResultCode::Error: return "ERROR";
-    case ResultCode::Busy: return "BUSY";
-    case ResultCode::NoAnswer: return "NO ANSWER";
+    case ResultCode::Ok:
+        return "OK";
+    case ResultCode::Connect:
+        return "CONNECT";
+    case ResultCode::Ring:
+        return "RING";
+    case ResultCode::NoCarrier:
+        return "NO CARRIER";
+    case ResultCode::Error:
+        return "ERROR";
+    case ResultCode::Busy:
+        return "BUSY";
+    case ResultCode::NoAnswer:
+        return "NO ANSWER";
     }
     return "ERROR";
 }

@@ -14,13 +14,16 @@ void SmsComposer::start(std::string destination) {
 
 SmsComposer::Step SmsComposer::feed(char c, std::string& echo) {
     switch (c) {
-    case CtrlZ: return Step::Send;
-    case Esc: return Step::Abandon;
+    case CtrlZ:
+        return Step::Send;
+    case Esc:
+        return Step::Abandon;
     case '\r':
         text_ += '\n';
         echo += "\r\n> ";
         return Step::Typing;
-    case '\n': return Step::Typing;
+    case '\n':
+        return Step::Typing;
     case '\b':
     case 0x7f:
         if (!text_.empty() && text_.back() != '\n') {

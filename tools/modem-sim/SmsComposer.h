@@ -7,7 +7,7 @@
 namespace modemsim {
 
 class SmsComposer {
-public:
+  public:
     enum class Step { Typing, Send, Abandon };
 
     void start(std::string destination);
@@ -17,7 +17,7 @@ public:
     const std::string& destination() const { return destination_; }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string destination_;
     std::string text_;
 };

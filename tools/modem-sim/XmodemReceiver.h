@@ -15,7 +15,7 @@
 namespace modemsim {
 
 class XmodemReceiver {
-public:
+  public:
     struct Timing {
         sim::Millis announceInterval{3000}; // NAK repeat while waiting for the first block
         sim::Millis blockTimeout{10000};    // silence inside a block or between blocks
@@ -38,7 +38,7 @@ public:
     const std::string& image() const { return image_; }
     int blocksStored() const { return static_cast<int>(image_.size() / 128); }
 
-private:
+  private:
     void onByte(unsigned char b, sim::TimePoint now, std::string& reply);
     void onBlock(std::string& reply);
     void reject(std::string& reply);

@@ -9,11 +9,14 @@ int main(int argc, char** argv) {
     modemsim::ModemSimOptions options;
     std::string error;
     switch (modemsim::parseModemOptions(argc, argv, options, error)) {
-    case modemsim::ParseResult::Help: std::fputs(modemsim::modemUsage(), stdout); return 0;
+    case modemsim::ParseResult::Help:
+        std::fputs(modemsim::modemUsage(), stdout);
+        return 0;
     case modemsim::ParseResult::Error:
         std::fprintf(stderr, "modem-sim: %s\n%s", error.c_str(), modemsim::modemUsage());
         return 2;
-    case modemsim::ParseResult::Run: break;
+    case modemsim::ParseResult::Run:
+        break;
     }
     sim::UniqueFd signals = sim::blockShutdownSignals();
     modemsim::ModemSimulator simulator(options, [](std::string_view line) {
@@ -25,8 +28,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%s\n", simulator.terminalPath().c_str());
-    std::printf("modem-sim: call name %s (socket %s)\n", simulator.callName().c_str(),
-                simulator.callSocket().c_str());
+    std::printf("modem-sim: call name %s (socket %s)\n", simulator.callName().c_str(), simulator.callSocket().c_str());
     std::printf("modem-sim: a pseudo-terminal has no modem lines: CTS, DSR, RING and DCD stay off\n");
     std::fflush(stdout);
     return simulator.run(signals.get());

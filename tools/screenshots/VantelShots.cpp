@@ -1,9 +1,9 @@
 // Draws Vantel offscreen in a few typical states and saves PNG pictures for the documentation:
 // vantel-shots <output folder>
+#include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
-#include "apps/vantel/VantelApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
     form.ComboBox2->setEditText("115200");
     cable->setModemLines(0, {true, true, false, true});
     form.Timer1Timer();
-    const std::string answers = "AT\r\r\nOK\r\nATI\r\r\nGSM MODEM 4.01\r\n\r\nOK\r\nAT+CSQ\r\r\n+CSQ: 21,0\r\n\r\nOK\r\n"
-                                "AT+CREG?\r\r\n+CREG: 0,1\r\n\r\nOK\r\n";
+    const std::string answers =
+        "AT\r\r\nOK\r\nATI\r\r\nGSM MODEM 4.01\r\n\r\nOK\r\nAT+CSQ\r\r\n+CSQ: 21,0\r\n\r\nOK\r\n"
+        "AT+CREG?\r\r\n+CREG: 0,1\r\n\r\nOK\r\n";
     cable->inject(0, std::vector<std::uint8_t>(answers.begin(), answers.end()));
     settle(300);
     form.grab().save(out + "/vantel-terminal.png");

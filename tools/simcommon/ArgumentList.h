@@ -9,7 +9,7 @@
 namespace sim {
 
 class ArgumentList {
-public:
+  public:
     ArgumentList(int argc, char** argv);
     explicit ArgumentList(std::vector<std::string> args) : args_(std::move(args)) {}
 
@@ -19,7 +19,7 @@ public:
     // The value of the option just read: after "=", or the following argument.
     std::optional<std::string> value();
 
-private:
+  private:
     std::vector<std::string> args_;
     std::size_t index_ = 0;
     std::optional<std::string> inlineValue_;

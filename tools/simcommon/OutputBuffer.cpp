@@ -10,8 +10,7 @@ bool OutputBuffer::flush(int fd, int& err) {
     err = 0;
     while (pending() > 0) {
         const char* p = data_.data() + offset_;
-        ssize_t n =
-            kind_ == Kind::Socket ? ::send(fd, p, pending(), MSG_NOSIGNAL) : ::write(fd, p, pending());
+        ssize_t n = kind_ == Kind::Socket ? ::send(fd, p, pending(), MSG_NOSIGNAL) : ::write(fd, p, pending());
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -9,7 +9,7 @@
 namespace sim {
 
 class OutputBuffer {
-public:
+  public:
     enum class Kind { File, Socket }; // sockets are written with MSG_NOSIGNAL
 
     explicit OutputBuffer(Kind kind = Kind::File) : kind_(kind) {}
@@ -26,7 +26,7 @@ public:
     // "would block" (the peer has gone); the errno value is left in `err`.
     bool flush(int fd, int& err);
 
-private:
+  private:
     Kind kind_;
     std::string data_;
     std::size_t offset_ = 0;

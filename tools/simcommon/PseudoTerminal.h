@@ -12,14 +12,14 @@
 namespace sim {
 
 class PseudoTerminal {
-public:
+  public:
     // Opens a new pair with a non-blocking master. On failure returns false and sets `error`.
     bool open(std::string& error);
 
     int master() const { return master_.get(); }
     const std::string& slavePath() const { return slavePath_; }
 
-private:
+  private:
     UniqueFd master_;
     UniqueFd slaveKeeper_;
     std::string slavePath_;

@@ -7,7 +7,7 @@
 namespace sim {
 
 class StableLink {
-public:
+  public:
     StableLink() = default;
     StableLink(const StableLink&) = delete;
     StableLink& operator=(const StableLink&) = delete;
@@ -18,7 +18,7 @@ public:
     // existing file is left alone and the call fails with `error` set.
     bool create(const std::string& linkPath, const std::string& target, std::string& error);
 
-private:
+  private:
     std::string linkPath_;
     std::string target_;
 };

@@ -14,7 +14,7 @@
 namespace sim {
 
 class TrafficLog {
-public:
+  public:
     // Creates or truncates `path`. Returns false with `error` set when it cannot.
     bool open(const std::string& path, std::string& error);
     bool isOpen() const { return file_ != nullptr; }
@@ -22,7 +22,7 @@ public:
     void record(std::string_view channel, std::string_view bytes);
     void note(std::string_view text); // a line of its own, marked with "--"
 
-private:
+  private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };

@@ -9,14 +9,14 @@
 namespace zelsim {
 
 class CommandInput {
-public:
+  public:
     // One byte; `echo` receives its echo. Returns the command a CR completes (empty lines and
     // line feeds are ignored).
     std::optional<std::string> feed(char c, std::string& echo);
 
     static constexpr std::string_view Answer = "\r\nOK\r\n";
 
-private:
+  private:
     std::string line_;
     std::string previous_;
 };

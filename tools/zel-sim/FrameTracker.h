@@ -10,13 +10,13 @@
 namespace zelsim {
 
 class FrameTracker {
-public:
+  public:
     void feed(std::string_view bytes);
     bool insideFrame() const { return inside_; }
     // The whole frames ("ZEL> ... <ZEL") completed since the last call, oldest first.
     std::vector<std::string> takeFrames();
 
-private:
+  private:
     std::string tail_; // the last four bytes, for tags split between writes
     bool inside_ = false;
     std::string frame_; // the frame being written

@@ -17,19 +17,31 @@ Cycle cycleFor(int mode) {
     using Q = Quantity;
     using T = MeasureTimer;
     switch (mode) {
-    case 1: return {T::Voltage, {Q::Voltage}};
-    case 2: return {T::Insulation, {Q::Insulation}};
-    case 4: return {T::Resistance, {Q::Loop}};
-    case 6: return {std::nullopt, {Q::Insulation}};
-    case 7: return {std::nullopt, {Q::Loop, Q::LoopAsymmetry, Q::ResistanceDifference}};
-    case 8: return {T::Capacitance, {Q::Capacitance}};
-    case 9: return {T::Capacitance, {Q::LineCapacitance}};
-    case 10: return {T::CapacitanceFind, {Q::Asymmetry}};
-    case 11: return {T::CapacitanceFind, {Q::BreakDistance}};
-    case 12: return {T::FindBreak, {Q::BreakDistance}};
+    case 1:
+        return {T::Voltage, {Q::Voltage}};
+    case 2:
+        return {T::Insulation, {Q::Insulation}};
+    case 4:
+        return {T::Resistance, {Q::Loop}};
+    case 6:
+        return {std::nullopt, {Q::Insulation}};
+    case 7:
+        return {std::nullopt, {Q::Loop, Q::LoopAsymmetry, Q::ResistanceDifference}};
+    case 8:
+        return {T::Capacitance, {Q::Capacitance}};
+    case 9:
+        return {T::Capacitance, {Q::LineCapacitance}};
+    case 10:
+        return {T::CapacitanceFind, {Q::Asymmetry}};
+    case 11:
+        return {T::CapacitanceFind, {Q::BreakDistance}};
+    case 12:
+        return {T::FindBreak, {Q::BreakDistance}};
     case 13:
-    case 14: return {std::nullopt, {Q::Insulation, Q::BreakDistance}};
-    default: return {};
+    case 14:
+        return {std::nullopt, {Q::Insulation, Q::BreakDistance}};
+    default:
+        return {};
     }
 }
 
@@ -112,15 +124,21 @@ std::string RandomRun::valueFor(Quantity quantity) {
     switch (quantity) {
     case Q::Insulation:
         return valueMessage(quantity, decimal(std::pow(10.0, uniform(-10, 50) / 10.0), 1), qualifier);
-    case Q::Loop: return valueMessage(quantity, decimal(uniform(5, 5000) / 1000.0, 3), qualifier);
-    case Q::Voltage: return valueMessage(quantity, decimal(uniform(0, 2500) / 10.0, 1), qualifier);
-    case Q::Capacitance: return valueMessage(quantity, std::to_string(uniform(10, 2500)));
-    case Q::LineCapacitance: return valueMessage(quantity, std::to_string(uniform(20, 60)), qualifier);
+    case Q::Loop:
+        return valueMessage(quantity, decimal(uniform(5, 5000) / 1000.0, 3), qualifier);
+    case Q::Voltage:
+        return valueMessage(quantity, decimal(uniform(0, 2500) / 10.0, 1), qualifier);
+    case Q::Capacitance:
+        return valueMessage(quantity, std::to_string(uniform(10, 2500)));
+    case Q::LineCapacitance:
+        return valueMessage(quantity, std::to_string(uniform(20, 60)), qualifier);
     case Q::Asymmetry:
     case Q::LoopAsymmetry:
         return valueMessage(quantity, failed ? "-999" : std::to_string(uniform(0, 20)), qualifier);
-    case Q::BreakDistance: return valueMessage(quantity, failed ? "-999" : std::to_string(uniform(10, 6000)));
-    case Q::ResistanceDifference: return valueMessage(quantity, decimal(uniform(-2000, 2000) / 1000.0, 3));
+    case Q::BreakDistance:
+        return valueMessage(quantity, failed ? "-999" : std::to_string(uniform(10, 6000)));
+    case Q::ResistanceDifference:
+        return valueMessage(quantity, decimal(uniform(-2000, 2000) / 1000.0, 3));
     }
     return {};
 }
@@ -148,8 +166,7 @@ std::string RandomRun::otherEvent() {
     if (roll < 92)
         return noticeMessage(static_cast<Notice>(uniform(0, 4)));
     if (roll < 96)
-        return percent() < 50 ? noticeMessage(Notice::I2cNotEnabled)
-                              : dangerousVoltageMessage(uniform(60, 240));
+        return percent() < 50 ? noticeMessage(Notice::I2cNotEnabled) : dangerousVoltageMessage(uniform(60, 240));
     return device_.versionMessages()[static_cast<std::size_t>(uniform(0, 2))];
 }
 

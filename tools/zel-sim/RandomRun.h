@@ -16,7 +16,7 @@
 namespace zelsim {
 
 class RandomRun : public StreamSource {
-public:
+  public:
     struct Settings {
         unsigned seed = 1;
         sim::Millis interval{1000};
@@ -30,7 +30,7 @@ public:
     // The messages of the next event, whole (for tests of the message forms).
     std::vector<std::string> nextEvent();
 
-private:
+  private:
     int percent() { return static_cast<int>(rng_() % 100); }
     int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
     std::string measurementStep();

@@ -22,11 +22,11 @@ bool parseScript(const std::string& text, std::vector<Piece>& pieces, std::strin
 
 // Plays parsed pieces once, or over and over.
 class ScriptSource : public StreamSource {
-public:
+  public:
     ScriptSource(std::vector<Piece> pieces, bool loop) : pieces_(std::move(pieces)), loop_(loop) {}
     std::optional<Piece> next() override;
 
-private:
+  private:
     std::vector<Piece> pieces_;
     bool loop_;
     std::size_t index_ = 0;

@@ -17,7 +17,7 @@ struct Piece {
 };
 
 class StreamSource {
-public:
+  public:
     virtual ~StreamSource() = default;
     // The next piece, or nothing when the source has ended.
     virtual std::optional<Piece> next() = 0;

@@ -28,7 +28,7 @@ struct Versions {
 };
 
 class ZelDevice {
-public:
+  public:
     explicit ZelDevice(Versions versions = {}) : versions_(std::move(versions)) {}
 
     // The messages a command causes (without its echo and "OK").
@@ -49,7 +49,7 @@ public:
     std::string setConnected(bool connected);
     std::string setGsmLevel(int level);
 
-private:
+  private:
     Versions versions_;
     DeviceState state_;
 };

@@ -82,9 +82,8 @@ std::string connectMessage(bool connected) {
 }
 
 std::string timerMessage(MeasureTimer timer, bool start) {
-    static constexpr std::array<std::string_view, 6> names = {"Timer_Isol_Met",  "Timer_Resist_Met",
-                                                              "Timer_FindBreak", "Timer_U_Met",
-                                                              "Timer_C_Met",     "Timer_C_Find"};
+    static constexpr std::array<std::string_view, 6> names = {"Timer_Isol_Met", "Timer_Resist_Met", "Timer_FindBreak",
+                                                              "Timer_U_Met",    "Timer_C_Met",      "Timer_C_Find"};
     return frame(std::string(names[static_cast<std::size_t>(timer)]) + (start ? "_Start" : "_Stop"));
 }
 

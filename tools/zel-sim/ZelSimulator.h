@@ -22,7 +22,7 @@
 namespace zelsim {
 
 class ZelSimulator {
-public:
+  public:
     using Console = std::function<void(std::string_view line)>;
 
     ZelSimulator(ZelSimOptions options, Console console);
@@ -34,7 +34,7 @@ public:
     const std::string& terminalPath() const { return pty_.slavePath(); }
     unsigned seed() const { return options_.seed; }
 
-private:
+  private:
     void readTerminal();
     void command(const std::string& text);
     void writeDuePieces(sim::TimePoint now);

@@ -9,11 +9,14 @@ int main(int argc, char** argv) {
     zelsim::ZelSimOptions options;
     std::string error;
     switch (zelsim::parseZelOptions(argc, argv, options, error)) {
-    case zelsim::ParseResult::Help: std::fputs(zelsim::zelUsage(), stdout); return 0;
+    case zelsim::ParseResult::Help:
+        std::fputs(zelsim::zelUsage(), stdout);
+        return 0;
     case zelsim::ParseResult::Error:
         std::fprintf(stderr, "zel-sim: %s\n%s", error.c_str(), zelsim::zelUsage());
         return 2;
-    case zelsim::ParseResult::Run: break;
+    case zelsim::ParseResult::Run:
+        break;
     }
     sim::UniqueFd signals = sim::blockShutdownSignals();
     zelsim::ZelSimulator simulator(options, [](std::string_view line) {

@@ -7,23 +7,18 @@
 namespace transfer::sim {
 
 SimulatedLink::SimulatedLink(VirtualTimers& time, double bytesPerSecond, std::size_t chunk)
-    : time_(time), bytesPerSecond_(bytesPerSecond), chunk_(chunk)
-{
-}
+    : time_(time), bytesPerSecond_(bytesPerSecond), chunk_(chunk) {}
 
-void SimulatedLink::connect(End receiving, Deliver deliver)
-{
+void SimulatedLink::connect(End receiving, Deliver deliver) {
     // What arrives at one end was sent by the other.
     from(receiving == End::A ? End::B : End::A).deliver = std::move(deliver);
 }
 
-void SimulatedLink::setFilter(End sending, Filter filter)
-{
+void SimulatedLink::setFilter(End sending, Filter filter) {
     from(sending).filter = std::move(filter);
 }
 
-bool SimulatedLink::write(End sending, const std::uint8_t* data, std::size_t size)
-{
+bool SimulatedLink::write(End sending, const std::uint8_t* data, std::size_t size) {
     Direction& direction = from(sending);
     direction.written += size;
     std::vector<std::uint8_t> bytes(data, data + size);
@@ -33,8 +28,7 @@ bool SimulatedLink::write(End sending, const std::uint8_t* data, std::size_t siz
     return true;
 }
 
-void SimulatedLink::carry(Direction& direction, std::vector<std::uint8_t> bytes)
-{
+void SimulatedLink::carry(Direction& direction, std::vector<std::uint8_t> bytes) {
     const double nowMs = static_cast<double>(time_.now().count());
     double at = std::max(nowMs, direction.lineFreeAtMs);
     const std::size_t step = chunk_ == 0 ? std::max<std::size_t>(bytes.size(), 1) : chunk_;
@@ -42,8 +36,9 @@ void SimulatedLink::carry(Direction& direction, std::vector<std::uint8_t> bytes)
         const std::size_t count = std::min(step, bytes.size() - offset);
         if (bytesPerSecond_ > 0)
             at += static_cast<double>(count) * 1000.0 / bytesPerSecond_;
-        auto piece = std::make_shared<std::vector<std::uint8_t>>(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
-                                                                 bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
+        auto piece =
+            std::make_shared<std::vector<std::uint8_t>>(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                                        bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
         const auto delay = Millis{static_cast<Millis::rep>(std::ceil(at - nowMs))};
         time_.schedule(delay, [&direction, piece] {
             if (direction.deliver)
@@ -53,8 +48,7 @@ void SimulatedLink::carry(Direction& direction, std::vector<std::uint8_t> bytes)
     direction.lineFreeAtMs = at;
 }
 
-std::uint64_t SimulatedLink::bytesWritten(End sending) const
-{
+std::uint64_t SimulatedLink::bytesWritten(End sending) const {
     return from(sending).written;
 }
 

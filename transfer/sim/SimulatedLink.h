@@ -13,7 +13,7 @@
 namespace transfer::sim {
 
 class SimulatedLink {
-public:
+  public:
     enum class End { A, B };
     using Deliver = std::function<void(const std::uint8_t* data, std::size_t size)>;
     // Sees each write before it goes on the line; may change the bytes; false drops them.
@@ -28,7 +28,7 @@ public:
     bool write(End sending, const std::uint8_t* data, std::size_t size);
     std::uint64_t bytesWritten(End sending) const;
 
-private:
+  private:
     struct Direction {
         Deliver deliver;
         Filter filter;

@@ -5,16 +5,14 @@
 namespace transfer::sim {
 
 class VirtualTimer final : public Timer {
-public:
+  public:
     VirtualTimer(VirtualTimers& owner, std::string name, std::function<void()> onTimeout)
-        : owner_(owner), name_(std::move(name)), onTimeout_(std::move(onTimeout))
-    {
+        : owner_(owner), name_(std::move(name)), onTimeout_(std::move(onTimeout)) {
         owner_.attach(this);
     }
     ~VirtualTimer() override { owner_.detach(this); }
 
-    void start(Millis interval) override
-    {
+    void start(Millis interval) override {
         interval_ = interval;
         active_ = true;
         due_ = owner_.now() + std::max(interval, Millis{1});
@@ -24,8 +22,7 @@ public:
     bool active() const override { return active_; }
     Millis interval() const override { return interval_; }
 
-    void expire()
-    {
+    void expire() {
         due_ += std::max(interval_, Millis{1});
         order_ = owner_.nextOrder();
         ++firings_;
@@ -45,28 +42,23 @@ public:
 VirtualTimers::VirtualTimers() = default;
 VirtualTimers::~VirtualTimers() = default;
 
-std::unique_ptr<Timer> VirtualTimers::create(std::string_view name, std::function<void()> onTimeout)
-{
+std::unique_ptr<Timer> VirtualTimers::create(std::string_view name, std::function<void()> onTimeout) {
     return std::make_unique<VirtualTimer>(*this, std::string(name), std::move(onTimeout));
 }
 
-void VirtualTimers::attach(VirtualTimer* timer)
-{
+void VirtualTimers::attach(VirtualTimer* timer) {
     timers_.push_back(timer);
 }
 
-void VirtualTimers::detach(VirtualTimer* timer)
-{
+void VirtualTimers::detach(VirtualTimer* timer) {
     std::erase(timers_, timer);
 }
 
-void VirtualTimers::schedule(Millis delay, std::function<void()> action)
-{
+void VirtualTimers::schedule(Millis delay, std::function<void()> action) {
     events_.push_back({now_ + delay, nextOrder(), std::move(action)});
 }
 
-bool VirtualTimers::earliest(Millis limit, VirtualTimer*& timer, std::size_t& event) const
-{
+bool VirtualTimers::earliest(Millis limit, VirtualTimer*& timer, std::size_t& event) const {
     timer = nullptr;
     event = events_.size();
     Millis due = limit;
@@ -93,8 +85,7 @@ bool VirtualTimers::earliest(Millis limit, VirtualTimer*& timer, std::size_t& ev
     return found;
 }
 
-void VirtualTimers::advance(Millis step)
-{
+void VirtualTimers::advance(Millis step) {
     const Millis target = now_ + step;
     VirtualTimer* timer = nullptr;
     std::size_t event = 0;
@@ -112,8 +103,7 @@ void VirtualTimers::advance(Millis step)
     now_ = std::max(now_, target);
 }
 
-bool VirtualTimers::fireNext()
-{
+bool VirtualTimers::fireNext() {
     VirtualTimer* timer = nullptr;
     std::size_t event = 0;
     if (!earliest(Millis::max(), timer, event))
@@ -123,8 +113,7 @@ bool VirtualTimers::fireNext()
     return true;
 }
 
-bool VirtualTimers::fire(const Timer& timer)
-{
+bool VirtualTimers::fire(const Timer& timer) {
     for (VirtualTimer* t : timers_) {
         if (t == &timer && t->active_) {
             t->due_ = now_;
@@ -135,8 +124,7 @@ bool VirtualTimers::fire(const Timer& timer)
     return false;
 }
 
-std::vector<const Timer*> VirtualTimers::find(std::string_view name) const
-{
+std::vector<const Timer*> VirtualTimers::find(std::string_view name) const {
     std::vector<const Timer*> found;
     for (const VirtualTimer* t : timers_) {
         if (t->name_ == name)
@@ -145,14 +133,12 @@ std::vector<const Timer*> VirtualTimers::find(std::string_view name) const
     return found;
 }
 
-const Timer* VirtualTimers::timer(std::string_view name) const
-{
+const Timer* VirtualTimers::timer(std::string_view name) const {
     const auto found = find(name);
     return found.empty() ? nullptr : found.front();
 }
 
-std::uint64_t VirtualTimers::firings(std::string_view name) const
-{
+std::uint64_t VirtualTimers::firings(std::string_view name) const {
     std::uint64_t total = 0;
     for (const VirtualTimer* t : timers_) {
         if (t->name_ == name)

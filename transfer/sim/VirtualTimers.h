@@ -16,7 +16,7 @@ namespace transfer::sim {
 class VirtualTimer;
 
 class VirtualTimers final : public TimerFactory, public Clock {
-public:
+  public:
     VirtualTimers();
     ~VirtualTimers() override;
     VirtualTimers(const VirtualTimers&) = delete;
@@ -41,7 +41,7 @@ public:
     // Times each timer named `name` fired so far.
     std::uint64_t firings(std::string_view name) const;
 
-private:
+  private:
     friend class VirtualTimer;
     struct Event {
         Millis due;

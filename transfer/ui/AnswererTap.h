@@ -9,7 +9,7 @@
 namespace transfer_ui {
 
 class AnswererTap : public terminal::ReaderTap {
-public:
+  public:
     explicit AnswererTap(std::shared_ptr<transfer::AckAnswerer> answerer) : answerer_(std::move(answerer)) {}
     void attached() override { answerer_->restart(); }
     void read(std::uint64_t sequence, const std::uint8_t* data, std::size_t size) override {
@@ -17,7 +17,7 @@ public:
     }
     void delivering(std::uint64_t sequence) override { answerer_->delivering(sequence); }
 
-private:
+  private:
     std::shared_ptr<transfer::AckAnswerer> answerer_;
 };
 

@@ -10,12 +10,13 @@
 namespace transfer_ui {
 
 class CloseWatch final : public QObject {
-public:
+  public:
     std::function<void()> onClose;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && onClose) onClose();
+        if (event->type() == QEvent::Close && onClose)
+            onClose();
         return QObject::eventFilter(watched, event);
     }
 };

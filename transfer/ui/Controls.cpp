@@ -44,12 +44,14 @@ QProgressBar* addGauge(QWidget* parent, const char* name, const QRect& geometry,
 
 void showText(QLineEdit* edit, const std::string& utf8Text) {
     const QString text = QString::fromStdString(utf8Text);
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text)
+        edit->setText(text);
 }
 
 void showGauge(QProgressBar* gauge, int maximum, int position) {
     const int top = std::max(maximum, 1);
-    if (gauge->maximum() != top) gauge->setRange(0, top);
+    if (gauge->maximum() != top)
+        gauge->setRange(0, top);
     gauge->setValue(std::clamp(position, 0, top));
 }
 

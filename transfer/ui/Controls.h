@@ -29,6 +29,8 @@ void showGauge(QProgressBar* gauge, int maximum, int position);
 // itself, so no field of it is being edited.
 void followShown(QWidget* window, bool shown);
 
-inline std::string utf8(const QString& text) { return text.toStdString(); }
+inline std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 } // namespace transfer_ui

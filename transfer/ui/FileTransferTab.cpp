@@ -32,8 +32,8 @@ FileTransferTab::FileTransferTab(QWidget* sheet, QComboBox* answerTimeout, QComb
     SpeedButton12 = addButton(sheet, "SpeedButton12", QStringLiteral("Передать файл"), {172, 86, 160, 28});
     SpeedButton13 = addButton(sheet, "SpeedButton13", QStringLiteral("Просмотр протокола передачи последнего файла"),
                               {6, 120, 326, 28});
-    placeTimeout(sheet, ComboBox7, QStringLiteral("Интервал времени на передачу пакета(мс):"),
-                 QStringLiteral("90000"), 160);
+    placeTimeout(sheet, ComboBox7, QStringLiteral("Интервал времени на передачу пакета(мс):"), QStringLiteral("90000"),
+                 160);
     placeTimeout(sheet, ComboBox8, QStringLiteral("Интервал времни на прием всего пакета(мс):"),
                  QStringLiteral("60000"), 202);
 }

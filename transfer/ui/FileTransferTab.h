@@ -16,13 +16,13 @@ struct FileTransferTab {
 
     void showState(const transfer::SendTab& tab);
 
-    QLineEdit* Edit5 = nullptr;          // "Имя файла: "
-    QLineEdit* Edit6 = nullptr;          // "Размер:"
+    QLineEdit* Edit5 = nullptr;           // "Имя файла: "
+    QLineEdit* Edit6 = nullptr;           // "Размер:"
     QPushButton* SpeedButton11 = nullptr; // "Выбрать файл"
     QPushButton* SpeedButton12 = nullptr; // "Передать файл"
     QPushButton* SpeedButton13 = nullptr; // "Просмотр протокола передачи последнего файла"
-    QComboBox* ComboBox7 = nullptr;       // AnswerTimeout
-    QComboBox* ComboBox8 = nullptr;       // FrameTimeout
+    QComboBox* ComboBox7 = nullptr; // AnswerTimeout
+    QComboBox* ComboBox8 = nullptr; // FrameTimeout
 };
 
 } // namespace transfer_ui

@@ -4,7 +4,9 @@
 
 namespace transfer_ui {
 
-QColor toQColor(transfer::Rgb colour) { return QColor(colour.r, colour.g, colour.b); }
+QColor toQColor(transfer::Rgb colour) {
+    return QColor(colour.r, colour.g, colour.b);
+}
 
 transfer::Host mainWindowHost(terminal::TForm1& form, std::function<void()> changed) {
     transfer::Host host;

@@ -57,16 +57,20 @@ template <typename Each> void forCounters(const ProgrammingTab& tab, Each each) 
 } // namespace
 
 void ProgrammingTab::holdRepaints(bool hold) {
-    if (hold == holding_) return;
+    if (hold == holding_)
+        return;
     holding_ = hold;
     forCounters(*this, [hold](QWidget* w) { w->setUpdatesEnabled(!hold); });
-    if (hold) frame_->start();
-    else frame_->stop();
+    if (hold)
+        frame_->start();
+    else
+        frame_->stop();
 }
 
 void ProgrammingTab::repaintHeld() {
     forCounters(*this, [](QWidget* w) {
-        if (!w->isVisible()) return;
+        if (!w->isVisible())
+            return;
         w->setUpdatesEnabled(true);
         w->repaint();
         w->setUpdatesEnabled(false);

@@ -36,7 +36,7 @@ struct ProgrammingTab {
     QPushButton* SpeedButton18 = nullptr; // "Удалить"
     QPushButton* SpeedButton16 = nullptr; // "Прошить группу файлов", shown once the modem is ready
 
-private:
+  private:
     // While an upload runs the counters and gauges take every value at once but are drawn only
     // once per frame: a block every few hundred microseconds would otherwise repaint each time.
     void holdRepaints(bool hold);

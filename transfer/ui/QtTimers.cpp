@@ -4,27 +4,30 @@ namespace transfer_ui {
 namespace {
 
 class QtTimer final : public transfer::Timer {
-public:
+  public:
     QtTimer(QTimer* timer, std::function<void()> onTimeout)
         : timer_(timer), connection_(QObject::connect(timer, &QTimer::timeout, timer, std::move(onTimeout))) {}
     ~QtTimer() override {
         // The QTimer may belong to a window that outlives the core.
         QObject::disconnect(connection_);
-        if (timer_) timer_->stop();
+        if (timer_)
+            timer_->stop();
     }
     QtTimer(const QtTimer&) = delete;
     QtTimer& operator=(const QtTimer&) = delete;
 
     void start(transfer::Millis interval) override {
-        if (timer_) timer_->start(static_cast<int>(interval.count()));
+        if (timer_)
+            timer_->start(static_cast<int>(interval.count()));
     }
     void stop() override {
-        if (timer_) timer_->stop();
+        if (timer_)
+            timer_->stop();
     }
     bool active() const override { return timer_ && timer_->isActive(); }
     transfer::Millis interval() const override { return transfer::Millis{timer_ ? timer_->interval() : 0}; }
 
-private:
+  private:
     QPointer<QTimer> timer_;
     QMetaObject::Connection connection_;
 };
@@ -45,13 +48,15 @@ std::unique_ptr<transfer::Timer> QtTimerFactory::create(std::string_view name, s
 
 QTimer* QtTimerFactory::find(const QString& name) const {
     for (const QPointer<QTimer>& timer : timers_)
-        if (timer && timer->objectName() == name) return timer;
+        if (timer && timer->objectName() == name)
+            return timer;
     return nullptr;
 }
 
 void QtTimerFactory::stopAll() {
     for (const QPointer<QTimer>& timer : timers_)
-        if (timer) timer->stop();
+        if (timer)
+            timer->stop();
 }
 
 } // namespace transfer_ui

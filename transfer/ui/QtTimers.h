@@ -14,7 +14,7 @@
 namespace transfer_ui {
 
 class QtTimerFactory final : public transfer::TimerFactory {
-public:
+  public:
     // New timers become children of `owner`; existing children of it are adopted by name.
     explicit QtTimerFactory(QObject& owner) : owner_(owner) {}
 
@@ -25,7 +25,7 @@ public:
     // Stops every timer handed out, so nothing fires while the program closes.
     void stopAll();
 
-private:
+  private:
     QObject& owner_;
     std::vector<QPointer<QTimer>> timers_;
 };

@@ -13,7 +13,7 @@ namespace transfer_ui {
 
 class TForm5 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm5(const QFont& font);
 
     // Shows the receiver's values; shows or hides the window as the receiver says.

@@ -13,7 +13,7 @@ namespace transfer_ui {
 
 class TForm6 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm6(const QFont& font);
 
     // Shows the sender's values; shows or hides the window as the sender says.

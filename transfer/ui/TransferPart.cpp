@@ -26,9 +26,7 @@ std::filesystem::path baseDirectory(const terminal::TForm1& form) {
 } // namespace
 
 TransferPart::TransferPart(terminal::TForm1& form)
-    : form_(form),
-      timers_(form),
-      fileTab_(form.TabSheet2, form.ComboBox7, form.ComboBox8),
+    : form_(form), timers_(form), fileTab_(form.TabSheet2, form.ComboBox7, form.ComboBox8),
       programmingTab_(form.TabSheet3),
       files_(mainWindowHost(form, [this] { refreshTransfer(); }), timers_, clock_, baseDirectory(form)),
       loader_(mainWindowHost(form, [this] { refreshProgramming(); }), timers_, baseDirectory(form)),
@@ -66,7 +64,8 @@ std::unique_ptr<QWidget> TransferPart::createForm5() {
     auto window = std::make_unique<TForm5>(form_.font());
     form5_ = window.get();
     // The elapsed-time timer belongs to its window.
-    if (QTimer* timer = timers_.find(QStringLiteral("TimerReseiveFile"))) timer->setParent(window.get());
+    if (QTimer* timer = timers_.find(QStringLiteral("TimerReseiveFile")))
+        timer->setParent(window.get());
     QObject::connect(window->SpeedButton1, &QPushButton::clicked, &guard_, [this] { AcceptFile(); });
     QObject::connect(window->SpeedButton2, &QPushButton::clicked, &guard_, [this] { RefuseFile(); });
     QObject::connect(window->Edit1, &QLineEdit::textEdited, &guard_,
@@ -80,7 +79,8 @@ std::unique_ptr<QWidget> TransferPart::createForm5() {
 std::unique_ptr<QWidget> TransferPart::createForm6() {
     auto window = std::make_unique<TForm6>(form_.font());
     form6_ = window.get();
-    if (QTimer* timer = timers_.find(QStringLiteral("TimerTimeSendFile"))) timer->setParent(window.get());
+    if (QTimer* timer = timers_.find(QStringLiteral("TimerTimeSendFile")))
+        timer->setParent(window.get());
     QObject::connect(window->SpeedButton1, &QPushButton::clicked, &guard_, [this] { CancelSending(); });
     window->showState(files_.sender().window());
     return window;
@@ -126,8 +126,10 @@ void TransferPart::connectProgrammingTab() {
 
 void TransferPart::refreshTransfer() {
     fileTab_.showState(files_.sender().tab());
-    if (form6_) form6_->showState(files_.sender().window());
-    if (form5_) form5_->showState(files_.receiver().window());
+    if (form6_)
+        form6_->showState(files_.sender().window());
+    if (form5_)
+        form5_->showState(files_.receiver().window());
 }
 
 void TransferPart::refreshProgramming() {

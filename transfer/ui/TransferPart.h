@@ -28,7 +28,7 @@ class TForm5;
 class TForm6;
 
 class TransferPart {
-public:
+  public:
     // Builds the controls of both tabs and hooks the main window's receive modes and tab
     // changes; runs before the main window's start-up.
     explicit TransferPart(terminal::TForm1& form);
@@ -45,9 +45,9 @@ public:
     FileChooser chooseFile = chooseWithOpenDialog;
 
     // The file-transfer tab and its windows.
-    void ChooseSendFile();      // "Выбрать файл"
-    void SpeedButton12Click();  // "Передать файл"
-    void ShowTransferLog();     // "Просмотр протокола передачи последнего файла"
+    void ChooseSendFile();     // "Выбрать файл"
+    void SpeedButton12Click(); // "Передать файл"
+    void ShowTransferLog();    // "Просмотр протокола передачи последнего файла"
     void ComboBox7Change(const QString& text);
     void ComboBox8Change(const QString& text);
     void AcceptFile();    // "Принять"
@@ -66,7 +66,7 @@ public:
     FileTransferTab& fileTab() { return fileTab_; }
     ProgrammingTab& programmingTab() { return programmingTab_; }
 
-private:
+  private:
     void hookMainWindow();
     void connectFileTab();
     void confirmTypedValue(QComboBox* box, std::function<void(const QString&)> apply);

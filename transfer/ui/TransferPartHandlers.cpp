@@ -7,9 +7,11 @@
 namespace transfer_ui {
 
 std::optional<std::filesystem::path> TransferPart::choose(const char* dialog, const QString& filter) {
-    if (!chooseFile) return std::nullopt;
+    if (!chooseFile)
+        return std::nullopt;
     const std::optional<QString> path = chooseFile(&form_, {QString::fromLatin1(dialog), filter});
-    if (!path) return std::nullopt;
+    if (!path)
+        return std::nullopt;
     return std::filesystem::path(utf8(*path));
 }
 
@@ -18,38 +20,47 @@ void TransferPart::ChooseSendFile() {
         files_.sender().chooseSendFile(*path);
 }
 
-void TransferPart::SpeedButton12Click() { files_.sender().offer(); }
+void TransferPart::SpeedButton12Click() {
+    files_.sender().offer();
+}
 
 void TransferPart::ShowTransferLog() {
     files_.sender().showTransferLog();
 }
 
 void TransferPart::ComboBox7Change(const QString& text) {
-    if (files_.setAnswerTimeout(utf8(text)))
-        form_.AnswerTimeout = static_cast<int>(files_.settings().answerTimeout.count());
+    files_.setAnswerTimeout(utf8(text));
 }
 
 void TransferPart::ComboBox8Change(const QString& text) {
-    if (files_.setFrameTimeout(utf8(text)))
-        form_.FrameTimeout = static_cast<int>(files_.settings().frameTimeout.count());
+    files_.setFrameTimeout(utf8(text));
 }
 
-void TransferPart::AcceptFile() { files_.receiver().acceptFile(); }
+void TransferPart::AcceptFile() {
+    files_.receiver().acceptFile();
+}
 
-void TransferPart::RefuseFile() { files_.receiver().refuseFile(); }
+void TransferPart::RefuseFile() {
+    files_.receiver().refuseFile();
+}
 
-void TransferPart::CancelSending() { files_.sender().cancelSending(); }
+void TransferPart::CancelSending() {
+    files_.sender().cancelSending();
+}
 
 void TransferPart::ChooseFirmwareFile() {
     if (auto path = choose("OpenDialog4", QStringLiteral("Файлы для прошивки модема|*.*")))
         loader_.chooseFirmwareFile(*path);
 }
 
-void TransferPart::StartFlashing() { loader_.startFlashing(); }
+void TransferPart::StartFlashing() {
+    loader_.startFlashing();
+}
 
 void TransferPart::AddGroupFile() {
     const auto path = choose("OpenDialog5", QStringLiteral("Файлы для прошивки в модем|*.*"));
-    if (!path) return;
+    if (!path)
+        return;
     transfer::GroupList list = programmingTab_.groupList();
     transfer::addGroupFile(list, path->string());
     programmingTab_.setGroupList(list);
@@ -64,6 +75,8 @@ void TransferPart::RemoveTickedFiles() {
     programmingTab_.setGroupList(list);
 }
 
-void TransferPart::StartGroup() { group_.startGroup(programmingTab_.groupList()); }
+void TransferPart::StartGroup() {
+    group_.startGroup(programmingTab_.groupList());
+}
 
 } // namespace transfer_ui
