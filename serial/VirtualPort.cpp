@@ -12,6 +12,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Waits for a change of the cable, or until `wake` if that comes first (max: no time limit).
+void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& held, Clock::time_point wake) {
+    if (wake == Clock::time_point::max())
+        changed.wait(held);
+    else
+        changed.wait_until(held, wake);
+}
+
 Status closedStatus() {
     return Status::failure(ECANCELED, "the port was closed");
 }
@@ -106,12 +114,9 @@ WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure) {
         if (!deadline.unlimited() && Clock::now() >= deadline.end())
             return WaitResult::Timeout;
         // Paced bytes arrive without anyone notifying: wake for the next one as well.
-        const auto wake = std::min(cable_->wakeFor(cable_->nextArrival(side_)),
-                                   deadline.unlimited() ? Clock::time_point::max() : deadline.end());
-        if (wake == Clock::time_point::max())
-            cable_->changed_.wait(held);
-        else
-            cable_->changed_.wait_until(held, wake);
+        waitUntil(cable_->changed_, held,
+                  std::min(cable_->wakeFor(cable_->nextArrival(side_)),
+                           deadline.unlimited() ? Clock::time_point::max() : deadline.end()));
     }
 }
 
@@ -201,10 +206,7 @@ Status VirtualPort::drain() {
         const auto next = cable_->nextArrival(1 - side_);
         if (next == Clock::time_point::max())
             return Status::ok();
-        if (const auto wake = cable_->wakeFor(next); wake == Clock::time_point::max())
-            cable_->changed_.wait(held);
-        else
-            cable_->changed_.wait_until(held, wake);
+        waitUntil(cable_->changed_, held, cable_->wakeFor(next));
     }
 }
 
