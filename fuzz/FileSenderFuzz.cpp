@@ -4,12 +4,14 @@
 // is the next one or a repeat of the last (or packet 1 of a transfer just accepted), never
 // past the packet count, with the length its number must have and the file's bytes at its
 // offset; the window's gauge stays within its maximum; the retry budget stays within three;
-// only announcements and data packets are written.
+// besides announcements and data packets only the receiving side's error reports are
+// written (raw bytes can open a frame whose time-out the receiver reports).
 #include "fuzz/FuzzSupport.h"
 #include "transfer/FileTransfer.h"
 #include "transfer/WholeNumber.h"
 #include "transfer/sim/VirtualTimers.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -42,6 +44,13 @@ struct Run {
         const std::span<const std::uint8_t> w(data, size);
         if (frame::tagAt(w, 0, frame::openingTag(frame::Type::Announcement))) {
             FUZZ_CHECK(size == frame::AnnouncementSize);
+            return true;
+        }
+        if (frame::tagAt(w, 0, frame::openingTag(frame::Type::ErrorReport))) {
+            const frame::Bytes nameReport = frame::errorReport(frame::SubjectName);
+            const frame::Bytes dataReport = frame::errorReport(frame::SubjectData);
+            FUZZ_CHECK(std::equal(w.begin(), w.end(), nameReport.begin(), nameReport.end()) ||
+                       std::equal(w.begin(), w.end(), dataReport.begin(), dataReport.end()));
             return true;
         }
         FUZZ_CHECK(frame::tagAt(w, 0, frame::openingTag(frame::Type::DataPacket)));
