@@ -41,7 +41,9 @@ template <typename W> W* named(W* widget, const char* name) {
 
 LineTests::LineTests(TForm1& form) : QObject(&form), form_(form) {
     buildTab();
-    form_.onTestTabSelected = [this] { testTabSelected(); };
+    testMode_ = form_.session().subscribe(
+        ReceiveMode::Test, [this](const std::uint8_t* bytes, std::size_t count) { received(bytes, count); },
+        [this] { testTabSelected(); });
     connect(form_.TimerSendWord, &QTimer::timeout, this, &LineTests::TimerSendWordTimer);
 }
 
@@ -109,6 +111,16 @@ void LineTests::testTabSelected() {
     StringTestRunning = false;
     ArrayTestRunning = false;
     CheckBox5->setChecked(false);
+    SpeedButton23Click();
+}
+
+void LineTests::received(const std::uint8_t* bytes, std::size_t count) {
+    bool ok = false;
+    const qulonglong counted = form_.Edit13->text().toULongLong(&ok);
+    if (!ok)
+        return; // a counter that holds no number drops this chunk
+    form_.Edit13->setText(QString::number(counted + count));
+    form_.TerminalPrint(bytes, count, QColor(0, 0, 255));
 }
 
 bool LineTests::startTimer(const QString& pause) {
@@ -143,7 +155,7 @@ void LineTests::SpeedButton22Click() {
     if (ComboBox10->currentText() == QLatin1String("0")) {
         if (!sender_) {
             sender_ = std::make_unique<TInfinitySenrASCII>(
-                TInfinitySenrASCII::Conditions{form_.ctsFlag(), form_.CtsHandshakeTicked, ArrayTestRunning},
+                TInfinitySenrASCII::Conditions{form_.ctsFlag(), form_.session().ctsHandshakeFlag(), ArrayTestRunning},
                 [this](const std::uint8_t* bytes, std::size_t count) { return form_.WritePort(bytes, count); });
         }
         return;
@@ -189,7 +201,7 @@ void LineTests::TimerSendWordTimer() {
                              static_cast<std::size_t>(line.size())))
             form_.showMessage(QStringLiteral("Oшибка записи в порт"));
     }
-    if (ArrayTestRunning && form_.ctsOn() && form_.CtsHandshakeTicked) {
+    if (ArrayTestRunning && form_.ctsOn() && form_.session().ctsHandshakeFlag()) {
         std::uint8_t block[256];
         for (int i = 0; i < 256; ++i)
             block[i] = static_cast<std::uint8_t>(i);

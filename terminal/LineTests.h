@@ -2,6 +2,8 @@
 // timed by TimerSendWord or, with an array pause of "0", continuously by TInfinitySenrASCII.
 #pragma once
 
+#include "terminal/Session.h"
+
 #include <QObject>
 #include <atomic>
 #include <memory>
@@ -50,12 +52,14 @@ class LineTests : public QObject {
   private:
     void buildTab();
     void testTabSelected();
+    void received(const std::uint8_t* bytes, std::size_t count);
     bool startTimer(const QString& pause);
 
     TForm1& form_;
     bool StringTestRunning = false;
     std::atomic<bool> ArrayTestRunning{false};
     std::unique_ptr<TInfinitySenrASCII> sender_;
+    Subscription testMode_;
 };
 
 } // namespace terminal

@@ -4,6 +4,7 @@
 
 #include "terminal/AsciiViewModel.h"
 #include "terminal/ReceiveMode.h"
+#include "terminal/Session.h"
 #include "terminal/TerminalScreen.h"
 #include "terminal/VantelServices.h"
 #include "terminal/WorkCharLog.h"
@@ -29,8 +30,6 @@ class QTabWidget;
 
 namespace terminal {
 
-class ReaderTap;
-class TReadTheart;
 class TerminalSurface;
 
 struct VantelWindows; // the other seven windows, attached after they exist
@@ -42,8 +41,9 @@ class TForm1 : public QMainWindow {
     explicit TForm1(VantelServices services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The start-up sequence; runs before the other windows exist.
-    void FormCreate();
+    // The start-up sequence; runs before the other windows exist. False when it stopped early
+    // (no WorkChar log), and the start-up command list is then not loaded.
+    bool FormCreate();
     void attachWindows(VantelWindows* windows) { windows_ = windows; }
 
     // Shared routines used by every part of the program.
@@ -58,17 +58,18 @@ class TForm1 : public QMainWindow {
     void keepFocusOffButtons(); // once every part has put its buttons into the window
 
     // Program-wide state.
-    ReceiveMode receiveMode() const { return ReceiveMode_; }
-    void setReceiveMode(ReceiveMode mode);
-    bool ctsOn() const { return CtsOn; }
-    const std::atomic<bool>& ctsFlag() const { return CtsOn; }
+    Session& session() { return session_; }
+    ReceiveMode receiveMode() const { return session_.mode(); }
+    void setReceiveMode(ReceiveMode mode) { session_.setMode(mode); }
+    bool ctsOn() const { return session_.ctsOn(); }
+    const std::atomic<bool>& ctsFlag() const { return session_.ctsFlag(); }
     void shutDown() { FormDestroy(); }
-    bool dcdOn() const { return DcdOn; }
-    bool portTaken() const { return PortTaken; }
-    bool portOpen() const;
-    std::shared_ptr<serial::Port> currentPort() const; // any thread
-    bool readerRunning() const { return ReaderRunning; }
-    std::atomic<bool>& replyReceived() { return ReplyReceived; }
+    bool dcdOn() const { return session_.dcdOn(); }
+    bool portTaken() const { return session_.isOpen(); }
+    bool portOpen() const { return session_.isOpen(); }
+    std::shared_ptr<serial::Port> currentPort() const { return session_.port(); } // any thread
+    bool readerRunning() const { return session_.readerRunning(); }
+    std::atomic<bool>& replyReceived() { return session_.replyReceived(); }
     TerminalScreen& screen() { return screen_; }
     AsciiViewModel& asciiLines() { return asciiLines_; }
     const platform::StartDirectory& startDirectory() const { return services_.startDirectory; }
@@ -78,22 +79,8 @@ class TForm1 : public QMainWindow {
     platform::MessageBoxes& boxes() { return *services_.boxes; }
     QDateTime now() const { return services_.now(); }
 
-    // The receive dispatcher: routes one chunk by ReceiveMode.
-    void dispatchReceived(const std::uint8_t* bytes, std::size_t count);
     // Routes every chunk the reader has queued for the GUI right now.
-    void deliverReceived();
-    std::uint64_t receivedBytes() const { return receivedBytes_; } // all hand-overs of this run
-    // Sees every chunk on the reader thread before it is dispatched (this reader and the next).
-    void setReaderTap(std::shared_ptr<ReaderTap> tap);
-    // Extra receivers for the modes whose logic lives in other windows.
-    std::function<void(const std::uint8_t*, std::size_t)> fileTransferReceiver;
-    std::function<void(const std::uint8_t*, std::size_t)> programmingReceiver;
-    std::function<void(const std::uint8_t*, std::size_t)> scriptLogAppender;
-    std::function<void()> onFileTransferTabSelected; // ClearFrame and friends
-    std::function<void()> onProgrammingTabSelected;  // empties the tab's boxes
-    std::function<void()> onTestTabSelected;         // stops the tests, zeroes the counters
-    std::function<void()> hideQuickPanel;
-    std::function<void()> onStartupCommandList; // LoadStartupCommandList
+    void deliverReceived() { session_.deliverPending(); }
 
     // Named components (objectName is the same string).
     QGroupBox* GroupBox1 = nullptr; // "ПОРТ:"
@@ -163,14 +150,12 @@ class TForm1 : public QMainWindow {
     void SpeedButton26Click();
     void SpeedButtonChangeSpped115200_9600();
     void Timer_ChangeSpped115200_9600Timer();
-    void ChangeOurSpeed(const QString& speed);
     void Controls_Enabled();
     void Controls_Disabled();
     void All_Modem_Signal_Indication_Dark();
 
     // Receive path.
     void PageControl1Change(int index);
-    void stopReader();
 
     // Screen.
     void Timer_CursorTimer();
@@ -184,8 +169,6 @@ class TForm1 : public QMainWindow {
     void AltX1Click();
     void ASCII1Click();
     void showHelpPage(const QString& file, const QString& title);
-
-    std::atomic<bool> CtsHandshakeTicked{false}; // copy of CheckBox1 for other threads
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -217,10 +200,10 @@ class TForm1 : public QMainWindow {
     // Port.
     void releasePort();
     void finishOpening();
+    void subscribeScreen();
     void settingChanged(const std::function<void(serial::LineSettings&)>& change, bool updateStatus = true);
     void showOpenFailure();
-    void showBaudSwitch(bool highSpeed);
-    void startReader();
+    void showBaudSwitch();
     void purgePort();
 
     void reportWorkCharLogFailure(int error);
@@ -233,18 +216,9 @@ class TForm1 : public QMainWindow {
     VantelServices services_;
     VantelWindows* windows_ = nullptr;
 
-    std::shared_ptr<serial::Port> PortHandle;
-    mutable std::mutex portMutex_; // guards the pointer for the array sender thread
-    std::unique_ptr<TReadTheart> reader_;
-    std::shared_ptr<ReaderTap> readerTap_;
-    bool PortTaken = false;
-    bool ReaderRunning = false;
-    bool AtHighSpeed = true;
-    ReceiveMode ReceiveMode_ = ReceiveMode::Terminal;
-    std::atomic<bool> CtsOn{false};
-    std::atomic<bool> DcdOn{false};
-    std::atomic<bool> ReplyReceived{false};
-    std::uint64_t receivedBytes_ = 0;
+    Session session_;
+    Subscription terminalPrinting_;
+    Subscription scriptLogPrinting_;
     bool closing_ = false;
 
     TerminalScreen screen_;

@@ -141,7 +141,7 @@ QWidget* TForm1::buildPortGroup(QWidget* parent) {
     SpeedButton25->setEnabled(false);
     CheckBox4->setGeometry(8, 186, 130, 20);
     SpeedButton25->setGeometry(146, 186, 124, 20);
-    showBaudSwitch(true);
+    showBaudSwitch();
 
     Image3 = named(new QLabel(parent), "Image3");
     Image3->setGeometry(286, 8, 60, 60);

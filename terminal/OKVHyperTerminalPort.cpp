@@ -1,9 +1,7 @@
 // TForm1: the port list, opening and releasing, the five setting lists, the baud switch.
-#include "platform/PortPermissionHint.h"
 #include "terminal/ConfirmedListInput.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/PortSettingsText.h"
-#include "terminal/TReadTheart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,10 +60,8 @@ void TForm1::ComboBox2Change(const QString& text) {
     settingChanged([&](serial::LineSettings& s) {
         if (isListedSpeed(speed))
             s.baudRate = static_cast<std::uint32_t>(speed);
-        if (speed == 9600)
-            showBaudSwitch(false);
-        if (speed == 115200)
-            showBaudSwitch(true);
+        session_.noteSpeed(static_cast<std::uint32_t>(speed));
+        showBaudSwitch();
     });
 }
 
@@ -98,7 +94,7 @@ void TForm1::ComboBox5Change(const QString& text) {
 }
 
 void TForm1::CheckBox1Click(bool ticked) {
-    CtsHandshakeTicked = ticked;
+    session_.noteCtsHandshake(ticked);
     settingChanged([&](serial::LineSettings& s) {
         s.ctsOutputFlow = ticked;
         s.rtsControl = ticked ? serial::RtsControl::Handshake : serial::RtsControl::Enable;
@@ -117,44 +113,19 @@ void TForm1::CheckBox2Click(bool ticked) {
         false);
 }
 
-bool TForm1::portOpen() const {
-    return currentPort() != nullptr;
-}
-
-std::shared_ptr<serial::Port> TForm1::currentPort() const {
-    std::lock_guard lock(portMutex_);
-    return PortHandle;
-}
-
 void TForm1::ScanPorts() {
     const QSignalBlocker quiet(ComboBox1);
     const QString text = ComboBox1->currentText();
     ComboBox1->clear();
-    for (const std::string& name : services_.ports->list())
+    for (const std::string& name : session_.portNames())
         ComboBox1->addItem(QString::fromStdString(name));
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(text);
 }
 
 bool TForm1::OpenSelectedPort() {
-    const std::string name = ComboBox1->currentText().toStdString();
-    serial::Status status;
-    std::unique_ptr<serial::Port> port = services_.ports->open(name, status);
-    if (!port) {
-        // The system's reason in parentheses, and for a device of a group the user is not in,
-        // which group to join.
-        lastOpenFailure_ = QString::fromLocal8Bit(status.text.c_str());
-        if (!lastOpenFailure_.isEmpty())
-            lastOpenFailure_ = "(" + lastOpenFailure_ + ")";
-        const std::string hint = platform::PortPermissionHint(status.code, name);
-        if (!hint.empty())
-            lastOpenFailure_ += QStringLiteral("\n") + QString::fromStdString(hint);
+    if (!session_.open(ComboBox1->currentText().toStdString()))
         return false;
-    }
-    {
-        std::lock_guard lock(portMutex_);
-        PortHandle = std::move(port);
-    }
     refill(ComboBox2, speedItems());
     refill(ComboBox3, {"5", "6", "7", "8"});
     refill(ComboBox4, {"Even", "Mark", "None", "Odd"});
@@ -168,23 +139,14 @@ bool TForm1::OpenSelectedPort() {
 
 void TForm1::showOpenFailure() {
     QString text = QStringLiteral("Ошибка открытия порта ");
-    if (!lastOpenFailure_.isEmpty())
-        text += QStringLiteral("\n") + lastOpenFailure_;
+    if (!session_.openFailure().isEmpty())
+        text += QStringLiteral("\n") + session_.openFailure();
     showMessage(text);
 }
 
 void TForm1::releasePort() {
-    if (ReaderRunning)
-        stopReader();
     Timer1->stop();
-    PortTaken = false;
-    std::shared_ptr<serial::Port> port;
-    {
-        std::lock_guard lock(portMutex_);
-        port = std::move(PortHandle);
-    }
-    if (port)
-        port->close();
+    session_.release();
 }
 
 void TForm1::ComboBox1Change() {
@@ -194,7 +156,6 @@ void TForm1::ComboBox1Change() {
         showOpenFailure();
     } else {
         finishOpening();
-        PortTaken = true;
         SpeedButton26->setText(QStringLiteral("Освободить порт"));
         SpeedButton26->setEnabled(true);
     }
@@ -202,35 +163,31 @@ void TForm1::ComboBox1Change() {
 }
 
 void TForm1::finishOpening() {
-    const QString name = QString::fromStdString(PortHandle->name());
+    const QString name = QString::fromStdString(session_.port()->name());
     setWindowTitle(captionPrefix() + name + QStringLiteral("   ") + services_.maker.name + QStringLiteral(" (") +
                    services_.maker.webAddress + QStringLiteral(")   ") + VersionText);
     showPortInStatus(name);
     if (!ShowPortSettings())
         showMessage(QStringLiteral("Ошибка открытия текущих настроек"));
     Timer1->start();
-    if (!PortHandle->setQueueSizes(65536, 65536))
+    const Session::Preparation prepared = session_.prepareOpenedPort();
+    if (!prepared.queueSizesSet)
         showMessage(QStringLiteral("Ошибка размера , буферов драйвера драйвера"));
-    // The character-received event mask and the zero read time-outs are how our port works anyway.
-    if (!PortHandle->purge(serial::PurgeBoth))
+    if (!prepared.purged)
         showMessage(QStringLiteral("Сброшен COM порт"));
-    startReader();
     UpdatePortStatus();
     Controls_Enabled();
 }
 
 void TForm1::SpeedButton26Click() {
-    if (PortTaken) {
-        if (portOpen())
-            releasePort();
-        PortTaken = false;
+    if (session_.isOpen()) {
+        releasePort();
         SpeedButton26->setText(QStringLiteral("Занять порт"));
         All_Modem_Signal_Indication_Dark();
         Controls_Disabled();
     } else if (OpenSelectedPort()) {
         finishOpening();
         SpeedButton26->setText(QStringLiteral("Освободить порт"));
-        PortTaken = true;
     } else {
         showOpenFailure();
     }
@@ -238,16 +195,15 @@ void TForm1::SpeedButton26Click() {
 }
 
 bool TForm1::ShowPortSettings() {
-    serial::LineSettings s;
-    if (!PortHandle || !PortHandle->readSettings(s))
+    const std::optional<serial::LineSettings> held = session_.settings();
+    if (!held)
         return false;
+    const serial::LineSettings& s = *held;
     // The list shows the port's speed even when it is none of the fifteen it offers.
     if (s.baudRate > 0)
         setListText(ComboBox2, QString::number(s.baudRate));
-    if (s.baudRate == 9600)
-        showBaudSwitch(false);
-    if (s.baudRate == 115200)
-        showBaudSwitch(true);
+    session_.noteSpeed(s.baudRate);
+    showBaudSwitch();
     if (s.dataBits >= 5 && s.dataBits <= 8)
         setListText(ComboBox3, QString::number(s.dataBits));
     if (QString parity = parityText(s.parity); !parity.isEmpty())
@@ -260,12 +216,12 @@ bool TForm1::ShowPortSettings() {
 }
 
 void TForm1::UpdatePortStatus() {
-    serial::LineSettings s;
-    std::shared_ptr<serial::Port> port = currentPort();
-    if (!port || !port->readSettings(s)) {
+    const std::optional<serial::LineSettings> held = session_.settings();
+    if (!held) {
         showMessage(QStringLiteral("Ошибка чтеня параметров порта"));
         return;
     }
+    const serial::LineSettings& s = *held;
     StatusPanels[1]->setText(statusParametersText(s));
     StatusPanels[2]->setText(s.ctsOutputFlow && s.rtsControl == serial::RtsControl::Handshake
                                  ? QStringLiteral("Управление потоком: ВКЛЮЧЕНО")
@@ -273,16 +229,12 @@ void TForm1::UpdatePortStatus() {
 }
 
 void TForm1::settingChanged(const std::function<void(serial::LineSettings&)>& change, bool updateStatus) {
-    std::shared_ptr<serial::Port> port = currentPort();
-    serial::LineSettings s;
-    if (!port || !port->readSettings(s)) {
+    const Session::SettingChange changed = session_.changeSettings(change);
+    if (changed.outcome == Session::SettingChange::Outcome::ReadFailed)
         showMessage(QStringLiteral("Ошибка чтения настроек "));
-    } else {
-        change(s);
-        if (serial::Status written = port->writeSettings(s); !written)
-            showMessage(QStringLiteral("Ошибка записи настроек ") + QStringLiteral("\n(") +
-                        QString::fromLocal8Bit(written.text.c_str()) + QStringLiteral(")"));
-    }
+    else if (!changed)
+        showMessage(QStringLiteral("Ошибка записи настроек ") + QStringLiteral("\n(") +
+                    QString::fromLocal8Bit(changed.reason.c_str()) + QStringLiteral(")"));
     // The lists show what the port holds, not a value it refused.
     showHeldSettings();
     if (updateStatus)
@@ -291,18 +243,16 @@ void TForm1::settingChanged(const std::function<void(serial::LineSettings&)>& ch
 }
 
 void TForm1::showHeldSettings() {
-    std::shared_ptr<serial::Port> port = currentPort();
-    serial::LineSettings s;
-    if (!port || !port->readSettings(s))
+    const std::optional<serial::LineSettings> held = session_.settings();
+    if (!held)
         return;
+    const serial::LineSettings& s = *held;
     // While the baud switch waits for the modem, the list already shows the speed to come.
-    if (!Timer_ChangeSpped115200_9600->isActive()) {
+    if (!session_.baudSwitchPending()) {
         if (s.baudRate > 0)
             setListText(ComboBox2, QString::number(s.baudRate));
-        if (s.baudRate == 9600)
-            showBaudSwitch(false);
-        if (s.baudRate == 115200)
-            showBaudSwitch(true);
+        session_.noteSpeed(s.baudRate);
+        showBaudSwitch();
     }
     if (s.dataBits >= 5 && s.dataBits <= 8)
         setListText(ComboBox3, QString::number(s.dataBits));
@@ -314,14 +264,14 @@ void TForm1::showHeldSettings() {
     {
         const QSignalBlocker quiet(CheckBox1);
         CheckBox1->setChecked(s.ctsOutputFlow && s.rtsControl == serial::RtsControl::Handshake);
-        CtsHandshakeTicked = CheckBox1->isChecked();
+        session_.noteCtsHandshake(CheckBox1->isChecked());
     }
     const QSignalBlocker quiet(CheckBox2);
     CheckBox2->setChecked(s.dtrControl == serial::DtrControl::Enable);
 }
 
-void TForm1::showBaudSwitch(bool highSpeed) {
-    AtHighSpeed = highSpeed;
+void TForm1::showBaudSwitch() {
+    const bool highSpeed = session_.atHighSpeed();
     SpeedButton25->setText(highSpeed ? QStringLiteral("Переход на 9600") : QStringLiteral("Переход на 115200"));
     // Only the enabled looks are coloured: a disabled switch keeps the style's greyed text.
     QPalette palette = SpeedButton25->palette();
@@ -332,38 +282,22 @@ void TForm1::showBaudSwitch(bool highSpeed) {
 }
 
 void TForm1::SpeedButtonChangeSpped115200_9600() {
-    if (!CtsOn)
+    const std::optional<std::string> command = session_.beginBaudSwitch(ComboBox2->currentText().toStdString());
+    if (!command)
         return;
-    const QString shown = ComboBox2->currentText();
-    if (AtHighSpeed && shown != QLatin1String("9600")) {
-        Send_AT_Command("AT+IPR=9600");
-        Timer_ChangeSpped115200_9600->start();
-        setListText(ComboBox2, QStringLiteral("9600"));
-        showBaudSwitch(false);
-    } else if (!AtHighSpeed && shown != QLatin1String("115200")) {
-        Send_AT_Command("AT+IPR=115200");
-        Timer_ChangeSpped115200_9600->start();
-        setListText(ComboBox2, QStringLiteral("115200"));
-        showBaudSwitch(true);
-    }
+    Send_AT_Command(QByteArray::fromStdString(*command));
+    Timer_ChangeSpped115200_9600->start();
+    setListText(ComboBox2, session_.atHighSpeed() ? QStringLiteral("115200") : QStringLiteral("9600"));
+    showBaudSwitch();
 }
 
 void TForm1::Timer_ChangeSpped115200_9600Timer() {
-    ChangeOurSpeed(AtHighSpeed ? QStringLiteral("115200") : QStringLiteral("9600"));
     Timer_ChangeSpped115200_9600->stop();
-}
-
-void TForm1::ChangeOurSpeed(const QString& speed) {
-    std::shared_ptr<serial::Port> port = currentPort();
-    serial::LineSettings s;
-    if (!port || !port->readSettings(s)) {
+    const Session::SettingChange changed = session_.finishBaudSwitch();
+    if (changed.outcome == Session::SettingChange::Outcome::ReadFailed)
         showMessage(QStringLiteral("Ошибка чтения настроек "));
-    } else {
-        if (isListedSpeed(speed.toInt()))
-            s.baudRate = speed.toUInt();
-        if (!port->writeSettings(s))
-            showMessage(QStringLiteral("Ошибка записи настроек "));
-    }
+    else if (!changed)
+        showMessage(QStringLiteral("Ошибка записи настроек "));
     showHeldSettings();
     clearActiveControl();
     UpdatePortStatus();

@@ -1,6 +1,5 @@
 // TForm1: construction, the start-up and shut-down sequences, the focus rule, closing.
 #include "terminal/OKVHyperTerminal.h"
-#include "terminal/TReadTheart.h"
 #include "terminal/TerminalSurface.h"
 #include "terminal/VantelWindows.h"
 
@@ -26,14 +25,16 @@ const QColor InfoBackground(255, 255, 225); // clInfoBk
 }
 
 TForm1::TForm1(VantelServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)), screen_(InfoBackground),
-      workCharLog_(services_.workCharWriter) {
+    : QMainWindow(parent), services_(std::move(services)),
+      session_(*services_.ports, services_.writeTimeoutMs, this, [this](const QString& text) { showMessage(text); }),
+      screen_(InfoBackground), workCharLog_(services_.workCharWriter) {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildWindow();
     setWindowTitle(captionPrefix() + services_.maker.name + QStringLiteral(" (") + services_.maker.webAddress +
                    QStringLiteral(")   "));
     connectControls();
+    subscribeScreen();
     screen_.setByteSink([this](const std::uint8_t* bytes, std::size_t count) {
         asciiLines_.addBytes(bytes, count);
         // A log that cannot be written never hides anything from the screen.
@@ -50,13 +51,8 @@ QString TForm1::captionPrefix() const {
     return QStringLiteral("Vantel    ");
 }
 
-void TForm1::FormCreate() {
-    AtHighSpeed = true;
-    PortTaken = false;
+bool TForm1::FormCreate() {
     setWindowTitle(windowTitle() + VersionText);
-
-    DcdOn = false;
-    CtsOn = false;
 
     // The start directory was recorded when the services were made, before anything changed it.
     const QString stamp = platform::fileStamp(services_.now());
@@ -66,16 +62,13 @@ void TForm1::FormCreate() {
         showMessage(QStringLiteral("Ошибка ввода/вывода %1: %2\n%3")
                         .arg(error)
                         .arg(QString::fromLocal8Bit(std::strerror(error)), workCharLogPath_));
-        return;
+        return false;
     }
     logFlushTimer_->start();
 
-    ReceiveMode_ = ReceiveMode::Terminal;
+    session_.setMode(ReceiveMode::Terminal);
     ClearScreen();
     ScanPorts();
-    // LoadStartupCommandList is run by the command list part once it is attached.
-    if (onStartupCommandList)
-        onStartupCommandList();
 
     screen_.resetBlink();
     Timer_Cursor->setInterval(300);
@@ -83,6 +76,7 @@ void TForm1::FormCreate() {
     Timer3->start();
 
     StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
+    return true;
 }
 
 void TForm1::FormDestroy() {
@@ -90,14 +84,7 @@ void TForm1::FormDestroy() {
         return;
     closing_ = true;
     workCharLog_.close();
-    if (PortHandle) {
-        if (ReaderRunning)
-            stopReader();
-        std::lock_guard lock(portMutex_);
-        if (PortTaken)
-            PortHandle->close();
-        PortHandle.reset();
-    }
+    session_.shutDown();
 }
 
 void TForm1::flushWorkCharLog() {

@@ -34,21 +34,7 @@ bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count) {
         QMetaObject::invokeMethod(
             this, [this, count] { addToSentCounter(count); }, Qt::QueuedConnection);
     }
-    std::shared_ptr<serial::Port> port = currentPort();
-    if (!port)
-        return false;
-    // The link may be far slower than the port (a 9600 bit/s call behind a 115200 port): the
-    // write gives up only when the port has taken no byte for writeTimeoutMs.
-    std::size_t done = 0;
-    for (;;) {
-        std::size_t written = 0;
-        const serial::Status status = port->write(buffer + done, count - done, written, services_.writeTimeoutMs);
-        done += written;
-        if (status)
-            return counted;
-        if (status.code != ETIMEDOUT || written == 0)
-            return false;
-    }
+    return session_.writePort(buffer, count) && counted;
 }
 
 void TForm1::Send_AT_Command(const QByteArray& text) {
@@ -110,24 +96,19 @@ void TForm1::setIndicator(QLineEdit* box, QColor colour) {
 }
 
 void TForm1::Timer1Timer() {
-    std::shared_ptr<serial::Port> port = currentPort();
-    serial::ModemLines lines;
-    if (port && port->modemLines(lines)) {
+    if (const std::optional<serial::ModemLines> lines = session_.pollModemLines()) {
         const QColor yellow(255, 255, 0), aqua(0, 255, 255), black(Qt::black);
-        setIndicator(Edit1, lines.cts ? yellow : black);
-        CtsOn = lines.cts;
-        setIndicator(Edit2, lines.dsr ? yellow : black);
-        setIndicator(Edit3, lines.ring ? yellow : black);
-        setIndicator(Edit4, lines.dcd ? aqua : black);
-        DcdOn = lines.dcd;
+        setIndicator(Edit1, lines->cts ? yellow : black);
+        setIndicator(Edit2, lines->dsr ? yellow : black);
+        setIndicator(Edit3, lines->ring ? yellow : black);
+        setIndicator(Edit4, lines->dcd ? aqua : black);
     }
     StatusPanels[4]->setText(QStringLiteral("Время: ") + platform::longTime(services_.now().time()));
 }
 
 void TForm1::CheckBox4Click() {
-    std::shared_ptr<serial::Port> port = currentPort();
     const bool hold = CheckBox4->isChecked();
-    if (port && port->setBreak(hold))
+    if (session_.setBreak(hold))
         return;
     showMessage(hold ? QStringLiteral("Сигнал Break не выставлен") : QStringLiteral("Сигнал Break не сброшен"));
 }

@@ -12,7 +12,8 @@ VantelApplication::VantelApplication(VantelServices services) : form1_(std::make
     scripts_ = std::make_unique<scripts_ui::ScriptsPart>(*form1_);
     transfer_ = std::make_unique<transfer_ui::TransferPart>(*form1_);
     lineTests_ = std::make_unique<LineTests>(*form1_);
-    form1_->FormCreate();
+    if (form1_->FormCreate())
+        scripts_->loadStartupCommandList();
     windows_.Form2 = scripts_->createForm2();
     windows_.Form3 = scripts_->createForm3();
     windows_.Form5 = transfer_->createForm5();

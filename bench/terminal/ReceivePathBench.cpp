@@ -188,14 +188,14 @@ ProgramRun vantel(const Bytes& data, bool asciiViewOpen) {
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (form.receivedBytes() >= data.size() || clock.elapsed() > 120000)
+        if (form.session().receivedBytes() >= data.size() || clock.elapsed() > 120000)
             loop.quit();
     });
     check.start(5);
     loop.exec();
     ProgramRun run;
-    run.rate = form.receivedBytes() / 1e6 / (clock.nsecsElapsed() / 1e9);
-    run.complete = form.receivedBytes() >= data.size();
+    run.rate = form.session().receivedBytes() / 1e6 / (clock.nsecsElapsed() / 1e9);
+    run.complete = form.session().receivedBytes() >= data.size();
     form.SpeedButton26Click();
     fill.join();
     if (!program.boxes.boxes.empty())

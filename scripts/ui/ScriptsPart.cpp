@@ -22,18 +22,21 @@ ScriptsPart::ScriptsPart(terminal::TForm1& form)
     hookMainWindow();
 }
 
-ScriptsPart::~ScriptsPart() {
-    form_.onStartupCommandList = nullptr;
-    form_.scriptLogAppender = nullptr;
-    form_.hideQuickPanel = nullptr;
+ScriptsPart::~ScriptsPart() = default;
+
+void ScriptsPart::loadStartupCommandList() {
+    commandList_->LoadStartupCommandList();
 }
 
 void ScriptsPart::hookMainWindow() {
-    form_.onStartupCommandList = [this] { commandList_->LoadStartupCommandList(); };
-    form_.scriptLogAppender = [this](const std::uint8_t* bytes, std::size_t count) {
-        runner_.logReceived(bytes, count);
-    };
-    form_.hideQuickPanel = [this] { hideQuickPanel(); };
+    terminal::Session& session = form_.session();
+    subscriptions_.push_back(
+        session.subscribe(terminal::ReceiveMode::ScriptLog,
+                          [this](const std::uint8_t* bytes, std::size_t count) { runner_.logReceived(bytes, count); }));
+    // The quick command panel belongs to the terminal tab.
+    for (auto mode :
+         {terminal::ReceiveMode::FileTransfer, terminal::ReceiveMode::Programming, terminal::ReceiveMode::Test})
+        subscriptions_.push_back(session.subscribe(mode, {}, [this] { hideQuickPanel(); }));
     // Steps must be at least the interval apart: a coarse timer may fire up to 5 % early.
     form_.Timer2->setTimerType(Qt::PreciseTimer);
     // The connections go with the group when the part is destroyed.

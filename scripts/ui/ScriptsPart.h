@@ -6,6 +6,7 @@
 #include "scripts/ScriptRunner.h"
 #include "scripts/ui/FileDialog.h"
 #include "scripts/ui/MainWindowConsole.h"
+#include "terminal/Session.h"
 
 #include <QWidget>
 #include <memory>
@@ -39,6 +40,8 @@ class ScriptsPart {
     std::unique_ptr<QWidget> createForm8();
     // Called once every window exists.
     void attach(terminal::VantelWindows& windows);
+    // LoadStartupCommandList, once the main window has started.
+    void loadStartupCommandList();
 
     // Shows every file dialog of the part; tests put a scripted answer here.
     FileChooser chooseFile = chooseWithFileDialog;
@@ -65,6 +68,7 @@ class ScriptsPart {
     TForm3* form3_ = nullptr;
     TForm7* form7_ = nullptr;
     TForm8* form8_ = nullptr;
+    std::vector<terminal::Subscription> subscriptions_;
 };
 
 } // namespace scripts_ui

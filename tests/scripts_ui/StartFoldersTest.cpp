@@ -71,7 +71,8 @@ TEST(StartFolders, TwoVantelsInOneProcessEachWriteOnlyIntoTheirOwnFolder) {
         }
         a.cable->inject(0, {'O', 'K', '-', 'A'});
         b.cable->inject(0, {'O', 'K', '-', 'B'});
-        ASSERT_TRUE(waitFor([&] { return a.form().receivedBytes() == 4 && b.form().receivedBytes() == 4; }));
+        ASSERT_TRUE(waitFor(
+            [&] { return a.form().session().receivedBytes() == 4 && b.form().session().receivedBytes() == 4; }));
 
         // B opens and cancels a dialog of its own folder, then A saves a list by a relative
         // name: it goes to A's folder, not to the folder B looked at last.

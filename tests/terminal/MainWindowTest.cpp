@@ -536,7 +536,7 @@ TEST_F(FullDisk, IsReportedOncePerEpisodeWhileTheScreenShowsEverything) {
         burst.push_back(static_cast<char>('a' + i % 26));
     for (std::size_t at = 0; at < burst.size(); at += 1000)
         cable->inject(0, bytes(burst.substr(at, 1000)));
-    ASSERT_TRUE(waitFor([&] { return form().receivedBytes() == burst.size(); }));
+    ASSERT_TRUE(waitFor([&] { return form().session().receivedBytes() == burst.size(); }));
     form().flushWorkCharLog();
 
     ASSERT_EQ(boxes.boxes.size(), 1u);

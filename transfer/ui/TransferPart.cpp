@@ -39,23 +39,19 @@ TransferPart::TransferPart(terminal::TForm1& form)
 TransferPart::~TransferPart() {
     // The main window outlives the part: nothing of it may call in here any more.
     form_.removeEventFilter(&guard_);
-    form_.fileTransferReceiver = nullptr;
-    form_.programmingReceiver = nullptr;
-    form_.onFileTransferTabSelected = nullptr;
-    form_.onProgrammingTabSelected = nullptr;
-    form_.setReaderTap(nullptr);
 }
 
 void TransferPart::hookMainWindow() {
-    form_.fileTransferReceiver = [this](const std::uint8_t* bytes, std::size_t count) {
-        files_.processInput(bytes, count);
-    };
-    form_.programmingReceiver = [this](const std::uint8_t* bytes, std::size_t count) {
-        loader_.processInput(bytes, count);
-    };
-    form_.onFileTransferTabSelected = [this] { files_.enterTab(); };
-    form_.onProgrammingTabSelected = [this] { loader_.enterTab(); };
-    form_.setReaderTap(std::make_shared<AnswererTap>(loader_.answerer()));
+    terminal::Session& session = form_.session();
+    subscriptions_.push_back(session.subscribe(
+        terminal::ReceiveMode::FileTransfer,
+        [this](const std::uint8_t* bytes, std::size_t count) { files_.processInput(bytes, count); },
+        [this] { files_.enterTab(); }));
+    subscriptions_.push_back(session.subscribe(
+        terminal::ReceiveMode::Programming,
+        [this](const std::uint8_t* bytes, std::size_t count) { loader_.processInput(bytes, count); },
+        [this] { loader_.enterTab(); }));
+    subscriptions_.push_back(session.attachTap(std::make_shared<AnswererTap>(loader_.answerer())));
     guard_.onClose = [this] { closing(); };
     form_.installEventFilter(&guard_);
 }

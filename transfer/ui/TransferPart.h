@@ -3,6 +3,7 @@
 // plain cores FileTransfer, FirmwareLoader and FirmwareGroup. All on the main thread.
 #pragma once
 
+#include "terminal/Session.h"
 #include "transfer/FileTransfer.h"
 #include "transfer/FirmwareGroup.h"
 #include "transfer/FirmwareLoader.h"
@@ -86,6 +87,7 @@ class TransferPart {
     transfer::FirmwareGroup group_;
     QPointer<TForm5> form5_;
     QPointer<TForm6> form6_;
+    std::vector<terminal::Subscription> subscriptions_;
     CloseWatch guard_; // last: its connections end before anything else goes
 };
 
