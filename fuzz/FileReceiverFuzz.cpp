@@ -10,6 +10,7 @@
 #include "transfer/FileTransfer.h"
 #include "transfer/ReceiveName.h"
 #include "transfer/WholeNumber.h"
+#include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <algorithm>
@@ -112,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in(data, size);
     Run run;
     run.base = base;
-    Host host;
-    host.write = [&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); };
+    sim::LinkConsole console([&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); });
+    Host host{&console, {}};
     run.transfer.emplace(host, run.time, run.time, base);
     FileReceiver& receiver = run.transfer->receiver();
 

@@ -9,6 +9,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "transfer/FileTransfer.h"
 #include "transfer/WholeNumber.h"
+#include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <algorithm>
@@ -105,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         content[i] = static_cast<char>(fileByte(i, run.seed));
     fuzz::writeFile(base / "send.bin", content);
 
-    Host host;
-    host.write = [&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); };
+    sim::LinkConsole console([&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); });
+    Host host{&console, {}};
     run.transfer.emplace(host, run.time, run.time, base);
     FileSender& sender = run.transfer->sender();
     sender.chooseSendFile(base / "send.bin");

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     scripts_test::FakeHost host;
     std::atomic<bool> replyReceived{false};
-    scripts::ScriptRunner runner(host, replyReceived, base);
+    scripts::ScriptRunner runner(host, host, replyReceived, base);
     runner.StartScriptRun({"run.ats", "run.ats"});
     FUZZ_CHECK(host.messages.empty());
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(host.gaugePosition <= host.gaugeMax);
     }
     FUZZ_CHECK(!host.timer);
-    FUZZ_CHECK(host.writes == expected);
+    FUZZ_CHECK(host.writtenTexts() == expected);
     FUZZ_CHECK(host.messages.empty());
     return 0;
 }

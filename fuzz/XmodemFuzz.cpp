@@ -9,6 +9,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "transfer/AckAnswerer.h"
 #include "transfer/FirmwareLoader.h"
+#include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <deque>
@@ -104,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         content[i] = static_cast<char>(fileByte(i, run.seed));
     fuzz::writeFile(base / "firmware.bin", content);
 
-    Host host;
-    host.write = [&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); };
+    sim::LinkConsole console([&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); });
+    Host host{&console, {}};
     sim::VirtualTimers time;
     const std::unique_ptr<FirmwareLoader> made = makeLoader(host, time, base);
     FirmwareLoader& loader = *made;

@@ -20,9 +20,9 @@ std::string commandBytes(std::string_view text) {
     return bytes;
 }
 
-bool sendEchoedCommand(Console& console, std::string_view text, TextColour colour) {
+bool sendEchoedCommand(Console& console, std::string_view text, Rgb colour) {
     const std::string bytes = commandBytes(text);
-    console.terminalPrint(bytes, colour);
+    console.print(bytes, colour);
     return writeOrReport(console, bytes);
 }
 

@@ -13,7 +13,7 @@ std::string commandBytes(std::string_view text);
 
 // Echoes text + CR in `colour`, writes it, and reports "Oшибка записи в порт" when the write
 // fails. Returns the write's result.
-bool sendEchoedCommand(Console& console, std::string_view text, TextColour colour);
+bool sendEchoedCommand(Console& console, std::string_view text, Rgb colour);
 
 // Send_AT_Command: writes text + CR without echo; a failed write is reported.
 bool sendAtCommand(Console& console, std::string_view text);

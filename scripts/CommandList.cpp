@@ -23,7 +23,7 @@ bool loadCommandListInto(const std::filesystem::path& file, std::vector<std::str
 }
 
 void SendListCommand(Console& console, std::string_view shownText) {
-    sendEchoedCommand(console, shownText, TextColour::Blue);
+    sendEchoedCommand(console, shownText, colour::Blue);
 }
 
 } // namespace scripts

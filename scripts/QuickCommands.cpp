@@ -5,7 +5,7 @@
 namespace scripts {
 
 bool SendQuickCommand(Console& console, std::string_view caption, std::string_view text) {
-    return sendEchoedCommand(console, text.empty() ? caption : text, TextColour::Blue);
+    return sendEchoedCommand(console, text.empty() ? caption : text, colour::Blue);
 }
 
 bool sendQuickCommand(Console& console, const QuickCommand& command) {
@@ -15,7 +15,7 @@ bool sendQuickCommand(Console& console, const QuickCommand& command) {
 bool sendModemAppCommand(Console& console, bool ctsOn, const ModemAppCommand& command) {
     if (!ctsOn)
         return false;
-    console.terminalPrint(command.command, TextColour::Blue);
+    console.print(command.command, colour::Blue);
     return sendAtCommand(console, command.command);
 }
 

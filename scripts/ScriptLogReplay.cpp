@@ -11,11 +11,11 @@ bool lastScriptLogPieces(const std::filesystem::path& startDirectory, std::vecto
     if (!readFileBytes(startDirectory / ScriptLogPath, bytes, reason))
         return false;
     pieces = {
-        {"***PROTOCOL OF LAST SCRIPT BEGIN***", TextColour::Green},
-        {"\r", TextColour::Green},
-        {std::move(bytes), TextColour::Black},
-        {"***PROTOCOL OF LAST SCRIPT END***", TextColour::Green},
-        {"\r", TextColour::Green},
+        {"***PROTOCOL OF LAST SCRIPT BEGIN***", colour::Green},
+        {"\r", colour::Green},
+        {std::move(bytes), colour::Black},
+        {"***PROTOCOL OF LAST SCRIPT END***", colour::Green},
+        {"\r", colour::Green},
     };
     return true;
 }
@@ -29,7 +29,7 @@ void ShowLastScriptLog(const std::filesystem::path& startDirectory, Console& con
         return;
     }
     for (const PrintPiece& piece : pieces)
-        console.terminalPrint(piece.bytes, piece.colour);
+        console.print(piece.bytes, piece.colour);
 }
 
 } // namespace scripts

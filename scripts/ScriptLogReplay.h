@@ -11,7 +11,7 @@ namespace scripts {
 
 struct PrintPiece {
     std::string bytes;
-    TextColour colour;
+    Rgb colour;
     bool operator==(const PrintPiece&) const = default;
 };
 

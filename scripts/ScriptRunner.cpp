@@ -30,17 +30,17 @@ class StepGuard {
 
 } // namespace
 
-ScriptRunner::ScriptRunner(ScriptRunnerHost& host, std::atomic<bool>& replyReceived,
+ScriptRunner::ScriptRunner(Console& console, ScriptRunnerHost& host, std::atomic<bool>& replyReceived,
                            std::filesystem::path startDirectory)
-    : host_(host), ReplyReceived(replyReceived), base_(std::move(startDirectory)) {}
+    : console_(console), host_(host), ReplyReceived(replyReceived), base_(std::move(startDirectory)) {}
 
 void ScriptRunner::StartScriptRun(const ScriptName& name) {
     ScriptLineIndex = 0;
     ReplyReceived.store(true);
     host_.setReceiveModeScriptLog();
-    host_.terminalNewLine();
-    host_.terminalPrint(BeginMarker, TextColour::Red);
-    host_.terminalNewLine();
+    console_.newLine();
+    console_.print(BeginMarker, colour::Red);
+    console_.newLine();
     // Dropped before anything can fail, so that an abandoned run ends at its next tick.
     ScriptLines.clear();
     if (!beginProtocol(name) || !readScript(name))
@@ -77,7 +77,7 @@ void ScriptRunner::runChosenScript(const ScriptName& name) {
 
 void ScriptRunner::runSelectedScript() {
     if (!LastScriptName) {
-        host_.showMessage({MessageKind::Information, {}, std::string(texts::NoScriptChosenYet)});
+        console_.showMessage({MessageKind::Information, {}, std::string(texts::NoScriptChosenYet)});
         return;
     }
     StartScriptRun(*LastScriptName);
@@ -103,9 +103,9 @@ void ScriptRunner::takeStep() {
 }
 
 void ScriptRunner::endRun() {
-    host_.terminalNewLine();
-    host_.terminalPrint(EndMarker, TextColour::Red);
-    host_.terminalNewLine();
+    console_.newLine();
+    console_.print(EndMarker, colour::Red);
+    console_.newLine();
     if (host_.receiveModeIsScriptLog())
         host_.setReceiveModeTerminal();
     log_.close();
@@ -118,7 +118,7 @@ void ScriptRunner::endRun() {
 void ScriptRunner::SendScriptLine(const std::string& line) {
     if (line.empty())
         return;
-    sendEchoedCommand(host_, line, TextColour::Red);
+    sendEchoedCommand(console_, line, colour::Red);
 }
 
 void ScriptRunner::logReceived(const std::uint8_t* data, std::size_t count) {
@@ -127,7 +127,7 @@ void ScriptRunner::logReceived(const std::uint8_t* data, std::size_t count) {
 }
 
 void ScriptRunner::reportError(const std::string& text) {
-    host_.showMessage({MessageKind::Error, {}, text});
+    console_.showMessage({MessageKind::Error, {}, text});
 }
 
 void ScriptRunner::setStepTimer(bool enabled) {

@@ -5,6 +5,7 @@
 // the reader thread, which sets it after each hand-over; the runner reads and clears it.
 #pragma once
 
+#include "scripts/Console.h"
 #include "scripts/ScriptLogFile.h"
 #include "scripts/ScriptRunnerHost.h"
 
@@ -26,7 +27,8 @@ struct ScriptName {
 
 class ScriptRunner {
   public:
-    ScriptRunner(ScriptRunnerHost& host, std::atomic<bool>& replyReceived, std::filesystem::path startDirectory);
+    ScriptRunner(Console& console, ScriptRunnerHost& host, std::atomic<bool>& replyReceived,
+                 std::filesystem::path startDirectory);
 
     // StartScriptRun: begins a run of `name`, abandoning one in progress. On a missing script or
     // an uncreatable protocol the file's name and the system's reason are shown and Timer2 is not
@@ -61,6 +63,7 @@ class ScriptRunner {
     void reportError(const std::string& text);
     void setStepTimer(bool enabled);
 
+    Console& console_;
     ScriptRunnerHost& host_;
     std::atomic<bool>& ReplyReceived;
     std::filesystem::path base_;

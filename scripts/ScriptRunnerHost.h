@@ -2,12 +2,11 @@
 // ReceiveMode and the active control. Main thread only.
 #pragma once
 
-#include "scripts/Console.h"
-
 namespace scripts {
 
-class ScriptRunnerHost : public Console {
+class ScriptRunnerHost {
   public:
+    virtual ~ScriptRunnerHost() = default;
     // Timer2 (500 ms): while enabled, the window calls ScriptRunner::RunScriptStep on each tick.
     virtual void setStepTimer(bool enabled) = 0;
     // Gauge1: shown with minimum 0 and this maximum (the position is left to the bar).

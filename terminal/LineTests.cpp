@@ -1,6 +1,5 @@
 #include "terminal/LineTests.h"
 
-#include "terminal/OKVHyperTerminal.h"
 #include "terminal/TInfinitySenrASCII.h"
 
 #include "platform/Cp1251.h"
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace terminal {
 
@@ -39,21 +39,25 @@ template <typename W> W* named(W* widget, const char* name) {
 
 } // namespace
 
-LineTests::LineTests(TForm1& form) : QObject(&form), form_(form) {
+LineTests::LineTests(const PartContext& context, const TestTabPlaces& places)
+    : QObject(&context.window), context_(context), places_(places) {
+    TimerSendWord = named(new QTimer(&context.window), "TimerSendWord");
+    TimerSendWord->setInterval(90000);
     buildTab();
-    testMode_ = form_.session().subscribe(
+    testMode_ = context_.session.subscribe(
         ReceiveMode::Test, [this](const std::uint8_t* bytes, std::size_t count) { received(bytes, count); },
         [this] { testTabSelected(); });
-    connect(form_.TimerSendWord, &QTimer::timeout, this, &LineTests::TimerSendWordTimer);
+    connect(TimerSendWord, &QTimer::timeout, this, &LineTests::TimerSendWordTimer);
 }
 
 LineTests::~LineTests() {
     if (sender_)
         sender_->stop();
+    delete TimerSendWord;
 }
 
 void LineTests::buildTab() {
-    QWidget* tab = form_.TabSheet4;
+    QWidget* tab = places_.tab;
     auto* line = new QGroupBox(QStringLiteral("ПЕРЕДАЧА СТРОКИ:"), tab);
     line->setGeometry(4, 4, 330, 104);
     new QLabel(QStringLiteral("Строка:"), line);
@@ -91,12 +95,12 @@ void LineTests::buildTab() {
 
     auto* received = new QLabel(QStringLiteral("Количество принятых данных:"), tab);
     received->setGeometry(6, 184, 210, 20);
-    form_.Edit13->setGeometry(218, 184, 112, 20);
-    form_.Edit13->setStyleSheet(QStringLiteral("background: rgb(67, 78, 84); color: white;"));
+    places_.receivedCounter->setGeometry(218, 184, 112, 20);
+    places_.receivedCounter->setStyleSheet(QStringLiteral("background: rgb(67, 78, 84); color: white;"));
     auto* sent = new QLabel(QStringLiteral("Количество переданных дянных:"), tab);
     sent->setGeometry(6, 208, 210, 20);
-    form_.Edit14->setGeometry(218, 208, 112, 20);
-    form_.Edit14->setStyleSheet(QStringLiteral("background: rgb(192, 220, 192);"));
+    places_.sentCounter->setGeometry(218, 208, 112, 20);
+    places_.sentCounter->setStyleSheet(QStringLiteral("background: rgb(192, 220, 192);"));
     SpeedButton23 = named(new QPushButton(QStringLiteral("Очистить"), tab), "SpeedButton23");
     SpeedButton23->setGeometry(218, 234, 112, 22);
 
@@ -105,6 +109,10 @@ void LineTests::buildTab() {
     connect(SpeedButton22, &QPushButton::clicked, this, &LineTests::SpeedButton22Click);
     connect(SpeedButton21, &QPushButton::clicked, this, &LineTests::SpeedButton21Click);
     connect(SpeedButton23, &QPushButton::clicked, this, &LineTests::SpeedButton23Click);
+}
+
+void LineTests::showMessage(const QString& text) {
+    showInformation(context_.console, text);
 }
 
 void LineTests::testTabSelected() {
@@ -116,30 +124,30 @@ void LineTests::testTabSelected() {
 
 void LineTests::received(const std::uint8_t* bytes, std::size_t count) {
     bool ok = false;
-    const qulonglong counted = form_.Edit13->text().toULongLong(&ok);
+    const qulonglong counted = places_.receivedCounter->text().toULongLong(&ok);
     if (!ok)
         return; // a counter that holds no number drops this chunk
-    form_.Edit13->setText(QString::number(counted + count));
-    form_.TerminalPrint(bytes, count, QColor(0, 0, 255));
+    places_.receivedCounter->setText(QString::number(counted + count));
+    context_.console.print(std::string_view(reinterpret_cast<const char*>(bytes), count), colour::Blue);
 }
 
 bool LineTests::startTimer(const QString& pause) {
     const std::optional<int> interval = pauseToInterval(pause);
     if (!interval) {
         // The test stays marked as running, with no timer, until its "Стоп".
-        form_.showMessage(QStringLiteral("'%1' не является целым числом").arg(pause));
+        showMessage(QStringLiteral("'%1' не является целым числом").arg(pause));
         return false;
     }
-    form_.TimerSendWord->setInterval(*interval);
+    TimerSendWord->setInterval(*interval);
     // A pause of zero sends nothing: the word goes out only on a tick.
     if (*interval > 0)
-        form_.TimerSendWord->start();
+        TimerSendWord->start();
     return true;
 }
 
 void LineTests::SpeedButton20Click() {
-    if (!form_.dcdOn())
-        return form_.showMessage(QStringLiteral("Нет сигнала DSD"));
+    if (!context_.session.dcdOn())
+        return showMessage(QStringLiteral("Нет сигнала DSD"));
     if (StringTestRunning || ArrayTestRunning)
         return;
     StringTestRunning = true;
@@ -147,16 +155,19 @@ void LineTests::SpeedButton20Click() {
 }
 
 void LineTests::SpeedButton22Click() {
-    if (!form_.dcdOn())
-        return form_.showMessage(QStringLiteral("Нет сигнала DSD"));
+    if (!context_.session.dcdOn())
+        return showMessage(QStringLiteral("Нет сигнала DSD"));
     if (StringTestRunning || ArrayTestRunning)
         return;
     ArrayTestRunning = true;
     if (ComboBox10->currentText() == QLatin1String("0")) {
         if (!sender_) {
             sender_ = std::make_unique<TInfinitySenrASCII>(
-                TInfinitySenrASCII::Conditions{form_.ctsFlag(), form_.session().ctsHandshakeFlag(), ArrayTestRunning},
-                [this](const std::uint8_t* bytes, std::size_t count) { return form_.WritePort(bytes, count); });
+                TInfinitySenrASCII::Conditions{context_.session.ctsFlag(), context_.session.ctsHandshakeFlag(),
+                                               ArrayTestRunning},
+                [this](const std::uint8_t* bytes, std::size_t count) {
+                    return context_.console.writePort(bytes, count);
+                });
         }
         return;
     }
@@ -167,7 +178,7 @@ void LineTests::SpeedButton19Click() {
     if (!StringTestRunning)
         return;
     StringTestRunning = false;
-    form_.TimerSendWord->stop();
+    TimerSendWord->stop();
 }
 
 void LineTests::SpeedButton21Click() {
@@ -178,36 +189,35 @@ void LineTests::SpeedButton21Click() {
         sender_->stop();
         sender_.reset();
     }
-    form_.TimerSendWord->stop();
+    TimerSendWord->stop();
 }
 
 void LineTests::SpeedButton23Click() {
-    form_.Edit13->setText(QStringLiteral("0"));
-    form_.Edit14->setText(QStringLiteral("0"));
+    places_.receivedCounter->setText(QStringLiteral("0"));
+    places_.sentCounter->setText(QStringLiteral("0"));
 }
 
 void LineTests::TimerSendWordTimer() {
-    if (!form_.dcdOn())
+    if (!context_.session.dcdOn())
         return;
-    const QColor red(255, 0, 0);
     if (StringTestRunning) {
         QString text = Edit12->text();
         if (CheckBox5->isChecked())
-            text += QStringLiteral("Время:") + platform::longTime(form_.now().time());
+            text += QStringLiteral("Время:") + platform::longTime(context_.now().time());
         QByteArray line = QByteArray::fromStdString(cp1251::encode(text));
         line.append('\r');
-        form_.TerminalPrint(line, red);
-        if (!form_.WritePort(reinterpret_cast<const std::uint8_t*>(line.constData()),
-                             static_cast<std::size_t>(line.size())))
-            form_.showMessage(QStringLiteral("Oшибка записи в порт"));
+        context_.console.print(std::string_view(line.constData(), static_cast<std::size_t>(line.size())), colour::Red);
+        if (!context_.console.writePort(reinterpret_cast<const std::uint8_t*>(line.constData()),
+                                        static_cast<std::size_t>(line.size())))
+            showMessage(QStringLiteral("Oшибка записи в порт"));
     }
-    if (ArrayTestRunning && form_.ctsOn() && form_.session().ctsHandshakeFlag()) {
+    if (ArrayTestRunning && context_.session.ctsOn() && context_.session.ctsHandshakeFlag()) {
         std::uint8_t block[256];
         for (int i = 0; i < 256; ++i)
             block[i] = static_cast<std::uint8_t>(i);
-        form_.TerminalPrint(block, sizeof block, red);
-        if (!form_.WritePort(block, sizeof block))
-            form_.showMessage(QStringLiteral("Oшибка записи в порт"));
+        context_.console.print(std::string_view(reinterpret_cast<const char*>(block), sizeof block), colour::Red);
+        if (!context_.console.writePort(block, sizeof block))
+            showMessage(QStringLiteral("Oшибка записи в порт"));
     }
 }
 

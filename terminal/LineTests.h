@@ -2,9 +2,11 @@
 // timed by TimerSendWord or, with an array pause of "0", continuously by TInfinitySenrASCII.
 #pragma once
 
-#include "terminal/Session.h"
+#include "terminal/PartContext.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -16,7 +18,6 @@ class QPushButton;
 
 namespace terminal {
 
-class TForm1;
 class TInfinitySenrASCII;
 
 // "0,1" is 100 ms, "0,5" 500 ms, anything else whole seconds; nullopt when it is no number.
@@ -25,7 +26,8 @@ std::optional<int> pauseToInterval(const QString& text);
 class LineTests : public QObject {
     Q_OBJECT
   public:
-    explicit LineTests(TForm1& form);
+    // Fills the test tab; TimerSendWord becomes a timer of the window.
+    LineTests(const PartContext& context, const TestTabPlaces& places);
     ~LineTests() override;
 
     void SpeedButton20Click(); // line test "Пуск"
@@ -55,7 +57,11 @@ class LineTests : public QObject {
     void received(const std::uint8_t* bytes, std::size_t count);
     bool startTimer(const QString& pause);
 
-    TForm1& form_;
+    void showMessage(const QString& text);
+
+    PartContext context_;
+    TestTabPlaces places_;
+    QPointer<QTimer> TimerSendWord; // a child of the window, gone with this part
     bool StringTestRunning = false;
     std::atomic<bool> ArrayTestRunning{false};
     std::unique_ptr<TInfinitySenrASCII> sender_;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "terminal/AsciiViewModel.h"
+#include "terminal/Console.h"
+#include "terminal/PartContext.h"
 #include "terminal/ReceiveMode.h"
 #include "terminal/Session.h"
 #include "terminal/TerminalScreen.h"
@@ -34,7 +36,7 @@ class TerminalSurface;
 
 struct VantelWindows; // the other seven windows, attached after they exist
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public Console {
     Q_OBJECT
   public:
     static inline const QString PortPrompt = QStringLiteral("Выбирете порт");
@@ -45,8 +47,16 @@ class TForm1 : public QMainWindow {
     // (no WorkChar log), and the start-up command list is then not loaded.
     bool FormCreate();
     void attachWindows(VantelWindows* windows) { windows_ = windows; }
+    // What the parts built into the window get of it, and the places they fill.
+    PartContext partContext();
+    MainWindowPlaces places() const;
 
-    // Shared routines used by every part of the program.
+    // The console of the program: the port, the screen and the message boxes.
+    bool writePort(const std::uint8_t* bytes, std::size_t count) override { return WritePort(bytes, count); }
+    void print(std::string_view bytes, Rgb colour) override;
+    void newLine() override { TerminalNewLine(); }
+    void showMessage(const Message& message) override;
+
     void TerminalPrint(const std::uint8_t* text, std::size_t length, QColor colour);
     void TerminalPrint(const QByteArray& text, QColor colour);
     void ClearScreen();
@@ -59,80 +69,13 @@ class TForm1 : public QMainWindow {
 
     // Program-wide state.
     Session& session() { return session_; }
-    ReceiveMode receiveMode() const { return session_.mode(); }
-    void setReceiveMode(ReceiveMode mode) { session_.setMode(mode); }
-    bool ctsOn() const { return session_.ctsOn(); }
-    const std::atomic<bool>& ctsFlag() const { return session_.ctsFlag(); }
     void shutDown() { FormDestroy(); }
-    bool dcdOn() const { return session_.dcdOn(); }
-    bool portTaken() const { return session_.isOpen(); }
-    bool portOpen() const { return session_.isOpen(); }
-    std::shared_ptr<serial::Port> currentPort() const { return session_.port(); } // any thread
-    bool readerRunning() const { return session_.readerRunning(); }
-    std::atomic<bool>& replyReceived() { return session_.replyReceived(); }
     TerminalScreen& screen() { return screen_; }
     AsciiViewModel& asciiLines() { return asciiLines_; }
     const platform::StartDirectory& startDirectory() const { return services_.startDirectory; }
     const QString& workCharLogPath() const { return workCharLogPath_; }
     void flushWorkCharLog();
     bool workCharLogFailing() const { return workCharLog_.failing(); }
-    platform::MessageBoxes& boxes() { return *services_.boxes; }
-    QDateTime now() const { return services_.now(); }
-
-    // Routes every chunk the reader has queued for the GUI right now.
-    void deliverReceived() { session_.deliverPending(); }
-
-    // Named components (objectName is the same string).
-    QGroupBox* GroupBox1 = nullptr; // "ПОРТ:"
-    QComboBox* ComboBox1 = nullptr;
-    QPushButton* SpeedButton26 = nullptr;
-    QPushButton* SpeedButton25 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QComboBox* ComboBox4 = nullptr;
-    QComboBox* ComboBox5 = nullptr;
-    QComboBox* ComboBox7 = nullptr; // AnswerTimeout, on the file-transfer tab
-    QComboBox* ComboBox8 = nullptr; // FrameTimeout, on the file-transfer tab
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QCheckBox* CheckBox4 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    QLineEdit* Edit13 = nullptr; // received-bytes counter (test tab)
-    QLineEdit* Edit14 = nullptr; // sent-bytes counter (test tab)
-    QLabel* Image3 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QWidget* TabSheet4 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    TerminalSurface* Image1 = nullptr;
-    QPushButton* SpeedButton10 = nullptr;
-    QPushButton* SpeedButton_Start = nullptr;
-    QPushButton* SpeedButton_Reset = nullptr;
-    QPushButton* SpeedButton_Stop = nullptr;
-    QProgressBar* Gauge1 = nullptr;
-    std::vector<QLabel*> StatusPanels; // StatusBar1's five panels
-    QMenu* PopupMenu1 = nullptr;
-    QAction* AltX1 = nullptr;
-    QAction* AltX2 = nullptr;
-    QAction* ASCII1 = nullptr;
-
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer_Cursor = nullptr;
-    QTimer* Timer_ChangeSpped115200_9600 = nullptr;
-    QTimer* TimerSendWord = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* FileNameSend = nullptr;
-    QTimer* FileDataSend = nullptr;
-    QTimer* TimerReceiveAll = nullptr;
-    QTimer* TimerSendSession = nullptr;
-    QTimer* TimerProgrammingSeveralFiles = nullptr;
-    QTimer* TimerRunNext = nullptr;
-    QTimer* Timer3 = nullptr;
 
     // Port settings and opening.
     void ScanPorts();
@@ -180,6 +123,50 @@ class TForm1 : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
+    // Named components (objectName is the same string).
+    QGroupBox* GroupBox1 = nullptr; // "ПОРТ:"
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* SpeedButton26 = nullptr;
+    QPushButton* SpeedButton25 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QComboBox* ComboBox4 = nullptr;
+    QComboBox* ComboBox5 = nullptr;
+    QComboBox* ComboBox7 = nullptr; // AnswerTimeout, on the file-transfer tab
+    QComboBox* ComboBox8 = nullptr; // FrameTimeout, on the file-transfer tab
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit13 = nullptr; // received-bytes counter (test tab)
+    QLineEdit* Edit14 = nullptr; // sent-bytes counter (test tab)
+    QLabel* Image3 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TerminalSurface* Image1 = nullptr;
+    QPushButton* SpeedButton10 = nullptr;
+    QPushButton* SpeedButton_Start = nullptr;
+    QPushButton* SpeedButton_Reset = nullptr;
+    QPushButton* SpeedButton_Stop = nullptr;
+    QProgressBar* Gauge1 = nullptr;
+    std::vector<QLabel*> StatusPanels; // StatusBar1's five panels
+    QMenu* PopupMenu1 = nullptr;
+    QAction* AltX1 = nullptr;
+    QAction* AltX2 = nullptr;
+    QAction* ASCII1 = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer_Cursor = nullptr;
+    QTimer* Timer_ChangeSpped115200_9600 = nullptr;
+    QTimer* Timer3 = nullptr;
+
     // Layout.
     void buildWindow();
     QWidget* buildPortGroup(QWidget* parent);

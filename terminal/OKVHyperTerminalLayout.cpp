@@ -321,14 +321,6 @@ void TForm1::buildTimers() {
     Timer_Cursor = makeTimer("Timer_Cursor", 300);
     Timer_ChangeSpped115200_9600 = makeTimer("Timer_ChangeSpped115200_9600", 500);
     Timer_ChangeSpped115200_9600->setSingleShot(true);
-    TimerSendWord = makeTimer("TimerSendWord", 90000);
-    Timer2 = makeTimer("Timer2", 500);
-    FileNameSend = makeTimer("FileNameSend", 60000);
-    FileDataSend = makeTimer("FileDataSend", 10);
-    TimerReceiveAll = makeTimer("TimerReceiveAll", 1000);
-    TimerSendSession = makeTimer("TimerSendSession", 1000);
-    TimerProgrammingSeveralFiles = makeTimer("TimerProgrammingSeveralFiles", 100);
-    TimerRunNext = makeTimer("TimerRunNext", 1000);
     Timer3 = makeTimer("Timer3", 1000); // a spare one-second tick: runs from start-up, nothing listens to it
     logFlushTimer_ = makeTimer("WorkCharLogFlush", services_.logFlushMs);
     repaintTimer_ = makeTimer("ScreenRepaint", 15);

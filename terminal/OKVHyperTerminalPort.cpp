@@ -150,7 +150,7 @@ void TForm1::releasePort() {
 }
 
 void TForm1::ComboBox1Change() {
-    if (portOpen())
+    if (session_.isOpen())
         releasePort();
     if (!OpenSelectedPort()) {
         showOpenFailure();

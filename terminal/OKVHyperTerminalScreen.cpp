@@ -1,4 +1,5 @@
 // TForm1: printing on the terminal screen, clearing it and the cursor blink.
+#include "terminal/ConsoleMessage.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/TerminalSurface.h"
 
@@ -49,6 +50,15 @@ void TForm1::repaintScreen() {
 void TForm1::TerminalPrint(const QByteArray& text, QColor colour) {
     TerminalPrint(reinterpret_cast<const std::uint8_t*>(text.constData()), static_cast<std::size_t>(text.size()),
                   colour);
+}
+
+void TForm1::print(std::string_view bytes, Rgb colour) {
+    TerminalPrint(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                  QColor(colour.r, colour.g, colour.b));
+}
+
+void TForm1::showMessage(const Message& message) {
+    showConsoleMessage(*services_.boxes, this, message);
 }
 
 void TForm1::TerminalNewLine() {

@@ -105,10 +105,19 @@ void TForm1::showMessage(const QString& text) {
 }
 
 void TForm1::clearActiveControl() {
-    // Keys reach the port only while the window itself, not a control, has the focus.
-    if (QWidget* focused = focusWidget(); focused && focused != this)
-        focused->clearFocus();
-    setFocus(Qt::OtherFocusReason);
+    focusTerminal(*this);
+}
+
+PartContext TForm1::partContext() {
+    return PartContext{session_, *this, services_.startDirectory, *services_.boxes, *this, services_.now};
+}
+
+MainWindowPlaces TForm1::places() const {
+    MainWindowPlaces p;
+    p.commands = {TabSheet1, SpeedButton_Start, SpeedButton_Reset, SpeedButton_Stop, Gauge1};
+    p.transfer = {TabSheet2, ComboBox7, ComboBox8, TabSheet3, PageControl1};
+    p.test = {TabSheet4, Edit13, Edit14};
+    return p;
 }
 
 void TForm1::keepFocusOffButtons() {

@@ -3,17 +3,17 @@
 namespace transfer {
 
 bool hostWrite(const Host& host, const std::uint8_t* data, std::size_t size) {
-    return host.write ? host.write(data, size) : false;
+    return host.console ? host.console->writePort(data, size) : false;
 }
 
 void hostPrint(const Host& host, std::string_view bytes, Rgb colour) {
-    if (host.print)
-        host.print(bytes, colour);
+    if (host.console)
+        host.console->print(bytes, colour);
 }
 
 void hostMessage(const Host& host, const std::string& text) {
-    if (host.message)
-        host.message(text);
+    if (host.console)
+        host.console->showMessage(terminal::Message{terminal::MessageKind::Information, {}, text});
 }
 
 void hostChanged(const Host& host) {

@@ -9,9 +9,11 @@
 namespace terminal {
 
 VantelApplication::VantelApplication(VantelServices services) : form1_(std::make_unique<TForm1>(std::move(services))) {
-    scripts_ = std::make_unique<scripts_ui::ScriptsPart>(*form1_);
-    transfer_ = std::make_unique<transfer_ui::TransferPart>(*form1_);
-    lineTests_ = std::make_unique<LineTests>(*form1_);
+    const PartContext context = form1_->partContext();
+    const MainWindowPlaces places = form1_->places();
+    scripts_ = std::make_unique<scripts_ui::ScriptsPart>(context, places.commands);
+    transfer_ = std::make_unique<transfer_ui::TransferPart>(context, places.transfer);
+    lineTests_ = std::make_unique<LineTests>(context, places.test);
     if (form1_->FormCreate())
         scripts_->loadStartupCommandList();
     windows_.Form2 = scripts_->createForm2();

@@ -11,6 +11,7 @@
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
+#include "tests/support/Child.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,9 +179,10 @@ ProgramRun vantel(const Bytes& data, bool asciiViewOpen) {
     auto& form = program.form();
     form.show();
     if (asciiViewOpen)
-        form.ASCII1->trigger();
+        test_support::child<QAction>(form, "ASCII1")->trigger();
     QCoreApplication::processEvents();
-    form.ComboBox1->setEditText(QString::fromStdString(pair.readEnd)); // opens it, Terminal mode
+    test_support::child<QComboBox>(form, "ComboBox1")
+        ->setEditText(QString::fromStdString(pair.readEnd)); // opens it, Terminal mode
     std::thread fill = writer(pair.writeFd, data);
     QElapsedTimer clock;
     clock.start();

@@ -1,6 +1,7 @@
 #include "LinkedTransfer.h"
 
 #include "transfer/FileTransfer.h"
+#include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/SimulatedLink.h"
 #include "transfer/sim/VirtualTimers.h"
 
@@ -49,12 +50,12 @@ LinkedTransferResult runLinkedTransfer(std::size_t size, double bytesPerSecond, 
 
     sim::VirtualTimers time;
     SimulatedLink link(time, bytesPerSecond, chunk);
-    Host a;
-    Host b;
-    a.write = [&](const std::uint8_t* d, std::size_t n) { return link.write(SimulatedLink::End::A, d, n); };
-    b.write = [&](const std::uint8_t* d, std::size_t n) { return link.write(SimulatedLink::End::B, d, n); };
-    FileTransfer sender(a, time, time, scratch.root / "a");
-    FileTransfer receiver(b, time, time, scratch.root / "b");
+    sim::LinkConsole consoleA(
+        [&](const std::uint8_t* d, std::size_t n) { return link.write(SimulatedLink::End::A, d, n); });
+    sim::LinkConsole consoleB(
+        [&](const std::uint8_t* d, std::size_t n) { return link.write(SimulatedLink::End::B, d, n); });
+    FileTransfer sender(Host{&consoleA, {}}, time, time, scratch.root / "a");
+    FileTransfer receiver(Host{&consoleB, {}}, time, time, scratch.root / "b");
     link.connect(SimulatedLink::End::A, [&](const std::uint8_t* d, std::size_t n) { sender.processInput(d, n); });
     link.connect(SimulatedLink::End::B, [&](const std::uint8_t* d, std::size_t n) { receiver.processInput(d, n); });
 

@@ -1,6 +1,7 @@
 #include "XmodemRace.h"
 
 #include "transfer/FirmwareLoader.h"
+#include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <algorithm>
@@ -210,6 +211,7 @@ bool receivedIntact(const fs::path& received, const std::vector<char>& file) {
 struct Sender {
     pid_t sx = -1;
     sim::VirtualTimers time; // never advanced: the race measures the exchange, not time-outs
+    std::unique_ptr<sim::LinkConsole> console;
     std::unique_ptr<FirmwareLoader> loader;
     bool started = false;
 
@@ -259,10 +261,10 @@ XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, cons
 
     Sender sender;
     if (useLoader) {
-        Host host;
         const int slave = senderSide.slave;
-        host.write = [slave](const std::uint8_t* data, std::size_t size) { return writeAll(slave, data, size); };
-        sender.loader = std::make_unique<FirmwareLoader>(host, sender.time, dir);
+        sender.console = std::make_unique<sim::LinkConsole>(
+            [slave](const std::uint8_t* data, std::size_t size) { return writeAll(slave, data, size); });
+        sender.loader = std::make_unique<FirmwareLoader>(Host{sender.console.get(), {}}, sender.time, dir);
         sender.loader->chooseFirmwareFile(source);
     } else {
         sender.sx = spawn({program("sx"), "-q", "-b", source.filename().string()}, dir, senderSide.slave);

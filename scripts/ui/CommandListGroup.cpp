@@ -7,7 +7,6 @@
 #include "scripts/ui/OKVComList.h"
 #include "scripts/ui/QwickCommnds.h"
 #include "scripts/ui/WidgetText.h"
-#include "terminal/OKVHyperTerminal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,15 +26,15 @@ QPushButton* speedButton(QWidget* parent, const char* name, const QString& capti
 
 } // namespace
 
-CommandListGroup::CommandListGroup(terminal::TForm1& form, scripts::Console& console, const FileChooser& chooser)
+CommandListGroup::CommandListGroup(const terminal::PartContext& context, const FileChooser& chooser, QWidget* tab)
     : OpenDialog1(chooser, {QStringLiteral("Form1"),
                             QStringLiteral("OpenDialog1"),
                             DialogKind::Open,
                             QStringLiteral("Файл списка АТ команд|*.atl"),
                             {},
                             {}}),
-      form_(form), console_(console), setting_(form.startDirectory().path().toStdString()) {
-    buildControls(form.TabSheet1);
+      context_(context), console_(context.console), setting_(context.startDirectory.path().toStdString()) {
+    buildControls(tab);
     connectControls();
 }
 
@@ -76,7 +75,8 @@ void CommandListGroup::connectControls() {
     // A choice hands the keyboard back to the terminal at once; a typed command only once it is
     // confirmed (Enter or leaving the list), so the rest of what is typed stays in the list.
     new terminal::ConfirmedListInput(
-        ComboBox6, [this](const QString&) { form_.clearActiveControl(); }, fromUtf8(scripts::texts::ListPrompt));
+        ComboBox6, [this](const QString&) { terminal::focusTerminal(context_.window); },
+        fromUtf8(scripts::texts::ListPrompt));
 }
 
 void CommandListGroup::attach(TForm2* editor, TForm8* quickPanel) {
@@ -90,19 +90,19 @@ void CommandListGroup::showEntries(const std::vector<std::string>& entries) {
 
 void CommandListGroup::LoadStartupCommandList() {
     std::vector<std::string> entries;
-    BoxSink messages(form_, &form_);
+    terminal::MessageSink& messages = context_.console;
     if (setting_.LoadStartupCommandList(
             entries, [this] { CheckBox3->setChecked(true); }, messages))
         showEntries(entries);
 }
 
 void CommandListGroup::CheckBox3Click(bool ticked) {
-    BoxSink messages(form_, &form_);
+    terminal::MessageSink& messages = context_.console;
     setting_.CheckBox3Click(
         ticked,
         [this]() -> std::optional<std::filesystem::path> {
-            OpenDialog1.setInitialDir(form_.startDirectory().path());
-            const std::optional<QString> chosen = OpenDialog1.Execute(&form_);
+            OpenDialog1.setInitialDir(context_.startDirectory.path());
+            const std::optional<QString> chosen = OpenDialog1.Execute(&context_.window);
             if (!chosen)
                 return std::nullopt;
             return std::filesystem::path(chosen->toStdString());
@@ -116,18 +116,18 @@ void CommandListGroup::SpeedButton1Click() {
 }
 
 void CommandListGroup::SpeedButton2Click() {
-    OpenDialog1.setInitialDir(form_.startDirectory().path());
-    const std::optional<QString> chosen = OpenDialog1.Execute(&form_);
+    OpenDialog1.setInitialDir(context_.startDirectory.path());
+    const std::optional<QString> chosen = OpenDialog1.Execute(&context_.window);
     if (chosen && editor_)
         editor_->openFile(fromUtf8(scripts::texts::EditListTitle), *chosen);
 }
 
 void CommandListGroup::SpeedButton3Click() {
-    const std::optional<QString> chosen = OpenDialog1.Execute(&form_);
+    const std::optional<QString> chosen = OpenDialog1.Execute(&context_.window);
     if (!chosen)
         return;
     std::vector<std::string> entries;
-    BoxSink messages(form_, &form_);
+    terminal::MessageSink& messages = context_.console;
     if (scripts::loadCommandListInto(chosen->toStdString(), entries, messages))
         showEntries(entries);
 }

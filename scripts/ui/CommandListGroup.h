@@ -4,6 +4,7 @@
 
 #include "scripts/AutoLoadSetting.h"
 #include "scripts/ui/FileDialog.h"
+#include "terminal/PartContext.h"
 
 #include <QObject>
 
@@ -15,13 +16,6 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 
-namespace scripts {
-class Console;
-}
-namespace terminal {
-class TForm1;
-}
-
 namespace scripts_ui {
 
 class TForm2;
@@ -30,7 +24,7 @@ class TForm8;
 class CommandListGroup final : public QObject {
     Q_OBJECT
   public:
-    CommandListGroup(terminal::TForm1& form, scripts::Console& console, const FileChooser& chooser);
+    CommandListGroup(const terminal::PartContext& context, const FileChooser& chooser, QWidget* tab);
 
     // The windows it opens, once they exist.
     void attach(TForm2* editor, TForm8* quickPanel);
@@ -58,8 +52,8 @@ class CommandListGroup final : public QObject {
     void connectControls();
     void showEntries(const std::vector<std::string>& entries);
 
-    terminal::TForm1& form_;
-    scripts::Console& console_;
+    terminal::PartContext context_;
+    terminal::Console& console_;
     scripts::AutoLoadSetting setting_;
     TForm2* editor_ = nullptr;
     TForm8* quickPanel_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "scripts/EditorFiles.h"
 #include "scripts/ui/WidgetText.h"
-#include "terminal/OKVHyperTerminal.h"
 
 #include <QDir>
 #include <QLabel>
@@ -12,17 +11,17 @@
 
 namespace scripts_ui {
 
-EditorForm::EditorForm(const EditorKind& kind, terminal::TForm1& form, const FileChooser& chooser)
+EditorForm::EditorForm(const EditorKind& kind, const terminal::PartContext& context, const FileChooser& chooser)
     : QDialog(nullptr), SaveDialog1(chooser, {QString::fromLatin1(kind.objectName),
                                               QStringLiteral("SaveDialog1"),
                                               DialogKind::Save,
                                               kind.filter,
                                               kind.defaultExtension,
                                               {}}),
-      form_(form), messages_(form, this) {
+      context_(context), messages_(context.boxes, this) {
     setObjectName(QString::fromLatin1(kind.objectName));
     setWindowTitle(QString::fromLatin1(kind.objectName));
-    setFont(form.font());
+    setFont(context.window.font());
     setFixedSize(440, 420);
     buildControls(kind);
     connect(SpeedButton1, &QPushButton::clicked, this, &EditorForm::SpeedButton1Click);
@@ -81,14 +80,14 @@ bool EditorForm::openFile(const QString& title, const QString& path) {
 }
 
 void EditorForm::SpeedButton1Click() {
-    SaveDialog1.setInitialDir(form_.startDirectory().path());
+    SaveDialog1.setInitialDir(context_.startDirectory.path());
     if (const std::optional<QString> chosen = SaveDialog1.Execute(this))
         Edit1->setText(*chosen);
 }
 
 void EditorForm::SpeedButton2Click() {
     // A relative name is taken from the start folder, where the dialogs open.
-    if (scripts::saveEditorFile(form_.startDirectory().path().toStdString(), Edit1->text().toStdString(),
+    if (scripts::saveEditorFile(context_.startDirectory.path().toStdString(), Edit1->text().toStdString(),
                                 toBytes(memoText(Memo1)), loaded_, messages_))
         accept();
 }

@@ -5,7 +5,8 @@
 
 #include "scripts/EditorFiles.h"
 #include "scripts/ui/FileDialog.h"
-#include "scripts/ui/MessageOut.h"
+#include "terminal/ConsoleMessage.h"
+#include "terminal/PartContext.h"
 
 #include <QDialog>
 
@@ -15,10 +16,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-namespace terminal {
-class TForm1;
-}
 
 namespace scripts_ui {
 
@@ -32,7 +29,7 @@ struct EditorKind {
 class EditorForm : public QDialog {
     Q_OBJECT
   public:
-    EditorForm(const EditorKind& kind, terminal::TForm1& form, const FileChooser& chooser);
+    EditorForm(const EditorKind& kind, const terminal::PartContext& context, const FileChooser& chooser);
 
     // "Создать": empty fields, then shown.
     void openEmpty(const QString& title);
@@ -55,8 +52,8 @@ class EditorForm : public QDialog {
     void buildControls(const EditorKind& kind);
     void showModal();
 
-    terminal::TForm1& form_;
-    BoxSink messages_;
+    terminal::PartContext context_;
+    terminal::WindowMessages messages_;
     std::optional<scripts::LoadedFile> loaded_; // the file "Редактировать" opened, if any
 };
 

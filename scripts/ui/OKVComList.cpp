@@ -2,9 +2,9 @@
 
 namespace scripts_ui {
 
-TForm2::TForm2(terminal::TForm1& form, const FileChooser& chooser)
+TForm2::TForm2(const terminal::PartContext& context, const FileChooser& chooser)
     : EditorForm(
           {"Form2", QStringLiteral("Имя файла:"), QStringLiteral("Файл списка АТ команд|*.atl"), QStringLiteral("atl")},
-          form, chooser) {}
+          context, chooser) {}
 
 } // namespace scripts_ui

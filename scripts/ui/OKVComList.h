@@ -8,7 +8,7 @@ namespace scripts_ui {
 class TForm2 final : public EditorForm {
     Q_OBJECT
   public:
-    TForm2(terminal::TForm1& form, const FileChooser& chooser);
+    TForm2(const terminal::PartContext& context, const FileChooser& chooser);
 };
 
 } // namespace scripts_ui

@@ -2,9 +2,9 @@
 
 namespace scripts_ui {
 
-TForm3::TForm3(terminal::TForm1& form, const FileChooser& chooser)
+TForm3::TForm3(const terminal::PartContext& context, const FileChooser& chooser)
     : EditorForm({"Form3", QStringLiteral("Имя файла"), QStringLiteral("файл скриптов АТ команд|*.ats"),
                   QStringLiteral("ats")},
-                 form, chooser) {}
+                 context, chooser) {}
 
 } // namespace scripts_ui

@@ -8,7 +8,7 @@ namespace scripts_ui {
 class TForm3 final : public EditorForm {
     Q_OBJECT
   public:
-    TForm3(terminal::TForm1& form, const FileChooser& chooser);
+    TForm3(const terminal::PartContext& context, const FileChooser& chooser);
 };
 
 } // namespace scripts_ui

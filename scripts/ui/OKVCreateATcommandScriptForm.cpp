@@ -3,7 +3,6 @@
 #include "scripts/EditorFiles.h"
 #include "scripts/Texts.h"
 #include "scripts/ui/WidgetText.h"
-#include "terminal/OKVHyperTerminal.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,17 +26,17 @@ QString promptText(std::string_view utf8) {
 
 } // namespace
 
-TForm7::TForm7(terminal::TForm1& form, const FileChooser& chooser)
+TForm7::TForm7(const terminal::PartContext& context, const FileChooser& chooser)
     : QDialog(nullptr), SaveDialog1(chooser, {QStringLiteral("Form7"),
                                               QStringLiteral("SaveDialog1"),
                                               DialogKind::Save,
                                               QStringLiteral("Файл скрипта AT соманд|*.ats"),
                                               QStringLiteral("ats"),
                                               {}}),
-      form_(form), messages_(form, this), builder_(form.startDirectory().path().toStdString()) {
+      context_(context), messages_(context.boxes, this), builder_(context.startDirectory.path().toStdString()) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Создание скрипта AT команд при помощи формы"));
-    setFont(form.font());
+    setFont(context.window.font());
     buildControls();
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm7::LoadModeCommands);
     connect(ComboBox2, &QComboBox::editTextChanged, this, &TForm7::LoadCommandRecord);
@@ -155,7 +154,7 @@ void TForm7::ComposeScriptLine() {
 }
 
 void TForm7::SpeedButton2Click() {
-    SaveDialog1.setInitialDir(form_.startDirectory().path());
+    SaveDialog1.setInitialDir(context_.startDirectory.path());
     const std::optional<QString> chosen = SaveDialog1.Execute(this);
     if (!chosen)
         return;

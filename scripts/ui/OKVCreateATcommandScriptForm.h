@@ -4,7 +4,8 @@
 
 #include "scripts/ScriptBuilder.h"
 #include "scripts/ui/FileDialog.h"
-#include "scripts/ui/MessageOut.h"
+#include "terminal/ConsoleMessage.h"
+#include "terminal/PartContext.h"
 
 #include <QDialog>
 
@@ -15,16 +16,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace terminal {
-class TForm1;
-}
-
 namespace scripts_ui {
 
 class TForm7 final : public QDialog {
     Q_OBJECT
   public:
-    TForm7(terminal::TForm1& form, const FileChooser& chooser);
+    TForm7(const terminal::PartContext& context, const FileChooser& chooser);
 
     void OpenScriptBuilder(); // "При помощи формы" on the main window
     void LoadModeCommands();  // change of ComboBox1
@@ -48,8 +45,8 @@ class TForm7 final : public QDialog {
     QComboBox* addBox(const char* name, const QString& label, const QString& prompt, int y, int labelWidth);
     void applyRecord(const scripts::ParsedCommand& record);
 
-    terminal::TForm1& form_;
-    BoxSink messages_;
+    terminal::PartContext context_;
+    terminal::WindowMessages messages_;
     scripts::ScriptBuilder builder_;
 };
 

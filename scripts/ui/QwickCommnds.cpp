@@ -26,7 +26,7 @@ const QColor SkyBlue(166, 202, 240);    // clSkyBlue
 
 } // namespace
 
-TForm8::TForm8(scripts::Console& console, const QFont& font) : QWidget(nullptr, Qt::Tool), console_(console) {
+TForm8::TForm8(terminal::Console& console, const QFont& font) : QWidget(nullptr, Qt::Tool), console_(console) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Панель быстрых команд"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

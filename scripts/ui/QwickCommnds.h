@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scripts/QuickCommands.h"
+#include "terminal/Console.h"
 
 #include <QWidget>
 
@@ -12,16 +13,12 @@
 class QLineEdit;
 class QPushButton;
 
-namespace scripts {
-class Console;
-}
-
 namespace scripts_ui {
 
 class TForm8 final : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm8(scripts::Console& console, const QFont& font);
+    explicit TForm8(terminal::Console& console, const QFont& font);
 
     // SendQuickCommand for the panel's row `row` (top to bottom).
     void SendQuickCommand(std::size_t row);
@@ -38,7 +35,7 @@ class TForm8 final : public QWidget {
   private:
     void buildRow(std::size_t row);
 
-    scripts::Console& console_;
+    terminal::Console& console_;
 };
 
 } // namespace scripts_ui

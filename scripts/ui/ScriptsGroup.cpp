@@ -6,7 +6,6 @@
 #include "scripts/ui/OKVComScript.h"
 #include "scripts/ui/OKVCreateATcommandScriptForm.h"
 #include "scripts/ui/WidgetText.h"
-#include "terminal/OKVHyperTerminal.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -39,7 +38,7 @@ scripts::ScriptName scriptName(const QString& name) {
 
 } // namespace
 
-ScriptsGroup::ScriptsGroup(terminal::TForm1& form, scripts::Console& console, scripts::ScriptRunner& runner,
+ScriptsGroup::ScriptsGroup(const terminal::PartContext& context, scripts::ScriptRunner& runner, QWidget* tab,
                            const FileChooser& chooser)
     : OpenDialog2(chooser, {QStringLiteral("Form1"),
                             QStringLiteral("OpenDialog2"),
@@ -47,8 +46,8 @@ ScriptsGroup::ScriptsGroup(terminal::TForm1& form, scripts::Console& console, sc
                             QStringLiteral("Файл скрипта АТ команд|*.ats"),
                             {},
                             {}}),
-      form_(form), console_(console), runner_(runner) {
-    buildControls(form.TabSheet1);
+      context_(context), console_(context.console), runner_(runner) {
+    buildControls(tab);
     connectControls();
 }
 
@@ -118,8 +117,8 @@ void ScriptsGroup::SpeedButton6Click() {
 }
 
 void ScriptsGroup::SpeedButton7Click() {
-    OpenDialog2.setInitialDir(form_.startDirectory().path());
-    const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
+    OpenDialog2.setInitialDir(context_.startDirectory.path());
+    const std::optional<QString> chosen = OpenDialog2.Execute(&context_.window);
     if (chosen && editor_)
         editor_->openFile(fromUtf8(scripts::texts::EditScriptTitle), *chosen);
 }
@@ -127,8 +126,8 @@ void ScriptsGroup::SpeedButton7Click() {
 void ScriptsGroup::SpeedButton8Click() {
     // The start folder, not the executable's: installed for all users the executable sits in a
     // read-only system folder, while the user's scripts (the sample among them) are in the start folder.
-    OpenDialog2.setInitialDir(form_.startDirectory().path());
-    const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
+    OpenDialog2.setInitialDir(context_.startDirectory.path());
+    const std::optional<QString> chosen = OpenDialog2.Execute(&context_.window);
     if (chosen)
         runner_.runChosenScript(scriptName(*chosen));
 }
@@ -138,12 +137,12 @@ void ScriptsGroup::BitBtn_Send_Selected_ScriptClick() {
 }
 
 void ScriptsGroup::SpeedButton9Click() {
-    scripts::ShowLastScriptLog(form_.startDirectory().path().toStdString(), console_);
+    scripts::ShowLastScriptLog(context_.startDirectory.path().toStdString(), console_);
 }
 
 void ScriptsGroup::slotOpenClick(std::size_t slot) {
-    OpenDialog2.setInitialDir(form_.startDirectory().path());
-    const std::optional<QString> chosen = OpenDialog2.Execute(&form_);
+    OpenDialog2.setInitialDir(context_.startDirectory.path());
+    const std::optional<QString> chosen = OpenDialog2.Execute(&context_.window);
     if (chosen)
         scriptSlots.at(slot).Edit->setText(*chosen);
 }

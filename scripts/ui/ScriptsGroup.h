@@ -2,6 +2,8 @@
 // the run buttons, the protocol replay and the three script slots.
 #pragma once
 
+#include "terminal/PartContext.h"
+
 #include "scripts/ui/FileDialog.h"
 
 #include <QObject>
@@ -13,11 +15,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace scripts {
-class Console;
 class ScriptRunner;
-} // namespace scripts
-namespace terminal {
-class TForm1;
 }
 
 namespace scripts_ui {
@@ -34,7 +32,7 @@ struct ScriptSlot {
 class ScriptsGroup final : public QObject {
     Q_OBJECT
   public:
-    ScriptsGroup(terminal::TForm1& form, scripts::Console& console, scripts::ScriptRunner& runner,
+    ScriptsGroup(const terminal::PartContext& context, scripts::ScriptRunner& runner, QWidget* tab,
                  const FileChooser& chooser);
 
     void attach(TForm3* editor, TForm7* builder);
@@ -65,8 +63,8 @@ class ScriptsGroup final : public QObject {
     void buildSlots(QWidget* group, int top);
     void connectControls();
 
-    terminal::TForm1& form_;
-    scripts::Console& console_;
+    terminal::PartContext context_;
+    terminal::Console& console_;
     scripts::ScriptRunner& runner_;
     TForm3* editor_ = nullptr;
     TForm7* builder_ = nullptr;

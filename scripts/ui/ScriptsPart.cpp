@@ -7,7 +7,6 @@
 #include "scripts/ui/OKVCreateATcommandScriptForm.h"
 #include "scripts/ui/QwickCommnds.h"
 #include "scripts/ui/ScriptsGroup.h"
-#include "terminal/OKVHyperTerminal.h"
 #include "terminal/VantelWindows.h"
 
 #include <QPushButton>
@@ -15,21 +14,38 @@
 
 namespace scripts_ui {
 
-ScriptsPart::ScriptsPart(terminal::TForm1& form)
-    : form_(form), console_(form), runner_(console_, form.replyReceived(), form.startDirectory().path().toStdString()),
-      commandList_(std::make_unique<CommandListGroup>(form, console_, chooseFile)),
-      scriptsGroup_(std::make_unique<ScriptsGroup>(form, console_, runner_, chooseFile)) {
-    hookMainWindow();
+namespace {
+
+QTimer* makeStepTimer(QWidget& window) {
+    auto* timer = new QTimer(&window);
+    timer->setObjectName(QStringLiteral("Timer2"));
+    timer->setInterval(500);
+    // Steps must be at least the interval apart: a coarse timer may fire up to 5 % early.
+    timer->setTimerType(Qt::PreciseTimer);
+    return timer;
 }
 
-ScriptsPart::~ScriptsPart() = default;
+} // namespace
+
+ScriptsPart::ScriptsPart(const terminal::PartContext& context, const terminal::CommandTabPlaces& places)
+    : context_(context), Timer2(makeStepTimer(context.window)), runnerWindow_(context, *Timer2, *places.gauge),
+      runner_(context.console, runnerWindow_, context.session.replyReceived(),
+              context.startDirectory.path().toStdString()),
+      commandList_(std::make_unique<CommandListGroup>(context, chooseFile, places.tab)),
+      scriptsGroup_(std::make_unique<ScriptsGroup>(context, runner_, places.tab, chooseFile)) {
+    hookMainWindow(places);
+}
+
+ScriptsPart::~ScriptsPart() {
+    delete Timer2;
+}
 
 void ScriptsPart::loadStartupCommandList() {
     commandList_->LoadStartupCommandList();
 }
 
-void ScriptsPart::hookMainWindow() {
-    terminal::Session& session = form_.session();
+void ScriptsPart::hookMainWindow(const terminal::CommandTabPlaces& places) {
+    terminal::Session& session = context_.session;
     subscriptions_.push_back(
         session.subscribe(terminal::ReceiveMode::ScriptLog,
                           [this](const std::uint8_t* bytes, std::size_t count) { runner_.logReceived(bytes, count); }));
@@ -37,24 +53,22 @@ void ScriptsPart::hookMainWindow() {
     for (auto mode :
          {terminal::ReceiveMode::FileTransfer, terminal::ReceiveMode::Programming, terminal::ReceiveMode::Test})
         subscriptions_.push_back(session.subscribe(mode, {}, [this] { hideQuickPanel(); }));
-    // Steps must be at least the interval apart: a coarse timer may fire up to 5 % early.
-    form_.Timer2->setTimerType(Qt::PreciseTimer);
     // The connections go with the group when the part is destroyed.
-    QObject::connect(form_.Timer2, &QTimer::timeout, scriptsGroup_.get(), [this] { Timer2Timer(); });
-    QPushButton* buttons[] = {form_.SpeedButton_Start, form_.SpeedButton_Reset, form_.SpeedButton_Stop};
+    QObject::connect(Timer2, &QTimer::timeout, scriptsGroup_.get(), [this] { Timer2Timer(); });
+    QPushButton* buttons[] = {places.start, places.reset, places.stop};
     for (std::size_t row = 0; row < scripts::ModemAppCommands.size(); ++row)
         QObject::connect(buttons[row], &QPushButton::clicked, scriptsGroup_.get(), [this, row] { modemAppClick(row); });
 }
 
 void ScriptsPart::Timer2Timer() {
     // Counted from this tick, so a tick that came late does not bring the next one closer.
-    if (form_.Timer2->isActive())
-        form_.Timer2->start();
+    if (Timer2->isActive())
+        Timer2->start();
     runner_.RunScriptStep();
 }
 
 void ScriptsPart::modemAppClick(std::size_t row) {
-    scripts::sendModemAppCommand(console_, form_.ctsOn(), scripts::ModemAppCommands.at(row));
+    scripts::sendModemAppCommand(context_.console, context_.session.ctsOn(), scripts::ModemAppCommands.at(row));
 }
 
 void ScriptsPart::hideQuickPanel() {
@@ -63,25 +77,25 @@ void ScriptsPart::hideQuickPanel() {
 }
 
 std::unique_ptr<QWidget> ScriptsPart::createForm2() {
-    auto window = std::make_unique<TForm2>(form_, chooseFile);
+    auto window = std::make_unique<TForm2>(context_, chooseFile);
     form2_ = window.get();
     return window;
 }
 
 std::unique_ptr<QWidget> ScriptsPart::createForm3() {
-    auto window = std::make_unique<TForm3>(form_, chooseFile);
+    auto window = std::make_unique<TForm3>(context_, chooseFile);
     form3_ = window.get();
     return window;
 }
 
 std::unique_ptr<QWidget> ScriptsPart::createForm7() {
-    auto window = std::make_unique<TForm7>(form_, chooseFile);
+    auto window = std::make_unique<TForm7>(context_, chooseFile);
     form7_ = window.get();
     return window;
 }
 
 std::unique_ptr<QWidget> ScriptsPart::createForm8() {
-    auto window = std::make_unique<TForm8>(console_, form_.font());
+    auto window = std::make_unique<TForm8>(context_.console, context_.window.font());
     form8_ = window.get();
     return window;
 }

@@ -5,16 +5,17 @@
 
 #include "scripts/ScriptRunner.h"
 #include "scripts/ui/FileDialog.h"
-#include "scripts/ui/MainWindowConsole.h"
-#include "terminal/Session.h"
+#include "scripts/ui/ScriptRunnerWindow.h"
+#include "terminal/PartContext.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 namespace terminal {
-class TForm1;
 struct VantelWindows;
-} // namespace terminal
+}
 
 namespace scripts_ui {
 
@@ -27,9 +28,9 @@ class TForm8;
 
 class ScriptsPart {
   public:
-    // Builds the controls on the main window and hooks the main window's routines; runs
-    // before the main window's start-up.
-    explicit ScriptsPart(terminal::TForm1& form);
+    // Builds the controls on the first tab, creates Timer2 on the window and subscribes to the
+    // session; runs before the main window's start-up.
+    ScriptsPart(const terminal::PartContext& context, const terminal::CommandTabPlaces& places);
     ~ScriptsPart();
     ScriptsPart(const ScriptsPart&) = delete;
     ScriptsPart& operator=(const ScriptsPart&) = delete;
@@ -56,11 +57,12 @@ class ScriptsPart {
     ScriptsGroup& scriptsGroup() { return *scriptsGroup_; }
 
   private:
-    void hookMainWindow();
+    void hookMainWindow(const terminal::CommandTabPlaces& places);
     void hideQuickPanel();
 
-    terminal::TForm1& form_;
-    MainWindowConsole console_;
+    terminal::PartContext context_;
+    QPointer<QTimer> Timer2; // a child of the window, gone with this part
+    ScriptRunnerWindow runnerWindow_;
     scripts::ScriptRunner runner_;
     std::unique_ptr<CommandListGroup> commandList_;
     std::unique_ptr<ScriptsGroup> scriptsGroup_;

@@ -12,7 +12,6 @@ namespace scripts_test {
 namespace {
 
 using scripts::MessageKind;
-using scripts::TextColour;
 
 const std::string WritePortFailed = "O"
                                     "шибка записи в порт"; // Latin O
@@ -50,8 +49,8 @@ class SendListCommand : public ::testing::TestWithParam<SendCase> {};
 TEST_P(SendListCommand, SendsTheShownTextAndCrAfterEchoingItInBlue) {
     FakeHost host;
     scripts::SendListCommand(host, GetParam().shown);
-    EXPECT_EQ(host.writes, std::vector<std::string>{GetParam().sent});
-    EXPECT_EQ(host.printed, (std::vector<Printed>{{GetParam().sent, TextColour::Blue}}));
+    EXPECT_EQ(host.writtenTexts(), std::vector<std::string>{GetParam().sent});
+    EXPECT_EQ(host.prints, (std::vector<Printed>{{GetParam().sent, colour::Blue}}));
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -66,7 +65,7 @@ TEST(SendListCommandFailure, FailedWriteIsReportedAfterTheEcho) {
     FakeHost host;
     host.writeSucceeds = false;
     scripts::SendListCommand(host, "AT");
-    EXPECT_EQ(host.screen, "AT\r[w]");
+    EXPECT_EQ(host.trace, "AT\r[w]");
     EXPECT_EQ(host.messageTexts(), std::vector<std::string>{WritePortFailed});
 }
 

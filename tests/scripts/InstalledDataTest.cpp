@@ -181,7 +181,7 @@ TEST_F(InstalledData, SampleListLoadsAsAtCommands) {
 
 TEST_F(InstalledData, SampleScriptRunsToItsEnd) {
     std::atomic<bool> reply{false};
-    scripts::ScriptRunner runner(host, reply, dir.path());
+    scripts::ScriptRunner runner(host, host, reply, dir.path());
     runner.StartScriptRun({"GSMcheck.ats", "GSMcheck.ats"});
     const std::size_t lineCount = runner.scriptLines().size();
     EXPECT_GE(lineCount, 5u);
@@ -190,8 +190,8 @@ TEST_F(InstalledData, SampleScriptRunsToItsEnd) {
         reply.store(true);
     }
     EXPECT_FALSE(runner.running());
-    EXPECT_EQ(host.writes.size(), lineCount) << "no empty lines";
-    for (const auto& sent : host.writes)
+    EXPECT_EQ(host.writtenTexts().size(), lineCount) << "no empty lines";
+    for (const auto& sent : host.writtenTexts())
         EXPECT_TRUE(startsWithAt(sent)) << sent;
     EXPECT_TRUE(host.messages.empty());
 }

@@ -9,8 +9,6 @@
 namespace scripts_test {
 namespace {
 
-using scripts::TextColour;
-
 const std::string WritePortFailed = "O"
                                     "шибка записи в порт"; // Latin O
 
@@ -47,16 +45,16 @@ TEST(QuickPanel, EveryButtonSendsItsBytesInPanelOrderAndEchoesThemInBlue) {
         EXPECT_EQ(command.button, PanelBytes[i].first);
         FakeHost host;
         EXPECT_TRUE(scripts::sendQuickCommand(host, command));
-        EXPECT_EQ(host.writes, std::vector<std::string>{PanelBytes[i].second}) << command.button;
-        EXPECT_EQ(host.printed, (std::vector<Printed>{{PanelBytes[i].second, TextColour::Blue}}));
+        EXPECT_EQ(host.writtenTexts(), std::vector<std::string>{PanelBytes[i].second}) << command.button;
+        EXPECT_EQ(host.prints, (std::vector<Printed>{{PanelBytes[i].second, colour::Blue}}));
     }
 }
 
 TEST(QuickPanel, CfunButtonSendsSixteenBytes) {
     FakeHost host;
     scripts::sendQuickCommand(host, scripts::QuickCommands[1]);
-    ASSERT_EQ(host.writes.size(), 1u);
-    EXPECT_EQ(host.writes[0].size(), 16u);
+    ASSERT_EQ(host.writtenTexts().size(), 1u);
+    EXPECT_EQ(host.writtenTexts()[0].size(), 16u);
 }
 
 TEST(QuickPanel, DtrAndSaveButtonsKeepBlanksInTheirCaptionsOnly) {
@@ -81,7 +79,7 @@ TEST(QuickPanel, FailedWriteIsReportedAfterTheEcho) {
     FakeHost host;
     host.writeSucceeds = false;
     EXPECT_FALSE(scripts::SendQuickCommand(host, "at&w               ", "at&w"));
-    EXPECT_EQ(host.screen, "at&w\r[w]");
+    EXPECT_EQ(host.trace, "at&w\r[w]");
     EXPECT_EQ(host.messageTexts(), std::vector<std::string>{WritePortFailed});
 }
 
@@ -96,12 +94,12 @@ TEST(ModemApplication, ButtonsSendTheirCommandsOnlyWhileCtsIsOn) {
         FakeHost off;
         off.writeSucceeds = false;
         EXPECT_FALSE(scripts::sendModemAppCommand(off, false, command));
-        EXPECT_TRUE(off.screen.empty() && off.messages.empty()) << "nothing at all without CTS";
+        EXPECT_TRUE(off.trace.empty() && off.messages.empty()) << "nothing at all without CTS";
 
         FakeHost on;
         EXPECT_TRUE(scripts::sendModemAppCommand(on, true, command));
-        EXPECT_EQ(on.printed, (std::vector<Printed>{{expected[i].second, TextColour::Blue}})) << "echo without CR";
-        EXPECT_EQ(on.writes, std::vector<std::string>{expected[i].second + "\r"});
+        EXPECT_EQ(on.prints, (std::vector<Printed>{{expected[i].second, colour::Blue}})) << "echo without CR";
+        EXPECT_EQ(on.writtenTexts(), std::vector<std::string>{expected[i].second + "\r"});
     }
 }
 

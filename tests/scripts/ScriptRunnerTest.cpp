@@ -15,7 +15,6 @@ namespace {
 using scripts::Message;
 using scripts::MessageKind;
 using scripts::ScriptName;
-using scripts::TextColour;
 
 // Declared again here so that a changed text in the program fails the test.
 const std::string WritePortFailed = "O"
@@ -35,7 +34,7 @@ class ScriptRunnerTest : public ::testing::Test {
     // What the reader thread and the dispatcher do with a chunk of received data.
     void receive(std::string_view bytes) {
         if (host.mode == Mode::ScriptLog) {
-            host.terminalPrint(bytes, TextColour::Black);
+            host.print(bytes, colour::Black);
             runner.logReceived(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         }
         reply.store(true);
@@ -52,21 +51,21 @@ class ScriptRunnerTest : public ::testing::Test {
     TempDir dir;
     FakeHost host;
     std::atomic<bool> reply{false};
-    scripts::ScriptRunner runner{host, reply, dir.path()};
+    scripts::ScriptRunner runner{host, host, reply, dir.path()};
 };
 
 TEST_F(ScriptRunnerTest, ThreeLineScriptAdvancesOnlyAfterAnswersAndLogsExactly) {
     runner.StartScriptRun(script("test.ats", "AT+CFUN=1\r\n\r\nat&w\r\n"));
-    EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]");
+    EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]");
     EXPECT_EQ(host.mode, Mode::ScriptLog);
     EXPECT_TRUE(host.timer);
     EXPECT_TRUE(host.gaugeVisible);
     EXPECT_EQ(host.gaugeMax, 3);
-    EXPECT_TRUE(host.writes.empty()) << "the first line waits for the first tick";
+    EXPECT_TRUE(host.writtenTexts().empty()) << "the first line waits for the first tick";
 
     receive("boot\r\n");
     runner.RunScriptStep();
-    EXPECT_EQ(host.writes, std::vector<std::string>{"AT+CFUN=1\r"});
+    EXPECT_EQ(host.writtenTexts(), std::vector<std::string>{"AT+CFUN=1\r"});
     EXPECT_EQ(host.gaugePosition, 1);
     EXPECT_FALSE(reply.load());
 
@@ -76,7 +75,7 @@ TEST_F(ScriptRunnerTest, ThreeLineScriptAdvancesOnlyAfterAnswersAndLogsExactly) 
 
     receive("AT+CFUN=1\r\r\nOK\r\n");
     runner.RunScriptStep(); // the empty line: a step that sends nothing
-    EXPECT_EQ(host.writes.size(), 1u);
+    EXPECT_EQ(host.writtenTexts().size(), 1u);
     EXPECT_EQ(runner.scriptLineIndex(), 2u);
     EXPECT_EQ(host.gaugePosition, 2);
 
@@ -84,7 +83,7 @@ TEST_F(ScriptRunnerTest, ThreeLineScriptAdvancesOnlyAfterAnswersAndLogsExactly) 
     EXPECT_EQ(runner.scriptLineIndex(), 2u);
     receive("\r\n+WIND: 4\r\n");
     runner.RunScriptStep();
-    EXPECT_EQ(host.writes, (std::vector<std::string>{"AT+CFUN=1\r", "at&w\r"}));
+    EXPECT_EQ(host.writtenTexts(), (std::vector<std::string>{"AT+CFUN=1\r", "at&w\r"}));
 
     runner.RunScriptStep();
     EXPECT_TRUE(runner.running()) << "the end needs one more arrival of data";
@@ -104,11 +103,11 @@ TEST_F(ScriptRunnerTest, ThreeLineScriptAdvancesOnlyAfterAnswersAndLogsExactly) 
                           "boot\r\n" +
                               Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step + "\r" + "\r\n+WIND: 4\r\n" + Step +
                               "at&w\r" + "OK\r\n");
-    EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]boot\r\nAT+CFUN=1\r[w]AT+CFUN=1\r\r\nOK\r\n"
-                           "\r\n+WIND: 4\r\nat&w\r[w]OK\r\n[nl]***SCRIPT END***[nl]");
-    EXPECT_EQ(host.printed.front(), (Printed{"***SCRIPT BEGIN***", TextColour::Red}));
-    EXPECT_EQ(host.printed[2], (Printed{"AT+CFUN=1\r", TextColour::Red}));
-    EXPECT_EQ(host.printed.back(), (Printed{"***SCRIPT END***", TextColour::Red}));
+    EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]boot\r\nAT+CFUN=1\r[w]AT+CFUN=1\r\r\nOK\r\n"
+                          "\r\n+WIND: 4\r\nat&w\r[w]OK\r\n[nl]***SCRIPT END***[nl]");
+    EXPECT_EQ(host.prints.front(), (Printed{"***SCRIPT BEGIN***", colour::Red}));
+    EXPECT_EQ(host.prints[2], (Printed{"AT+CFUN=1\r", colour::Red}));
+    EXPECT_EQ(host.prints.back(), (Printed{"***SCRIPT END***", colour::Red}));
 
     receive("late\r\n");
     EXPECT_EQ(protocol().find("late"), std::string::npos) << "the protocol is closed at the end";
@@ -120,9 +119,9 @@ TEST_F(ScriptRunnerTest, EmptyScriptEndsAtTheFirstTick) {
     receive("x");
     runner.RunScriptStep();
     EXPECT_FALSE(runner.running());
-    EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]x[nl]***SCRIPT END***[nl]");
+    EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]x[nl]***SCRIPT END***[nl]");
     EXPECT_EQ(protocol(), "SCRIPT:empty.ats\r\r\rx");
-    EXPECT_TRUE(host.writes.empty());
+    EXPECT_TRUE(host.writtenTexts().empty());
 }
 
 TEST_F(ScriptRunnerTest, ScriptOfEmptyLinesSendsNothingButWaitsForDataAtEachLine) {
@@ -139,7 +138,7 @@ TEST_F(ScriptRunnerTest, ScriptOfEmptyLinesSendsNothingButWaitsForDataAtEachLine
     receive("b");
     runner.RunScriptStep();
     EXPECT_FALSE(runner.running());
-    EXPECT_TRUE(host.writes.empty());
+    EXPECT_TRUE(host.writtenTexts().empty());
     EXPECT_EQ(protocol(), "SCRIPT:blank.ats\r\r\r" + Step + "\r" + "a" + Step + "\r" + "b");
 }
 
@@ -155,7 +154,7 @@ TEST_P(ScriptLineEnds, SendEachLineAsWrittenWithOneCr) {
     runner.StartScriptRun(script("s.ats", GetParam().script));
     runToEnd();
     EXPECT_FALSE(runner.running());
-    EXPECT_EQ(host.writes, GetParam().writes);
+    EXPECT_EQ(host.writtenTexts(), GetParam().writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineEnds,
@@ -179,7 +178,7 @@ TEST_F(ScriptRunnerTest, FailedWriteIsReportedAndTheStepStillLoggedAndCounted) {
     EXPECT_EQ(host.gaugePosition, 1);
     EXPECT_FALSE(reply.load());
     EXPECT_EQ(protocol(), "SCRIPT:s.ats\r\r\r" + Step + "AT\r");
-    EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]AT\r[w]") << "echoed before the write";
+    EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]AT\r[w]") << "echoed before the write";
 }
 
 TEST_F(ScriptRunnerTest, TickWhileAMessageBoxOfAnEarlierTickIsOpenDoesNothing) {
@@ -191,7 +190,7 @@ TEST_F(ScriptRunnerTest, TickWhileAMessageBoxOfAnEarlierTickIsOpenDoesNothing) {
         reply.store(true);
         runner.RunScriptStep();
         runner.RunScriptStep();
-        writesInside = host.writes.size();
+        writesInside = host.writtenTexts().size();
         guardedInside = runner.stepInProgress();
     };
     runner.RunScriptStep();
@@ -212,7 +211,7 @@ TEST_F(ScriptRunnerTest, StartingASecondRunAbandonsTheFirst) {
     EXPECT_EQ(host.gaugeMax, 2);
     EXPECT_EQ(protocol(), "SCRIPT:b.ats\r\r\r");
     runToEnd();
-    EXPECT_EQ(host.writes, (std::vector<std::string>{"A1\r", "B1\r", "B2\r"}));
+    EXPECT_EQ(host.writtenTexts(), (std::vector<std::string>{"A1\r", "B1\r", "B2\r"}));
     EXPECT_EQ(protocol(), "SCRIPT:b.ats\r\r\r" + Step + "B1\rOK\r\n" + Step + "B2\rOK\r\n");
 }
 
@@ -226,7 +225,7 @@ TEST_F(ScriptRunnerTest, TabChangeStopsLoggingButNotTheStepsAndTheEndLeavesTheNe
     receive("after");
     runner.RunScriptStep();
     EXPECT_FALSE(runner.running());
-    EXPECT_EQ(host.writes, (std::vector<std::string>{"AT\r", "ATI\r"}));
+    EXPECT_EQ(host.writtenTexts(), (std::vector<std::string>{"AT\r", "ATI\r"}));
     EXPECT_EQ(host.mode, Mode::Test);
     EXPECT_EQ(protocol(), "SCRIPT:s.ats\r\r\r" + Step + "AT\rlogged" + Step + "ATI\r");
 }
@@ -240,10 +239,10 @@ TEST_F(ScriptRunnerTest, MissingScriptIsReportedAndLeavesHeaderAndScriptLogMode)
     EXPECT_FALSE(host.timer);
     EXPECT_FALSE(host.gaugeVisible);
     EXPECT_EQ(host.mode, Mode::ScriptLog);
-    EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]");
+    EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]");
     EXPECT_EQ(protocol(), "SCRIPT:nothere.ats\r\r\r");
     runner.RunScriptStep();
-    EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]") << "no run, so a stray tick does nothing";
+    EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]") << "no run, so a stray tick does nothing";
 }
 
 TEST_F(ScriptRunnerTest, MissingScriptEndsARunInProgressAtItsNextTick) {
@@ -255,8 +254,8 @@ TEST_F(ScriptRunnerTest, MissingScriptEndsARunInProgressAtItsNextTick) {
     runner.RunScriptStep();
     EXPECT_FALSE(host.timer);
     EXPECT_EQ(host.mode, Mode::Terminal);
-    EXPECT_EQ(host.writes, std::vector<std::string>{"A1\r"});
-    EXPECT_NE(host.screen.find("***SCRIPT END***"), std::string::npos);
+    EXPECT_EQ(host.writtenTexts(), std::vector<std::string>{"A1\r"});
+    EXPECT_NE(host.trace.find("***SCRIPT END***"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, MissingLogsDirectoryIsReportedAndNothingIsLogged) {
@@ -270,14 +269,14 @@ TEST_F(ScriptRunnerTest, MissingLogsDirectoryIsReportedAndNothingIsLogged) {
     EXPECT_EQ(host.mode, Mode::ScriptLog);
     EXPECT_FALSE(runner.protocolOpen());
     receive("shown only");
-    EXPECT_EQ(host.screen, "[nl]***SCRIPT BEGIN***[nl]shown only");
+    EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]shown only");
 }
 
 TEST_F(ScriptRunnerTest, RunSelectedScriptNeedsAFirstRunWithTheChooser) {
     runner.runSelectedScript();
     EXPECT_EQ(host.messageTexts(), std::vector<std::string>{NoScriptChosenYet});
     EXPECT_FALSE(host.timer);
-    EXPECT_TRUE(host.screen.empty());
+    EXPECT_TRUE(host.trace.empty());
 
     runner.StartScriptRun(script("slot.ats", "ATI\r\n")); // a slot run
     runToEnd();
@@ -289,7 +288,7 @@ TEST_F(ScriptRunnerTest, RunSelectedScriptNeedsAFirstRunWithTheChooser) {
     runner.runSelectedScript();
     EXPECT_EQ(protocol(), "SCRIPT:chosen.ats\r\r\r");
     runToEnd();
-    EXPECT_EQ(host.writes, (std::vector<std::string>{"ATI\r", "AT\r", "AT\r"}));
+    EXPECT_EQ(host.writtenTexts(), (std::vector<std::string>{"ATI\r", "AT\r", "AT\r"}));
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -305,14 +304,14 @@ TEST_F(ScriptRunnerTest, ReplayPrintsTheLastProtocolBetweenGreenMarkers) {
     FakeHost screen;
     scripts::ShowLastScriptLog(dir.path(), screen);
     const std::vector<Printed> expected = {
-        {"***PROTOCOL OF LAST SCRIPT BEGIN***", TextColour::Green},
-        {"\r", TextColour::Green},
-        {"SCRIPT:s.ats\r\r\r" + Step + "AT\rOK\r\n", TextColour::Black},
-        {"***PROTOCOL OF LAST SCRIPT END***", TextColour::Green},
-        {"\r", TextColour::Green},
+        {"***PROTOCOL OF LAST SCRIPT BEGIN***", colour::Green},
+        {"\r", colour::Green},
+        {"SCRIPT:s.ats\r\r\r" + Step + "AT\rOK\r\n", colour::Black},
+        {"***PROTOCOL OF LAST SCRIPT END***", colour::Green},
+        {"\r", colour::Green},
     };
-    EXPECT_EQ(screen.printed, expected);
-    EXPECT_TRUE(screen.writes.empty());
+    EXPECT_EQ(screen.prints, expected);
+    EXPECT_TRUE(screen.writtenTexts().empty());
     EXPECT_EQ(screen.mode, Mode::Terminal);
 }
 
@@ -322,7 +321,7 @@ TEST_F(ScriptRunnerTest, ReplayWithoutProtocolReportsAndPrintsNothing) {
     EXPECT_EQ(host.messages[0].kind, MessageKind::Error);
     EXPECT_EQ(host.messages[0].text, "Не удалось прочитать файл \"" + (dir.path() / "Logs/ScriptLog.atl").string() +
                                          "\"\n(No such file or directory)");
-    EXPECT_TRUE(host.printed.empty());
+    EXPECT_TRUE(host.prints.empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ScriptsFixture.h"
+#include "tests/support/Child.h"
 
 #include "scripts/ui/EditorForm.h"
 #include "scripts/ui/OKVCreateATcommandScriptForm.h"
@@ -69,8 +70,8 @@ class Layout : public ScriptsFixture {};
 
 TEST_F(Layout, TheFirstTabIsTidyWithinItsArea) {
     form().show();
-    ASSERT_TRUE(waitFor([&] { return form().TabSheet1->isVisible(); }));
-    QWidget* sheet = form().TabSheet1;
+    ASSERT_TRUE(waitFor([&] { return test_support::child<QWidget>(form(), "TabSheet1")->isVisible(); }));
+    QWidget* sheet = test_support::child<QWidget>(form(), "TabSheet1");
     EXPECT_LE(sheet->height(), 290);
     expectTidy(sheet);
     saveScreenshot(&form(), "Form1");
@@ -163,7 +164,7 @@ TEST_F(Layout, EveryTextOfTheEditorsAndThePanelFits) {
         window->hide();
     }
     form().show();
-    ASSERT_TRUE(waitFor([&] { return form().TabSheet1->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return test_support::child<QWidget>(form(), "TabSheet1")->isVisible(); }));
     for (const char* group : {"GroupBox2", "GroupBox3"})
         expectFits(child<QWidget>(&form(), group), group);
 }

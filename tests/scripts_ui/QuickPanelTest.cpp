@@ -1,4 +1,5 @@
 #include "ScriptsFixture.h"
+#include "tests/support/Child.h"
 
 #include "scripts/ui/QwickCommnds.h"
 
@@ -94,13 +95,13 @@ TEST_F(QuickPanel, OpensWithoutBlockingClosesOnADoubleClickAndHidesOnOtherTabs) 
 
     const int tabs[] = {1, 2, 3};
     for (int tab : tabs) {
-        form().PageControl1->setCurrentIndex(0);
+        test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(0);
         panel().showPanel();
-        form().PageControl1->setCurrentIndex(tab);
+        test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(tab);
         EXPECT_FALSE(panel().isVisible()) << "tab " << tab;
     }
     panel().showPanel();
-    form().PageControl1->setCurrentIndex(0);
+    test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(0);
     EXPECT_TRUE(panel().isVisible()) << "the first tab leaves it shown";
 }
 

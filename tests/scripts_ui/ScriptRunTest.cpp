@@ -1,4 +1,5 @@
 #include "ScriptsFixture.h"
+#include "tests/support/Child.h"
 
 #include "scripts/ui/ScriptsGroup.h"
 
@@ -40,34 +41,35 @@ class ScriptRun : public ScriptsFixture {
 
 TEST_F(ScriptRun, ThreeLinesWithAnEmptyOneAgainstTheModemGiveTheExactProtocol) {
     runSlot(1, "test.ats");
-    EXPECT_EQ(form().receiveMode(), ReceiveMode::ScriptLog);
-    EXPECT_TRUE(form().Timer2->isActive());
-    EXPECT_FALSE(form().Gauge1->isHidden());
-    EXPECT_EQ(form().Gauge1->maximum(), 3);
+    EXPECT_EQ(form().session().mode(), ReceiveMode::ScriptLog);
+    EXPECT_TRUE(test_support::child<QTimer>(form(), "Timer2")->isActive());
+    EXPECT_FALSE(test_support::child<QProgressBar>(form(), "Gauge1")->isHidden());
+    EXPECT_EQ(test_support::child<QProgressBar>(form(), "Gauge1")->maximum(), 3);
     EXPECT_EQ(screenLine(1), "***SCRIPT BEGIN***");
     EXPECT_TRUE(sentNow().empty()) << "the first line goes out at the first tick";
 
     tick();
     EXPECT_EQ(sentNow(), "AT+CFUN=1\r");
-    EXPECT_EQ(form().Gauge1->value(), 1);
+    EXPECT_EQ(test_support::child<QProgressBar>(form(), "Gauge1")->value(), 1);
     tick();
     EXPECT_EQ(part().runner().scriptLineIndex(), 1u) << "no step before the modem answers";
 
     answer("AT+CFUN=1\r\r\nOK\r\n");
     tick(); // the empty line: logged and counted, nothing sent
     EXPECT_EQ(part().runner().scriptLineIndex(), 2u);
-    EXPECT_EQ(form().Gauge1->value(), 2);
+    EXPECT_EQ(test_support::child<QProgressBar>(form(), "Gauge1")->value(), 2);
     answer("\r\n+WIND: 4\r\n");
     tick();
     EXPECT_EQ(sentNow(), "at&w\r");
     tick();
-    EXPECT_TRUE(form().Timer2->isActive()) << "the end waits for data after the last line";
+    EXPECT_TRUE(test_support::child<QTimer>(form(), "Timer2")->isActive())
+        << "the end waits for data after the last line";
     answer("OK\r\n");
     tick();
 
-    EXPECT_FALSE(form().Timer2->isActive());
-    EXPECT_TRUE(form().Gauge1->isHidden());
-    EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer2")->isActive());
+    EXPECT_TRUE(test_support::child<QProgressBar>(form(), "Gauge1")->isHidden());
+    EXPECT_EQ(form().session().mode(), ReceiveMode::Terminal);
     EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "AT+CFUN=1\r\r\nOK\r\n" + Step + "\r" +
                               "\r\n+WIND: 4\r\n" + Step + "at&w\r" + "OK\r\n");
     EXPECT_TRUE(boxes.boxes.empty());
@@ -77,39 +79,39 @@ TEST_F(ScriptRun, ATabChangeMidRunStopsTheLoggingButNotTheSteps) {
     runSlot(2, "test.ats");
     tick();
     answer("OK\r\n");
-    form().PageControl1->setCurrentIndex(3); // "ТЕСТ"
-    EXPECT_EQ(form().receiveMode(), ReceiveMode::Test);
+    test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(3); // "ТЕСТ"
+    EXPECT_EQ(form().session().mode(), ReceiveMode::Test);
     tick();
     answer("late\r\n");
     tick();
     EXPECT_EQ(sentNow(), "AT+CFUN=1\rat&w\r");
     answer("OK\r\n");
     tick();
-    EXPECT_FALSE(form().Timer2->isActive());
-    EXPECT_EQ(form().receiveMode(), ReceiveMode::Test) << "the end leaves the tab's mode alone";
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer2")->isActive());
+    EXPECT_EQ(form().session().mode(), ReceiveMode::Test) << "the end leaves the tab's mode alone";
     EXPECT_EQ(protocol(), Header + "test.ats\r\r\r" + Step + "AT+CFUN=1\r" + "OK\r\n" + Step + "\r" + Step + "at&w\r");
 }
 
 TEST_F(ScriptRun, TheRealTimerDrivesARunToItsEnd) {
-    form().Timer2->setInterval(5);
+    test_support::child<QTimer>(form(), "Timer2")->setInterval(5);
     runSlot(3, "test.ats");
     std::string modemSaw;
     // The modem answers whenever the runner waits for it, the empty line included.
     ASSERT_TRUE(waitFor([&] {
         modemSaw += sentNow();
-        if (!form().replyReceived().load())
+        if (!form().session().replyReceived().load())
             cable->inject(0, {'O', 'K', '\r', '\n'});
-        return !form().Timer2->isActive();
+        return !test_support::child<QTimer>(form(), "Timer2")->isActive();
     }));
     EXPECT_EQ(modemSaw, "AT+CFUN=1\rat&w\r");
-    EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
+    EXPECT_EQ(form().session().mode(), ReceiveMode::Terminal);
 }
 
 TEST_F(ScriptRun, ATickWhileAWriteFailureIsShownDoesNothing) {
     write("two.ats", "AT\r\nATI\r\n");
     cable->setFailure(0, serial::Operation::Write, EIO);
     boxes.onShow = [&](const platform::RecordingMessageBoxes::Box&) {
-        form().replyReceived().store(true);
+        form().session().replyReceived().store(true);
         tick(); // Timer2 keeps firing while the box is open
     };
     runSlot(1, "two.ats");
@@ -145,16 +147,17 @@ TEST_F(ScriptRun, RunSelectedNeedsAFirstRunWithTheDialogAndSlotsDoNotCount) {
 TEST_F(ScriptRun, StepsAreAtLeastTheTimerIntervalApart) {
     // A coarse timer may fire 5 % early; and a repeating timer that fired late would bring its
     // next tick closer. Timer2 is precise and counts each interval from the tick before.
-    EXPECT_EQ(form().Timer2->timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(test_support::child<QTimer>(form(), "Timer2")->timerType(), Qt::PreciseTimer);
     runSlot(1, "test.ats");
-    ASSERT_TRUE(form().Timer2->isActive());
-    const int interval = form().Timer2->interval();
+    ASSERT_TRUE(test_support::child<QTimer>(form(), "Timer2")->isActive());
+    const int interval = test_support::child<QTimer>(form(), "Timer2")->interval();
     QTest::qWait(40);
-    ASSERT_LE(form().Timer2->remainingTime(), interval - 40);
+    ASSERT_LE(test_support::child<QTimer>(form(), "Timer2")->remainingTime(), interval - 40);
     QElapsedTimer sinceTick;
     sinceTick.start();
-    QMetaObject::invokeMethod(form().Timer2, "timeout"); // the tick as the timer delivers it
-    const int remaining = form().Timer2->remainingTime();
+    QMetaObject::invokeMethod(test_support::child<QTimer>(form(), "Timer2"),
+                              "timeout"); // the tick as the timer delivers it
+    const int remaining = test_support::child<QTimer>(form(), "Timer2")->remainingTime();
     EXPECT_GE(remaining, interval - static_cast<int>(sinceTick.elapsed()) - 2) << "counted from this tick";
     EXPECT_EQ(sentNow(), "AT+CFUN=1\r");
 }
@@ -164,7 +167,7 @@ TEST_F(ScriptRun, ACancelledDialogLeavesTheRunningScriptAlone) {
     tick();
     answers.push_back(std::nullopt);
     QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton8"), Qt::LeftButton);
-    EXPECT_TRUE(form().Timer2->isActive());
+    EXPECT_TRUE(test_support::child<QTimer>(form(), "Timer2")->isActive());
     EXPECT_EQ(part().runner().scriptLineIndex(), 1u);
 }
 
@@ -173,8 +176,8 @@ TEST_F(ScriptRun, AnEmptySlotIsReportedAndNothingRuns) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].icon, platform::BoxIcon::Error);
     EXPECT_EQ(boxes.boxes[0].text, u("Не задано имя файла\n(No such file or directory)"));
-    EXPECT_FALSE(form().Timer2->isActive());
-    EXPECT_EQ(form().receiveMode(), ReceiveMode::ScriptLog) << "the begin marker and the mode stay";
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer2")->isActive());
+    EXPECT_EQ(form().session().mode(), ReceiveMode::ScriptLog) << "the begin marker and the mode stay";
     EXPECT_EQ(protocol(), Header + "\r\r\r");
 }
 
@@ -203,7 +206,7 @@ TEST_F(ScriptRun, TheLastProtocolIsReplayedWithoutTouchingThePort) {
     EXPECT_EQ(screenLine(4), "OK***PROTOCOL OF LAST SCRIPT END***");
     EXPECT_EQ(form().screen().cursorY(), 5 * 12);
     EXPECT_TRUE(sentNow().empty());
-    EXPECT_EQ(form().receiveMode(), ReceiveMode::Terminal);
+    EXPECT_EQ(form().session().mode(), ReceiveMode::Terminal);
 
     QFile::remove(path("Logs/ScriptLog.atl"));
     QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton9"), Qt::LeftButton);

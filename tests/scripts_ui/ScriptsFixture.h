@@ -10,6 +10,7 @@
 #include "scripts/ui/ScriptsPart.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
+#include "tests/support/Child.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ class ScriptsFixture : public ::testing::Test {
             answers.pop_front();
             return answer;
         };
-        form().Timer2->setInterval(3600 * 1000); // the test ticks it
+        test_support::child<QTimer>(form(), "Timer2")->setInterval(3600 * 1000); // the test ticks it
         startupBoxes = boxes.boxes;
         boxes.clear();
     }
@@ -92,8 +93,8 @@ class ScriptsFixture : public ::testing::Test {
     }
 
     void openPort() {
-        form().ComboBox1->setEditText("virtual0");
-        ASSERT_TRUE(form().portOpen());
+        test_support::child<QComboBox>(form(), "ComboBox1")->setEditText("virtual0");
+        ASSERT_TRUE(form().session().isOpen());
         boxes.clear();
     }
 
@@ -105,9 +106,9 @@ class ScriptsFixture : public ::testing::Test {
 
     // The modem answers; returns once the reader has handed the bytes over.
     void answer(const std::string& bytes) {
-        form().replyReceived().store(false);
+        form().session().replyReceived().store(false);
         cable->inject(0, {bytes.begin(), bytes.end()});
-        ASSERT_TRUE(waitFor([&] { return form().replyReceived().load(); }));
+        ASSERT_TRUE(waitFor([&] { return form().session().replyReceived().load(); }));
     }
 
     QString path(const QString& relative) const { return dir.filePath(relative); }

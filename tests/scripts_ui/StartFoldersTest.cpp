@@ -2,6 +2,7 @@
 // directory is a third one: every file each of them writes lands in its own folder, whatever the
 // other one did last, and closing one does not end the other.
 #include "ScriptsFixture.h"
+#include "tests/support/Child.h"
 
 #include "scripts/ui/EditorForm.h"
 
@@ -66,8 +67,8 @@ TEST(StartFolders, TwoVantelsInOneProcessEachWriteOnlyIntoTheirOwnFolder) {
         StartedVantel a;
         StartedVantel b;
         for (StartedVantel* v : {&a, &b}) {
-            v->form().ComboBox1->setEditText("virtual0");
-            ASSERT_TRUE(v->form().portOpen());
+            test_support::child<QComboBox>(v->form(), "ComboBox1")->setEditText("virtual0");
+            ASSERT_TRUE(v->form().session().isOpen());
         }
         a.cable->inject(0, {'O', 'K', '-', 'A'});
         b.cable->inject(0, {'O', 'K', '-', 'B'});

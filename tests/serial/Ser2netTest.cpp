@@ -3,6 +3,7 @@
 // a local pseudo-terminal to a Vantel in another process that reaches the other end through the
 // server, ZELview takes the name from its settings, and a server that dies is a vanished device.
 #include "Ser2net.h"
+#include "tests/support/Child.h"
 
 #include "../transfer_ui/Vantel.h"
 #include "monitor/ui/Main.h"
@@ -159,13 +160,16 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath) {
     EXPECT_TRUE(vantel.form().windowTitle().contains(QStringLiteral("    ") + server->name() + QStringLiteral("   ")))
         << vantel.form().windowTitle().toStdString();
     // A name wider than the panel keeps its end (the TCP port tells servers apart); the hint has it whole.
-    EXPECT_EQ(vantel.form().StatusPanels[0]->toolTip(), QStringLiteral("Порт: ") + server->name());
-    const QString shown = vantel.form().StatusPanels[0]->text();
+    EXPECT_EQ(test_support::child<QLabel>(vantel.form(), "StatusPanel0")->toolTip(),
+              QStringLiteral("Порт: ") + server->name());
+    const QString shown = test_support::child<QLabel>(vantel.form(), "StatusPanel0")->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Порт: ")) &&
                 server->name().endsWith(shown.mid(6).remove(QChar(0x2026))))
         << shown.toStdString();
-    EXPECT_TRUE(vantel.form().StatusPanels[1]->text().startsWith(QStringLiteral("115200 8 None 1")))
-        << vantel.form().StatusPanels[1]->text().toStdString();
+    EXPECT_TRUE(test_support::child<QLabel>(vantel.form(), "StatusPanel1")
+                    ->text()
+                    .startsWith(QStringLiteral("115200 8 None 1")))
+        << test_support::child<QLabel>(vantel.form(), "StatusPanel1")->text().toStdString();
     EXPECT_TRUE(vantel.messages().isEmpty()) << vantel.messages().join('|').toStdString();
     transfer_ui_test::saveScreenshot(&vantel.form(), "Vantel-network-port");
 }
@@ -180,7 +184,7 @@ TEST_F(ThroughSer2net, VantelReportsAServerThatDiesLikeAnUnpluggedDeviceAndRelea
     transfer_ui_test::settle(300);
     EXPECT_EQ(vantel.messages(), QStringList{QStringLiteral("Ошибка потока при чтении из COM порта №5")});
     vantel.form().SpeedButton26Click(); // release
-    EXPECT_FALSE(vantel.form().portOpen());
+    EXPECT_FALSE(vantel.form().session().isOpen());
     EXPECT_EQ(vantel.messages().size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "VantelFixture.h"
+#include "tests/support/Child.h"
 
 #include "platform/Cp1251.h"
 #include "terminal/LineTests.h"
@@ -27,7 +28,7 @@ class LineTestsTab : public VantelFixture {
     void SetUp() override {
         VantelFixture::SetUp();
         openPort();
-        form().PageControl1->setCurrentIndex(3);
+        test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(3);
         boxes.clear();
     }
     terminal::LineTests& tests() { return app->lineTests(); }
@@ -44,7 +45,7 @@ TEST_F(LineTestsTab, NothingStartsWithoutDcd) {
               (std::vector<QString>{QString::fromUtf8("Нет сигнала DSD"), QString::fromUtf8("Нет сигнала DSD")}));
     EXPECT_FALSE(tests().stringTestRunning());
     EXPECT_FALSE(tests().arrayTestRunning());
-    EXPECT_FALSE(form().TimerSendWord->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "TimerSendWord")->isActive());
 }
 
 TEST_F(LineTestsTab, ALineGoesOutWithTheTimeStampAndIsPrintedAndCounted) {
@@ -53,14 +54,14 @@ TEST_F(LineTestsTab, ALineGoesOutWithTheTimeStampAndIsPrintedAndCounted) {
     tests().CheckBox5->setChecked(true);
     tests().ComboBox9->setEditText("0,1");
     tests().SpeedButton20->click();
-    EXPECT_EQ(form().TimerSendWord->interval(), 100);
-    EXPECT_TRUE(form().TimerSendWord->isActive());
+    EXPECT_EQ(test_support::child<QTimer>(form(), "TimerSendWord")->interval(), 100);
+    EXPECT_TRUE(test_support::child<QTimer>(form(), "TimerSendWord")->isActive());
     EXPECT_TRUE(cable->takeWritten(0).empty()) << "the first line goes out one pause after the start";
-    form().TimerSendWord->stop(); // ticks are driven by hand
+    test_support::child<QTimer>(form(), "TimerSendWord")->stop(); // ticks are driven by hand
     tests().TimerSendWordTimer();
     const std::string expected = cp1251::encode(QString::fromUtf8("abcВремя:10:55:03")) + "\r";
     EXPECT_EQ(sent(expected.size()), expected);
-    EXPECT_EQ(form().Edit14->text(), QString::number(expected.size()));
+    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), QString::number(expected.size()));
     EXPECT_EQ(form().asciiLines().lineCount(), expected.size());
 
     // The array start does nothing while the line test runs; the DCD drop pauses the sends.
@@ -78,7 +79,7 @@ TEST_F(LineTestsTab, APauseOfZeroNeverFires) {
     tests().ComboBox9->setEditText("0");
     tests().SpeedButton20->click();
     EXPECT_TRUE(tests().stringTestRunning());
-    EXPECT_FALSE(form().TimerSendWord->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "TimerSendWord")->isActive());
 }
 
 TEST_F(LineTestsTab, AnUnreadablePauseLeavesTheTestRunningWithoutATimer) {
@@ -87,7 +88,7 @@ TEST_F(LineTestsTab, AnUnreadablePauseLeavesTheTestRunningWithoutATimer) {
     tests().SpeedButton22->click();
     EXPECT_EQ(boxes.texts(), std::vector<QString>{"'abc' не является целым числом"});
     EXPECT_TRUE(tests().arrayTestRunning());
-    EXPECT_FALSE(form().TimerSendWord->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "TimerSendWord")->isActive());
 }
 
 TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
@@ -97,7 +98,7 @@ TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
     EXPECT_TRUE(cable->takeWritten(0).empty()) << "nothing goes out while CTS/RTS is unticked";
 
-    form().CheckBox1->setChecked(true);
+    test_support::child<QCheckBox>(form(), "CheckBox1")->setChecked(true);
     std::string stream = sent(1024);
     ASSERT_GE(stream.size(), 1024u);
     for (std::size_t i = 0; i < 1024; ++i)
@@ -115,18 +116,18 @@ TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
     EXPECT_FALSE(tests().arrayTestRunning());
     // Every write is counted as it starts; a block caught by the CTS drop is counted but held back.
     QCoreApplication::processEvents();
-    const auto counted = form().Edit14->text().toULongLong();
+    const auto counted = test_support::child<QLineEdit>(form(), "Edit14")->text().toULongLong();
     EXPECT_TRUE(counted == stream.size() || counted == stream.size() + 256) << counted << " " << stream.size();
 }
 
 TEST_F(LineTestsTab, CountersFollowTheTrafficAndClear) {
     cable->inject(0, bytes("0123456789"));
-    ASSERT_TRUE(waitFor([&] { return form().Edit13->text() == "10"; }));
+    ASSERT_TRUE(waitFor([&] { return test_support::child<QLineEdit>(form(), "Edit13")->text() == "10"; }));
     form().Send_AT_Command("AT");
-    EXPECT_EQ(form().Edit14->text(), "3");
+    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), "3");
     tests().SpeedButton23->click();
-    EXPECT_EQ(form().Edit13->text(), "0");
-    EXPECT_EQ(form().Edit14->text(), "0");
+    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit13")->text(), "0");
+    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), "0");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "VantelFixture.h"
+#include "tests/support/Child.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,13 +29,13 @@ TEST_F(StartUp, CreatesTheWorkCharLogListsPortsAndStartsTheBlink) {
     EXPECT_TRUE(QFile::exists(dir.filePath("Logs/WorkChar/WorkCharLog_14-12-2026_10-55-03.atl")));
     EXPECT_TRUE(form().windowTitle().startsWith("Vantel    "));
     EXPECT_TRUE(form().windowTitle().endsWith(QString::fromUtf8("Версия 4.01")));
-    ASSERT_EQ(form().ComboBox1->count(), 1);
-    EXPECT_EQ(form().ComboBox1->itemText(0), "virtual0");
-    EXPECT_EQ(form().ComboBox1->currentText(), QString::fromUtf8("Выбирете порт"));
-    EXPECT_TRUE(form().Timer_Cursor->isActive());
-    EXPECT_FALSE(form().Timer1->isActive());
-    EXPECT_FALSE(form().SpeedButton26->isEnabled());
-    EXPECT_EQ(form().StatusPanels[3]->text(), QString::fromUtf8("Процесс: ВВОД КОМАНД"));
+    ASSERT_EQ(test_support::child<QComboBox>(form(), "ComboBox1")->count(), 1);
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox1")->itemText(0), "virtual0");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox1")->currentText(), QString::fromUtf8("Выбирете порт"));
+    EXPECT_TRUE(test_support::child<QTimer>(form(), "Timer_Cursor")->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer1")->isActive());
+    EXPECT_FALSE(test_support::child<QPushButton>(form(), "SpeedButton26")->isEnabled());
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel3")->text(), QString::fromUtf8("Процесс: ВВОД КОМАНД"));
     EXPECT_TRUE(boxes.boxes.empty());
 
     // The seven other windows exist, hidden, with their captions.
@@ -52,46 +53,46 @@ class StartUpWithoutLogDirectory : public VantelFixture {
 TEST_F(StartUpWithoutLogDirectory, StopsAfterTheErrorMessage) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.contains("WorkCharLog_14-12-2026_10-55-03.atl"));
-    EXPECT_EQ(form().ComboBox1->count(), 0);
-    EXPECT_FALSE(form().Timer_Cursor->isActive());
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox1")->count(), 0);
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer_Cursor")->isActive());
 }
 
 class PortOpening : public VantelFixture {};
 
 TEST_F(PortOpening, OpensThePortAndFillsTheLists) {
     openPort();
-    ASSERT_TRUE(form().portOpen());
-    EXPECT_TRUE(form().portTaken());
-    EXPECT_TRUE(form().readerRunning());
+    ASSERT_TRUE(form().session().isOpen());
+    EXPECT_TRUE(form().session().isOpen());
+    EXPECT_TRUE(form().session().readerRunning());
     EXPECT_TRUE(form().windowTitle().startsWith("Vantel    virtual0   "));
-    EXPECT_EQ(form().StatusPanels[0]->text(), QString::fromUtf8("Порт: virtual0"));
-    EXPECT_EQ(form().StatusPanels[1]->text(), "9600 8 None 1");
-    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
-    EXPECT_TRUE(form().ComboBox2->isEnabled());
-    EXPECT_TRUE(form().Timer1->isActive());
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel0")->text(), QString::fromUtf8("Порт: virtual0"));
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel1")->text(), "9600 8 None 1");
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(), QString::fromUtf8("Освободить порт"));
+    EXPECT_TRUE(test_support::child<QComboBox>(form(), "ComboBox2")->isEnabled());
+    EXPECT_TRUE(test_support::child<QTimer>(form(), "Timer1")->isActive());
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text.toStdString();
 
     // Opening again and again never duplicates list items.
     form().SpeedButton26Click();
     form().SpeedButton26Click();
     form().ComboBox1Change();
-    EXPECT_EQ(form().ComboBox2->count(), 15);
-    EXPECT_EQ(form().ComboBox3->count(), 4);
-    EXPECT_EQ(form().ComboBox7->count(), 10);
-    EXPECT_EQ(form().ComboBox8->count(), 10);
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->count(), 15);
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox3")->count(), 4);
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox7")->count(), 10);
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox8")->count(), 10);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(PortOpening, ATypedNameIsTriedOnlyWhenConfirmed) {
-    form().ComboBox1->lineEdit()->clear();
-    QTest::keyClicks(form().ComboBox1->lineEdit(), "virtual");
+    test_support::child<QComboBox>(form(), "ComboBox1")->lineEdit()->clear();
+    QTest::keyClicks(test_support::child<QComboBox>(form(), "ComboBox1")->lineEdit(), "virtual");
     EXPECT_TRUE(boxes.boxes.empty()) << "no prefix of the name is tried";
-    QTest::keyClick(form().ComboBox1, Qt::Key_Return);
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox1"), Qt::Key_Return);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка открытия порта ")));
-    QTest::keyClick(form().ComboBox1->lineEdit(), '0');
-    QTest::keyClick(form().ComboBox1, Qt::Key_Return);
-    EXPECT_TRUE(form().portOpen());
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox1")->lineEdit(), '0');
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox1"), Qt::Key_Return);
+    EXPECT_TRUE(form().session().isOpen());
     EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
@@ -108,12 +109,13 @@ TEST_P(OpeningFailures, AreReportedAndOpeningGoesOn) {
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8(GetParam().message)))
         << boxes.boxes[0].text.toStdString();
     if (GetParam().op != Operation::Open) {
-        EXPECT_TRUE(form().portOpen());
-        EXPECT_TRUE(form().portTaken());
-        EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
+        EXPECT_TRUE(form().session().isOpen());
+        EXPECT_TRUE(form().session().isOpen());
+        EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(),
+                  QString::fromUtf8("Освободить порт"));
     } else {
-        EXPECT_FALSE(form().portOpen());
-        EXPECT_FALSE(form().SpeedButton26->isEnabled());
+        EXPECT_FALSE(form().session().isOpen());
+        EXPECT_FALSE(test_support::child<QPushButton>(form(), "SpeedButton26")->isEnabled());
     }
 }
 
@@ -127,23 +129,23 @@ INSTANTIATE_TEST_SUITE_P(All, OpeningFailures,
 TEST_F(PortOpening, ReleaseAndTakeAgain) {
     openPort();
     form().SpeedButton26Click();
-    EXPECT_FALSE(form().portOpen());
-    EXPECT_FALSE(form().readerRunning());
-    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Занять порт"));
-    EXPECT_FALSE(form().ComboBox2->isEnabled());
+    EXPECT_FALSE(form().session().isOpen());
+    EXPECT_FALSE(form().session().readerRunning());
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(), QString::fromUtf8("Занять порт"));
+    EXPECT_FALSE(test_support::child<QComboBox>(form(), "ComboBox2")->isEnabled());
     EXPECT_FALSE(cable->isOpen(0));
     form().SpeedButton26Click();
     EXPECT_TRUE(cable->isOpen(0));
-    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(), QString::fromUtf8("Освободить порт"));
 }
 
 TEST_F(PortOpening, AFailedOpenFromTheOpenStateLeavesTheOldPortReleased) {
     openPort();
-    form().ComboBox1->setEditText("absent");
+    test_support::child<QComboBox>(form(), "ComboBox1")->setEditText("absent");
     EXPECT_FALSE(cable->isOpen(0));
-    EXPECT_FALSE(form().portTaken());
-    EXPECT_EQ(form().SpeedButton26->text(), QString::fromUtf8("Освободить порт"));
-    EXPECT_TRUE(form().ComboBox2->isEnabled());
+    EXPECT_FALSE(form().session().isOpen());
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(), QString::fromUtf8("Освободить порт"));
+    EXPECT_TRUE(test_support::child<QComboBox>(form(), "ComboBox2")->isEnabled());
 }
 
 class Settings : public VantelFixture {
@@ -156,33 +158,35 @@ class Settings : public VantelFixture {
 };
 
 TEST_F(Settings, AChangeIsWrittenThroughTheRecordOneFieldAtATime) {
-    form().ComboBox2->setEditText("115200"); // a text set as a whole applies at once
+    test_support::child<QComboBox>(form(), "ComboBox2")->setEditText("115200"); // a text set as a whole applies at once
     EXPECT_EQ(cable->settings(0).baudRate, 115200u);
-    EXPECT_EQ(form().SpeedButton25->text(), QString::fromUtf8("Переход на 9600"));
-    form().ComboBox4->setEditText("Even");
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton25")->text(), QString::fromUtf8("Переход на 9600"));
+    test_support::child<QComboBox>(form(), "ComboBox4")->setEditText("Even");
     EXPECT_EQ(cable->settings(0).parity, serial::Parity::Even);
     EXPECT_EQ(cable->settings(0).baudRate, 115200u);
-    EXPECT_EQ(form().StatusPanels[1]->text(), "115200 8 Even 1");
-    form().CheckBox1->setChecked(true);
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel1")->text(), "115200 8 Even 1");
+    test_support::child<QCheckBox>(form(), "CheckBox1")->setChecked(true);
     EXPECT_TRUE(cable->settings(0).ctsOutputFlow);
     EXPECT_EQ(cable->settings(0).rtsControl, serial::RtsControl::Handshake);
-    EXPECT_EQ(form().StatusPanels[2]->text(), QString::fromUtf8("Управление потоком: ВКЛЮЧЕНО"));
-    form().CheckBox2->setChecked(false);
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel2")->text(),
+              QString::fromUtf8("Управление потоком: ВКЛЮЧЕНО"));
+    test_support::child<QCheckBox>(form(), "CheckBox2")->setChecked(false);
     EXPECT_EQ(cable->settings(0).dtrControl, serial::DtrControl::Disable);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(Settings, ATypedSpeedIsAppliedOnlyWhenConfirmed) {
-    form().ComboBox2->lineEdit()->selectAll();
-    QTest::keyClick(form().ComboBox2->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClick(form().ComboBox2, Qt::Key_Return); // "" is no number
+    test_support::child<QComboBox>(form(), "ComboBox2")->lineEdit()->selectAll();
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox2")->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox2"), Qt::Key_Return); // "" is no number
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "'' не является целым числом");
-    EXPECT_EQ(form().ComboBox2->currentText(), "9600") << "the list shows the port's speed again";
-    form().ComboBox2->lineEdit()->clear();
-    QTest::keyClicks(form().ComboBox2->lineEdit(), "110");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->currentText(), "9600")
+        << "the list shows the port's speed again";
+    test_support::child<QComboBox>(form(), "ComboBox2")->lineEdit()->clear();
+    QTest::keyClicks(test_support::child<QComboBox>(form(), "ComboBox2")->lineEdit(), "110");
     EXPECT_EQ(cable->settings(0).baudRate, 9600u);
-    QTest::keyClick(form().ComboBox2, Qt::Key_Enter);
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox2"), Qt::Key_Enter);
     EXPECT_EQ(cable->settings(0).baudRate, 110u);
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
@@ -202,8 +206,9 @@ TEST_P(RefusedSettings, LeaveTheListShowingThePortsValue) {
     ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка записи настроек ")));
     EXPECT_EQ(GetParam().shown(form()), GetParam().held);
-    EXPECT_EQ(form().StatusPanels[1]->text(), "9600 8 None 1");
-    EXPECT_EQ(form().StatusPanels[2]->text(), QString::fromUtf8("Управление потоком: ОТКЛЮЧЕНО"));
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel1")->text(), "9600 8 None 1");
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel2")->text(),
+              QString::fromUtf8("Управление потоком: ОТКЛЮЧЕНО"));
     EXPECT_EQ(boxes.boxes.size(), 1u) << "undoing the shown value runs no action";
 }
 
@@ -214,74 +219,78 @@ QString ticked(QCheckBox* box) {
     return box->isChecked() ? "ticked" : "unticked";
 }
 
-INSTANTIATE_TEST_SUITE_P(All, RefusedSettings,
-                         ::testing::Values(RefusedSetting{"speed", [](auto& f) { f.ComboBox2->setEditText("115200"); },
-                                                          [](auto& f) { return listText(f.ComboBox2); }, "9600"},
-                                           RefusedSetting{"dataBits", [](auto& f) { f.ComboBox3->setEditText("7"); },
-                                                          [](auto& f) { return listText(f.ComboBox3); }, "8"},
-                                           RefusedSetting{"parity", [](auto& f) { f.ComboBox4->setEditText("Even"); },
-                                                          [](auto& f) { return listText(f.ComboBox4); }, "None"},
-                                           RefusedSetting{"stopBits", [](auto& f) { f.ComboBox5->setEditText("1,5"); },
-                                                          [](auto& f) { return listText(f.ComboBox5); }, "1"},
-                                           RefusedSetting{"handshake", [](auto& f) { f.CheckBox1->setChecked(true); },
-                                                          [](auto& f) { return ticked(f.CheckBox1); }, "unticked"},
-                                           RefusedSetting{"dtr", [](auto& f) { f.CheckBox2->setChecked(false); },
-                                                          [](auto& f) { return ticked(f.CheckBox2); }, "ticked"}),
-                         [](const auto& p) { return std::string(p.param.control); });
+INSTANTIATE_TEST_SUITE_P(
+    All, RefusedSettings,
+    ::testing::Values(
+        RefusedSetting{"speed", [](auto& f) { test_support::child<QComboBox>(f, "ComboBox2")->setEditText("115200"); },
+                       [](auto& f) { return listText(test_support::child<QComboBox>(f, "ComboBox2")); }, "9600"},
+        RefusedSetting{"dataBits", [](auto& f) { test_support::child<QComboBox>(f, "ComboBox3")->setEditText("7"); },
+                       [](auto& f) { return listText(test_support::child<QComboBox>(f, "ComboBox3")); }, "8"},
+        RefusedSetting{"parity", [](auto& f) { test_support::child<QComboBox>(f, "ComboBox4")->setEditText("Even"); },
+                       [](auto& f) { return listText(test_support::child<QComboBox>(f, "ComboBox4")); }, "None"},
+        RefusedSetting{"stopBits", [](auto& f) { test_support::child<QComboBox>(f, "ComboBox5")->setEditText("1,5"); },
+                       [](auto& f) { return listText(test_support::child<QComboBox>(f, "ComboBox5")); }, "1"},
+        RefusedSetting{"handshake", [](auto& f) { test_support::child<QCheckBox>(f, "CheckBox1")->setChecked(true); },
+                       [](auto& f) { return ticked(test_support::child<QCheckBox>(f, "CheckBox1")); }, "unticked"},
+        RefusedSetting{"dtr", [](auto& f) { test_support::child<QCheckBox>(f, "CheckBox2")->setChecked(false); },
+                       [](auto& f) { return ticked(test_support::child<QCheckBox>(f, "CheckBox2")); }, "ticked"}),
+    [](const auto& p) { return std::string(p.param.control); });
 
 TEST_F(Settings, ASpeedOutsideTheListIsShownAsThePortHoldsIt) {
     serial::LineSettings s;
-    ASSERT_TRUE(form().currentPort()->readSettings(s));
+    ASSERT_TRUE(form().session().port()->readSettings(s));
     s.baudRate = 230400;
-    ASSERT_TRUE(form().currentPort()->writeSettings(s));
+    ASSERT_TRUE(form().session().port()->writeSettings(s));
     form().SpeedButton26Click(); // release and take again: the settings are read afresh
     form().SpeedButton26Click();
-    EXPECT_EQ(form().ComboBox2->currentText(), "230400");
-    form().ComboBox4->setEditText("Even");
-    EXPECT_EQ(form().ComboBox2->currentText(), "230400");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->currentText(), "230400");
+    test_support::child<QComboBox>(form(), "ComboBox4")->setEditText("Even");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->currentText(), "230400");
 }
 
 TEST_F(Settings, ARefusedSpeedPutsTheBaudSwitchBack) {
     cable->setFailure(0, Operation::WriteSettings, EINVAL);
-    form().ComboBox2->setEditText("115200");
-    EXPECT_EQ(form().SpeedButton25->text(), QString::fromUtf8("Переход на 115200")) << "the port is still at 9600";
+    test_support::child<QComboBox>(form(), "ComboBox2")->setEditText("115200");
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton25")->text(), QString::fromUtf8("Переход на 115200"))
+        << "the port is still at 9600";
 }
 
 TEST_F(Settings, FailuresOfReadAndWriteAreReported) {
     cable->setFailure(0, Operation::WriteSettings, EINVAL);
-    form().ComboBox3->setEditText("7");
+    test_support::child<QComboBox>(form(), "ComboBox3")->setEditText("7");
     ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка записи настроек ")));
     cable->clearFailure(0, Operation::WriteSettings);
     boxes.clear();
     cable->setFailure(0, Operation::ReadSettings, EIO);
-    form().ComboBox3->setEditText("6");
+    test_support::child<QComboBox>(form(), "ComboBox3")->setEditText("6");
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8("Ошибка чтения настроек "));
     EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8("Ошибка чтеня параметров порта"));
 }
 
 TEST_F(Settings, BaudSwitchDoesNothingWithoutCts) {
-    form().SpeedButton25->click();
+    test_support::child<QPushButton>(form(), "SpeedButton25")->click();
     EXPECT_TRUE(cable->takeWritten(0).empty());
-    EXPECT_FALSE(form().Timer_ChangeSpped115200_9600->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer_ChangeSpped115200_9600")->isActive());
 }
 
 TEST_F(Settings, BaudSwitchSendsTheCommandAndFollowsHalfASecondLater) {
-    form().ComboBox2->setEditText("115200");
+    test_support::child<QComboBox>(form(), "ComboBox2")->setEditText("115200");
     cable->setModemLines(0, {true, false, false, false});
     form().Timer1Timer();
-    ASSERT_TRUE(form().ctsOn());
-    form().SpeedButton25->click();
+    ASSERT_TRUE(form().session().ctsOn());
+    test_support::child<QPushButton>(form(), "SpeedButton25")->click();
     EXPECT_EQ(sent(12), "AT+IPR=9600\r");
-    EXPECT_EQ(form().ComboBox2->currentText(), "9600");
-    EXPECT_EQ(form().SpeedButton25->text(), QString::fromUtf8("Переход на 115200"));
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->currentText(), "9600");
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton25")->text(),
+              QString::fromUtf8("Переход на 115200"));
     EXPECT_EQ(cable->settings(0).baudRate, 115200u) << "the port follows only on the timer";
-    EXPECT_TRUE(form().Timer_ChangeSpped115200_9600->isActive());
+    EXPECT_TRUE(test_support::child<QTimer>(form(), "Timer_ChangeSpped115200_9600")->isActive());
     form().Timer_ChangeSpped115200_9600Timer();
     EXPECT_EQ(cable->settings(0).baudRate, 9600u);
-    EXPECT_FALSE(form().Timer_ChangeSpped115200_9600->isActive());
-    form().SpeedButton25->click();
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer_ChangeSpped115200_9600")->isActive());
+    test_support::child<QPushButton>(form(), "SpeedButton25")->click();
     EXPECT_EQ(sent(14), "AT+IPR=115200\r");
 }
 
@@ -306,18 +315,18 @@ TEST_F(Receiving, ABurstIsShownInOrder) {
     }
     EXPECT_EQ(shown.substr(0, 1000), burst);
     // The reader raises the flag right after the hand-over returns.
-    EXPECT_TRUE(waitFor([&] { return form().replyReceived().load(); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return form().session().replyReceived().load(); }, 2000));
 }
 
 TEST_F(Receiving, TheTestTabCountsWhatArrivesAfterTheSwitch) {
     cable->inject(0, bytes("before"));
     ASSERT_TRUE(waitFor([&] { return form().asciiLines().lineCount() == 6; }));
-    form().PageControl1->setCurrentIndex(3);
-    EXPECT_EQ(form().receiveMode(), terminal::ReceiveMode::Test);
-    EXPECT_EQ(form().StatusPanels[3]->text(), QString::fromUtf8("Процесс: ТЕСТ"));
+    test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(3);
+    EXPECT_EQ(form().session().mode(), terminal::ReceiveMode::Test);
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel3")->text(), QString::fromUtf8("Процесс: ТЕСТ"));
     EXPECT_EQ(form().screen().cursorX(), 0) << "the test tab clears the screen";
     cable->inject(0, bytes("after!!"));
-    ASSERT_TRUE(waitFor([&] { return form().Edit13->text() == "7"; }));
+    ASSERT_TRUE(waitFor([&] { return test_support::child<QLineEdit>(form(), "Edit13")->text() == "7"; }));
     // Blue text for the test tab.
     const QImage& picture = form().screen().render();
     bool blue = false;
@@ -329,9 +338,9 @@ TEST_F(Receiving, TheTestTabCountsWhatArrivesAfterTheSwitch) {
 
 TEST_F(Receiving, SelectingTheFirstTabWithNoPortReportsThePurge) {
     form().SpeedButton26Click();
-    form().PageControl1->setCurrentIndex(1);
+    test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(1);
     boxes.clear();
-    form().PageControl1->setCurrentIndex(0);
+    test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(0);
     EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8("Сброшен COM порт")});
 }
 
@@ -346,7 +355,7 @@ TEST_F(Receiving, ReleasingWhileDataPourInEndsTheReader) {
     });
     waitFor([&] { return form().asciiLines().lineCount() > 2000; });
     form().SpeedButton26Click();
-    EXPECT_FALSE(form().readerRunning());
+    EXPECT_FALSE(form().session().readerRunning());
     QCoreApplication::processEvents();
     const auto shown = form().asciiLines().lineCount();
     for (int i = 0; i < 20; ++i)
@@ -388,25 +397,25 @@ TEST_F(Transmit, TypedKeysGoOutOneByteAtATime) {
     QTest::keyClick(&form(), Qt::Key_Escape);
     QTest::keyClick(&form(), Qt::Key_Backspace);
     EXPECT_EQ(sent(6), std::string("AT\r\x1A\x1B\b"));
-    EXPECT_EQ(form().Edit14->text(), "6");
+    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), "6");
     EXPECT_EQ(form().asciiLines().lineCount(), 0u) << "nothing is echoed locally";
 }
 
 TEST_F(Transmit, KeysStayInAFocusedControl) {
-    form().ComboBox3->setFocus();
-    QTest::keyClick(form().ComboBox3, Qt::Key_X);
+    test_support::child<QComboBox>(form(), "ComboBox3")->setFocus();
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox3"), Qt::Key_X);
     EXPECT_TRUE(cable->takeWritten(0).empty());
 }
 
 TEST_F(Transmit, AWriteHeldByTheHandshakeGivesUp) {
-    form().CheckBox1->setChecked(true); // CTS/RTS on, and CTS stays off
+    test_support::child<QCheckBox>(form(), "CheckBox1")->setChecked(true); // CTS/RTS on, and CTS stays off
     boxes.clear();
     form().sendTypedByte('x');
     EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8("Oшибка записи в порт")});
 }
 
 TEST_F(Transmit, ANonNumberInTheCounterFailsTheWriteButSendsIt) {
-    form().Edit14->setText("abc");
+    test_support::child<QLineEdit>(form(), "Edit14")->setText("abc");
     form().sendTypedByte('x');
     EXPECT_EQ(sent(1), "x");
     ASSERT_EQ(boxes.boxes.size(), 2u);
@@ -418,42 +427,43 @@ TEST_F(Transmit, IndicatorsFollowTheLines) {
     auto colour = [](QLineEdit* box) { return box->property("indicatorColour").value<QColor>(); };
     cable->setModemLines(0, {true, false, true, true});
     form().Timer1Timer();
-    EXPECT_EQ(colour(form().Edit1), QColor(255, 255, 0));
-    EXPECT_EQ(colour(form().Edit2), QColor(Qt::black));
-    EXPECT_EQ(colour(form().Edit3), QColor(255, 255, 0));
-    EXPECT_EQ(colour(form().Edit4), QColor(0, 255, 255));
-    EXPECT_TRUE(form().ctsOn());
-    EXPECT_TRUE(form().dcdOn());
+    EXPECT_EQ(colour(test_support::child<QLineEdit>(form(), "Edit1")), QColor(255, 255, 0));
+    EXPECT_EQ(colour(test_support::child<QLineEdit>(form(), "Edit2")), QColor(Qt::black));
+    EXPECT_EQ(colour(test_support::child<QLineEdit>(form(), "Edit3")), QColor(255, 255, 0));
+    EXPECT_EQ(colour(test_support::child<QLineEdit>(form(), "Edit4")), QColor(0, 255, 255));
+    EXPECT_TRUE(form().session().ctsOn());
+    EXPECT_TRUE(form().session().dcdOn());
     cable->setModemLines(0, {});
     form().Timer1Timer();
-    EXPECT_EQ(colour(form().Edit4), QColor(Qt::black));
-    EXPECT_FALSE(form().dcdOn());
-    EXPECT_TRUE(form().StatusPanels[4]->text().startsWith(QString::fromUtf8("Время: 10:55:03")));
+    EXPECT_EQ(colour(test_support::child<QLineEdit>(form(), "Edit4")), QColor(Qt::black));
+    EXPECT_FALSE(form().session().dcdOn());
+    EXPECT_TRUE(
+        test_support::child<QLabel>(form(), "StatusPanel4")->text().startsWith(QString::fromUtf8("Время: 10:55:03")));
     form().SpeedButton26Click();
-    EXPECT_EQ(colour(form().Edit1), QColor(Qt::black));
+    EXPECT_EQ(colour(test_support::child<QLineEdit>(form(), "Edit1")), QColor(Qt::black));
 }
 
 TEST_F(Transmit, BreakIsHeldAndReleased) {
-    form().CheckBox4->setChecked(true);
+    test_support::child<QCheckBox>(form(), "CheckBox4")->setChecked(true);
     EXPECT_TRUE(cable->breakOn(0));
-    form().CheckBox4->setChecked(false);
+    test_support::child<QCheckBox>(form(), "CheckBox4")->setChecked(false);
     EXPECT_FALSE(cable->breakOn(0));
     cable->setFailure(0, Operation::SetBreak, EIO);
     boxes.clear();
-    form().CheckBox4->setChecked(true);
-    form().CheckBox4->setChecked(false);
+    test_support::child<QCheckBox>(form(), "CheckBox4")->setChecked(true);
+    test_support::child<QCheckBox>(form(), "CheckBox4")->setChecked(false);
     EXPECT_EQ(boxes.texts(), (std::vector<QString>{QString::fromUtf8("Сигнал Break не выставлен"),
                                                    QString::fromUtf8("Сигнал Break не сброшен")}));
 }
 
 TEST_F(Transmit, AltXEndsTheProgramAndReleasesThePort) {
     ASSERT_TRUE(cable->isOpen(0));
-    EXPECT_EQ(form().AltX1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(form().AltX1->shortcutContext(), Qt::ApplicationShortcut);
-    form().AltX1->trigger();
+    EXPECT_EQ(test_support::child<QAction>(form(), "AltX1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(test_support::child<QAction>(form(), "AltX1")->shortcutContext(), Qt::ApplicationShortcut);
+    test_support::child<QAction>(form(), "AltX1")->trigger();
     EXPECT_FALSE(cable->isOpen(0));
     EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(form().readerRunning());
+    EXPECT_FALSE(form().session().readerRunning());
 }
 
 class Logs : public VantelFixture {};
@@ -618,15 +628,18 @@ bool hasColouredText(QWidget* widget) {
 
 TEST_F(DisabledLook, TheBaudSwitchIsGreyedWhileDisabledAndColouredWhenEnabled) {
     form().show();
-    ASSERT_FALSE(form().SpeedButton25->isEnabled());
-    EXPECT_FALSE(hasColouredText(form().SpeedButton25));
-    EXPECT_EQ(form().SpeedButton25->palette().color(QPalette::Disabled, QPalette::ButtonText),
-              QApplication::palette(form().SpeedButton25).color(QPalette::Disabled, QPalette::ButtonText));
+    ASSERT_FALSE(test_support::child<QPushButton>(form(), "SpeedButton25")->isEnabled());
+    EXPECT_FALSE(hasColouredText(test_support::child<QPushButton>(form(), "SpeedButton25")));
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton25")
+                  ->palette()
+                  .color(QPalette::Disabled, QPalette::ButtonText),
+              QApplication::palette(test_support::child<QPushButton>(form(), "SpeedButton25"))
+                  .color(QPalette::Disabled, QPalette::ButtonText));
     openPort();
-    ASSERT_TRUE(form().SpeedButton25->isEnabled());
-    EXPECT_TRUE(hasColouredText(form().SpeedButton25));
+    ASSERT_TRUE(test_support::child<QPushButton>(form(), "SpeedButton25")->isEnabled());
+    EXPECT_TRUE(hasColouredText(test_support::child<QPushButton>(form(), "SpeedButton25")));
     form().SpeedButton26Click(); // released: disabled again
-    EXPECT_FALSE(hasColouredText(form().SpeedButton25));
+    EXPECT_FALSE(hasColouredText(test_support::child<QPushButton>(form(), "SpeedButton25")));
 }
 
 } // namespace

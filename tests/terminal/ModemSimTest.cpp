@@ -1,6 +1,7 @@
 // Vantel against the project's modem simulator, a separate process on a pseudo-terminal: keys
 // typed with no control focused reach the modem, and its answers appear on the screen.
 #include "VantelFixture.h"
+#include "tests/support/Child.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,8 +53,8 @@ TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
         terminal::VantelApplication app(std::move(services));
         auto& form = app.mainWindow();
         form.show();
-        form.ComboBox1->setEditText(terminalPath); // pasted whole: one attempt
-        ASSERT_TRUE(form.portOpen());
+        test_support::child<QComboBox>(form, "ComboBox1")->setEditText(terminalPath); // pasted whole: one attempt
+        ASSERT_TRUE(form.session().isOpen());
         form.clearActiveControl();
         QTest::keyClicks(&form, "ATI");
         QTest::keyClick(&form, Qt::Key_Return);
@@ -62,7 +63,7 @@ TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
         const std::string shown = screenText(form, 10);
         EXPECT_EQ(shown.rfind("ATI\n", 0), 0u) << "the modem's echo comes first: " << shown;
         EXPECT_NE(shown.find("MODEM-SIM"), std::string::npos) << shown;
-        EXPECT_EQ(form.Edit14->text(), "4");
+        EXPECT_EQ(test_support::child<QLineEdit>(form, "Edit14")->text(), "4");
         // Only the open's own boxes may be there: none.
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
     }

@@ -1,5 +1,6 @@
 // A port the user may not open: the message names the group to join.
 #include "VantelFixture.h"
+#include "tests/support/Child.h"
 #include "tests/support/StandInDevice.h"
 
 #include <QLineEdit>
@@ -38,9 +39,9 @@ TEST_P(PortPermission, TheOpeningMessageSaysWhichGroupToJoin) {
     refusing->setFailure(0, Operation::Open, GetParam().error);
     ports.add(path.toStdString(), refusing, 0);
 
-    QTest::keyClick(form().ComboBox1->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    form().ComboBox1->lineEdit()->insert(path);        // pasted: one change of the text
-    QTest::keyClick(form().ComboBox1, Qt::Key_Return); // and confirmed
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox1")->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    test_support::child<QComboBox>(form(), "ComboBox1")->lineEdit()->insert(path); // pasted: one change of the text
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox1"), Qt::Key_Return); // and confirmed
 
     ASSERT_FALSE(boxes.boxes.empty());
     QString expected =
@@ -50,7 +51,7 @@ TEST_P(PortPermission, TheOpeningMessageSaysWhichGroupToJoin) {
                                       "$USER и войдите в систему заново.")
                         .arg(groupName);
     EXPECT_EQ(boxes.boxes.back().text, expected);
-    EXPECT_FALSE(form().portOpen());
+    EXPECT_FALSE(form().session().isOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, PortPermission,

@@ -2,6 +2,7 @@
 // back, the clear button, the rows of the ASCII view. Driven by real input events, with the
 // blink and the repaint timers running.
 #include "VantelFixture.h"
+#include "tests/support/Child.h"
 
 #include "terminal/AsciiLinesView.h"
 #include "terminal/OutCHARinASCII.h"
@@ -32,11 +33,11 @@ class ShownScreen : public VantelFixture {
   protected:
     void SetUp() override {
         VantelFixture::SetUp();
-        form().Timer_Cursor->setInterval(20); // the 300 ms blink, quicker
+        test_support::child<QTimer>(form(), "Timer_Cursor")->setInterval(20); // the 300 ms blink, quicker
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     }
-    QScrollBar* bar() { return form().ScrollBox1->verticalScrollBar(); }
+    QScrollBar* bar() { return test_support::child<QScrollArea>(form(), "ScrollBox1")->verticalScrollBar(); }
     void printLines(int count) {
         for (int i = 0; i < count; ++i)
             form().TerminalPrint(QByteArray("line ") + QByteArray::number(i) + "\r\n", Qt::black);
@@ -59,7 +60,7 @@ class ScrollBack : public ShownScreen, public ::testing::WithParamInterface<Scro
             // Fifteen notches up, over the picture. The picture leaves the wheel to the scroll
             // box's viewport under it, where a real wheel event ends up; a sent one is not
             // passed on, so it goes there directly.
-            QWidget* viewport = form().ScrollBox1->viewport();
+            QWidget* viewport = test_support::child<QScrollArea>(form(), "ScrollBox1")->viewport();
             const QPoint at(100, 100);
             QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 15 * 120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -93,7 +94,7 @@ TEST_P(ScrollBack, TheViewStaysWhereTheUserPutItAndNewLinesMoveItByOneLine) {
     letTimersRun();
     EXPECT_EQ(bar()->value(), scrolled + 12) << "a new line adds one line to where the view is";
 
-    QTest::mouseClick(form().SpeedButton10, Qt::LeftButton);
+    QTest::mouseClick(test_support::child<QPushButton>(form(), "SpeedButton10"), Qt::LeftButton);
     letTimersRun();
     EXPECT_EQ(bar()->value(), 0);
 }
@@ -121,7 +122,7 @@ TEST_F(ShownScreen, TheClearButtonClearsTheScreen) {
     printLines(40);
     form().TerminalPrint(QByteArray("tail"), Qt::black);
     ASSERT_EQ(line(40), "tail");
-    QTest::mouseClick(form().SpeedButton10, Qt::LeftButton);
+    QTest::mouseClick(test_support::child<QPushButton>(form(), "SpeedButton10"), Qt::LeftButton);
     EXPECT_EQ(form().screen().cursorX(), 0);
     EXPECT_EQ(form().screen().cursorY(), 0);
     EXPECT_EQ(line(0), "");
@@ -140,7 +141,7 @@ class AsciiViewWindow : public VantelFixture {
     terminal::TForm4& view() { return static_cast<terminal::TForm4&>(*app->windows().Form4); }
     terminal::AsciiLinesView& memo() { return *view().Memo1; }
     void open() {
-        form().ASCII1->trigger(); // the pop-up menu item
+        test_support::child<QAction>(form(), "ASCII1")->trigger(); // the pop-up menu item
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view()));
         letTimersRun(40);
     }

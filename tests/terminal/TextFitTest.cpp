@@ -3,6 +3,7 @@
 // path, the longest status texts, large counters), and every visible widget is measured.
 #include "VantelFixture.h"
 #include "terminal/VantelWindows.h"
+#include "tests/support/Child.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,8 +206,9 @@ class TextFit : public VantelFixture {
         };
         VantelFixture::SetUp();
         // The system lists /dev/tty* names; a path like this one is typed.
-        const QSignalBlocker quiet(form().ComboBox1);
-        form().ComboBox1->removeItem(form().ComboBox1->findText(LongPortPath));
+        const QSignalBlocker quiet(test_support::child<QComboBox>(form(), "ComboBox1"));
+        test_support::child<QComboBox>(form(), "ComboBox1")
+            ->removeItem(test_support::child<QComboBox>(form(), "ComboBox1")->findText(LongPortPath));
     }
 
     // Shows each window, each of its tab pages in turn, and measures every visible widget.
@@ -250,17 +252,18 @@ class TextFit : public VantelFixture {
 };
 
 TEST_F(TextFit, EveryTextOfTheMainWindowFitsWithTheLongestRunTimeTexts) {
-    form().ComboBox1->setEditText(LongPortPath); // opens it
-    ASSERT_TRUE(form().portOpen());
-    form().ComboBox2->setEditText("256000");
-    form().ComboBox4->setEditText("Even");
-    form().ComboBox5->setEditText("2");
+    test_support::child<QComboBox>(form(), "ComboBox1")->setEditText(LongPortPath); // opens it
+    ASSERT_TRUE(form().session().isOpen());
+    test_support::child<QComboBox>(form(), "ComboBox2")->setEditText("256000");
+    test_support::child<QComboBox>(form(), "ComboBox4")->setEditText("Even");
+    test_support::child<QComboBox>(form(), "ComboBox5")->setEditText("2");
     form().Timer1Timer();
-    form().Edit13->setText("4294967295");
-    form().Edit14->setText("4294967295");
-    ASSERT_EQ(form().StatusPanels[1]->text(), "256000 8 Even 2");
-    ASSERT_EQ(form().StatusPanels[2]->text(), QString::fromUtf8("Управление потоком: ОТКЛЮЧЕНО"));
-    ASSERT_EQ(form().StatusPanels[4]->text(), QString::fromUtf8("Время: 23:58:58"));
+    test_support::child<QLineEdit>(form(), "Edit13")->setText("4294967295");
+    test_support::child<QLineEdit>(form(), "Edit14")->setText("4294967295");
+    ASSERT_EQ(test_support::child<QLabel>(form(), "StatusPanel1")->text(), "256000 8 Even 2");
+    ASSERT_EQ(test_support::child<QLabel>(form(), "StatusPanel2")->text(),
+              QString::fromUtf8("Управление потоком: ОТКЛЮЧЕНО"));
+    ASSERT_EQ(test_support::child<QLabel>(form(), "StatusPanel4")->text(), QString::fromUtf8("Время: 23:58:58"));
     std::vector<Misfit> misfits = walk(&form());
     // The longest process text is shown while its tab is up; walk() has shown every tab.
     EXPECT_TRUE(misfits.empty()) << report(misfits);
@@ -268,20 +271,22 @@ TEST_F(TextFit, EveryTextOfTheMainWindowFitsWithTheLongestRunTimeTexts) {
     // The widths of the status bar's panels, left to right.
     const int widths[] = {75, 100, 200, 250, 100};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(form().StatusPanels[static_cast<std::size_t>(i)]->width(), widths[i]) << i;
+        EXPECT_EQ(test_support::child<QLabel>(form(), qPrintable(QStringLiteral("StatusPanel%1").arg(i)))->width(),
+                  widths[i])
+            << i;
 }
 
 TEST_F(TextFit, TheStatusBarShowsTheEndOfALongPortPath) {
-    form().ComboBox1->setEditText(LongPortPath);
-    QLabel* panel = form().StatusPanels[0];
+    test_support::child<QComboBox>(form(), "ComboBox1")->setEditText(LongPortPath);
+    QLabel* panel = test_support::child<QLabel>(form(), "StatusPanel0");
     // The end tells ports apart (ttyUSB0, ttyUSB1, ...-port0); the whole path is in the hint.
     EXPECT_TRUE(panel->text().startsWith(QString::fromUtf8("Порт: …"))) << panel->text().toStdString();
     EXPECT_TRUE(panel->text().endsWith("port0")) << panel->text().toStdString();
     EXPECT_EQ(panel->toolTip(), QString::fromUtf8("Порт: ") + LongPortPath);
-    form().ComboBox1->setEditText("virtual0");
+    test_support::child<QComboBox>(form(), "ComboBox1")->setEditText("virtual0");
     EXPECT_EQ(panel->text(), QString::fromUtf8("Порт: virtual0"));
     ports.add("/dev/ttyUSB0", cable, 0);
-    form().ComboBox1->setEditText("/dev/ttyUSB0");
+    test_support::child<QComboBox>(form(), "ComboBox1")->setEditText("/dev/ttyUSB0");
     EXPECT_EQ(panel->text(), QString::fromUtf8("Порт: ttyUSB0")) << "a device's own name is shown whole";
     EXPECT_EQ(panel->toolTip(), QString::fromUtf8("Порт: /dev/ttyUSB0"));
 }

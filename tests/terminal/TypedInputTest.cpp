@@ -1,6 +1,7 @@
 // The main window as a user meets it: shown, clicked with the mouse, typed at with the keyboard.
 // Each key goes to the widget that has the keyboard focus at that moment, as it would on a desktop.
 #include "VantelFixture.h"
+#include "tests/support/Child.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -72,59 +73,61 @@ class TypedInput : public VantelFixture {
 };
 
 TEST_F(TypedInput, APortPathTypedIntoTheListOpensOnEnterAndTypingThenGoesToTheModem) {
-    clickInto(form().ComboBox1); // the prompt is selected, so typing replaces it
+    clickInto(test_support::child<QComboBox>(form(), "ComboBox1")); // the prompt is selected, so typing replaces it
     type("virtual0");
-    EXPECT_FALSE(form().portOpen()) << "nothing is opened before the name is confirmed";
+    EXPECT_FALSE(form().session().isOpen()) << "nothing is opened before the name is confirmed";
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(form().ComboBox1->currentText(), "virtual0");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox1")->currentText(), "virtual0");
     key(Qt::Key_Return);
-    EXPECT_TRUE(form().portOpen());
+    EXPECT_TRUE(form().session().isOpen());
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes[0].text.toStdString();
     EXPECT_EQ(modemReceived(), "") << "the Enter that confirmed the name is not sent";
 
-    EXPECT_NE(QApplication::focusWidget(), form().ComboBox1) << "the opening attempt clears the focus";
+    EXPECT_NE(QApplication::focusWidget(), test_support::child<QComboBox>(form(), "ComboBox1"))
+        << "the opening attempt clears the focus";
     type("AT Z");
     key(Qt::Key_Return);
     EXPECT_EQ(modemReceived(), "AT Z\r");
 }
 
 TEST_F(TypedInput, AMissingPortTypedIntoTheListGivesOneMessage) {
-    clickInto(form().ComboBox1);
+    clickInto(test_support::child<QComboBox>(form(), "ComboBox1"));
     type("/dev/ttyUSB0");
     EXPECT_TRUE(boxes.boxes.empty());
     key(Qt::Key_Enter);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка открытия порта ")));
-    EXPECT_EQ(form().ComboBox1->currentText(), "/dev/ttyUSB0");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox1")->currentText(), "/dev/ttyUSB0");
 }
 
 TEST_F(TypedInput, APortChosenFromTheDropDownOpensAtOnce) {
-    choose(form().ComboBox1, "virtual0");
-    EXPECT_TRUE(form().portOpen());
+    choose(test_support::child<QComboBox>(form(), "ComboBox1"), "virtual0");
+    EXPECT_TRUE(form().session().isOpen());
     EXPECT_TRUE(boxes.boxes.empty());
     type("AT");
     EXPECT_EQ(modemReceived(), "AT");
 }
 
 TEST_F(TypedInput, TypedPortNameIsAppliedWhenTheUserLeavesTheList) {
-    clickInto(form().ComboBox1);
+    clickInto(test_support::child<QComboBox>(form(), "ComboBox1"));
     type("virtual0");
-    QTest::mouseClick(form().Image1, Qt::LeftButton); // a click on the screen leaves the list
+    QTest::mouseClick(test_support::child<terminal::TerminalSurface>(form(), "Image1"),
+                      Qt::LeftButton); // a click on the screen leaves the list
     settle();
-    EXPECT_TRUE(form().portOpen());
+    EXPECT_TRUE(form().session().isOpen());
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(TypedInput, ASpeedTypedIntoTheListIsAppliedOnceOnEnter) {
     openPort();
     boxes.clear();
-    clickInto(form().ComboBox2, "115200");
+    clickInto(test_support::child<QComboBox>(form(), "ComboBox2"), "115200");
     EXPECT_EQ(cable->settings(0).baudRate, 9600u) << "no prefix of the number is applied";
     EXPECT_EQ(modemReceived(), "");
     key(Qt::Key_Return);
     EXPECT_EQ(cable->settings(0).baudRate, 115200u);
-    EXPECT_EQ(form().ComboBox2->currentText(), "115200");
-    EXPECT_EQ(form().StatusPanels[1]->text(), "115200 8 None 1");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->currentText(), "115200");
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel1")->text(), "115200 8 None 1");
     EXPECT_TRUE(boxes.boxes.empty());
     type("AT");
     EXPECT_EQ(modemReceived(), "AT") << "after the change the keys go to the modem again";
@@ -132,29 +135,29 @@ TEST_F(TypedInput, ASpeedTypedIntoTheListIsAppliedOnceOnEnter) {
 
 TEST_F(TypedInput, ATypedValueIsAppliedWhenTheUserClicksElsewhere) {
     openPort();
-    clickInto(form().ComboBox3, "7");
+    clickInto(test_support::child<QComboBox>(form(), "ComboBox3"), "7");
     EXPECT_EQ(cable->settings(0).dataBits, 8);
-    QTest::mouseClick(form().Image1, Qt::LeftButton);
+    QTest::mouseClick(test_support::child<terminal::TerminalSurface>(form(), "Image1"), Qt::LeftButton);
     settle();
     EXPECT_EQ(cable->settings(0).dataBits, 7);
-    EXPECT_NE(QApplication::focusWidget(), form().ComboBox3);
+    EXPECT_NE(QApplication::focusWidget(), test_support::child<QComboBox>(form(), "ComboBox3"));
 }
 
 TEST_F(TypedInput, ATextThatIsNoNumberIsRefusedOnEnterAndTheListShowsThePortsValue) {
     openPort();
     boxes.clear();
-    clickInto(form().ComboBox2, "fast");
+    clickInto(test_support::child<QComboBox>(form(), "ComboBox2"), "fast");
     key(Qt::Key_Return);
     EXPECT_EQ(boxes.texts(), std::vector<QString>{"'fast' не является целым числом"});
-    EXPECT_EQ(form().ComboBox2->currentText(), "9600");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->currentText(), "9600");
     EXPECT_EQ(cable->settings(0).baudRate, 9600u);
 }
 
 TEST_F(TypedInput, AChoiceFromTheDropDownAppliesAtOnce) {
     openPort();
-    choose(form().ComboBox4, "Even");
+    choose(test_support::child<QComboBox>(form(), "ComboBox4"), "Even");
     EXPECT_EQ(cable->settings(0).parity, serial::Parity::Even);
-    EXPECT_EQ(form().StatusPanels[1]->text(), "9600 8 Even 1");
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel1")->text(), "9600 8 Even 1");
     type("AT");
     EXPECT_EQ(modemReceived(), "AT");
 }
@@ -187,7 +190,7 @@ TEST_P(ClickedControls, LeaveTheKeysToTheModem) {
     openPort();
     cable->setModemLines(0, {true, true, false, true}); // CTS and DCD on, so every button acts
     form().Timer1Timer();
-    form().PageControl1->setCurrentIndex(GetParam().tab);
+    test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(GetParam().tab);
     settle();
     auto* control = form().findChild<QAbstractButton*>(GetParam().name);
     ASSERT_NE(control, nullptr);

@@ -6,6 +6,7 @@
 #include "platform/MessageBoxes.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
+#include "tests/support/Child.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -71,7 +72,8 @@ class VantelFixture : public ::testing::Test {
     terminal::TForm1& form() { return app->mainWindow(); }
 
     void openPort(const QString& name = "virtual0") {
-        form().ComboBox1->setEditText(name); // a name set as a whole, like a choice from the list
+        test_support::child<QComboBox>(form(), "ComboBox1")
+            ->setEditText(name); // a name set as a whole, like a choice from the list
     }
 
     // What the program sent to the modem, waiting until `count` bytes are there.

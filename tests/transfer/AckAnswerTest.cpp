@@ -207,16 +207,17 @@ TEST_F(LoaderWithAnswerer, AnAnswerGivenBeforeANewStartIsNotTheNewUploadsBlock) 
 
 TEST_F(LoaderWithAnswerer, AFailedAnswerEndsTheUploadWithTheWriteMessage) {
     start(randomBytes(5 * 128, 3));
-    rec.failWrites = true;
+    rec.writeSucceeds = false;
     readReply({ACK});
-    rec.failWrites = false;
+    rec.writeSucceeds = true;
     deliverOne();
     EXPECT_FALSE(loader.flashing());
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0].rfind("Прошивка прервана: ошибка записи в порт (блок 2)", 0), 0u) << rec.messages[0];
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_EQ(rec.messageTexts()[0].rfind("Прошивка прервана: ошибка записи в порт (блок 2)", 0), 0u)
+        << rec.messageTexts()[0];
     readReply({ACK});
     deliverOne();
-    EXPECT_EQ(rec.writes.size(), 1u);
+    EXPECT_EQ(rec.writes.size(), 2u) << "block 1 and the refused block 2; nothing more goes out";
 }
 
 // A modem that takes each block it is given, refuses some at random and acknowledges the rest,
@@ -265,7 +266,7 @@ TEST_F(LoaderWithAnswerer, RandomlyInterleavedReadsAndDeliveriesGiveTheModemTheF
         while (!pending.empty())
             deliverOne();
         EXPECT_FALSE(loader.flashing());
-        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_TRUE(rec.messageTexts().empty());
         Bytes padded = file;
         padded.resize(received.size(), 0x1A);
         EXPECT_EQ(received, padded);

@@ -105,8 +105,8 @@ TEST(WorkedExchange, ReportBinGoesOverTheWireAndIntoTheLogByteForByte) {
     time.advance(1000ms);
     EXPECT_EQ(s.writes.size(), 3u);
     EXPECT_EQ(r.writes.size(), 3u);
-    EXPECT_TRUE(s.messages.empty());
-    EXPECT_EQ(r.messages,
+    EXPECT_TRUE(s.messageTexts().empty());
+    EXPECT_EQ(r.messageTexts(),
               std::vector<std::string>{"Файл принят: ReseiveFile/report.bin, 40000 байт, время приема 00:00:00"});
 
     const std::string packetLine1 = "\xCF\xE0\xEA\xE5\xF2 \xB9: 1   "; // "Пакет №: 1   "
@@ -182,11 +182,11 @@ TEST_P(TransferOfSize, ArrivesIdenticalInTheExpectedFrames) {
     }
     EXPECT_EQ(frames, GetParam().frames);
     EXPECT_EQ(pair.received(), file);
-    EXPECT_TRUE(pair.a.messages.empty());
-    ASSERT_EQ(pair.b.messages.size(), 1u);
-    EXPECT_TRUE(pair.b.messages[0].starts_with("Файл принят: ReseiveFile/payload.bin, " + std::to_string(file.size()) +
-                                               " байт, время приема 00:00:"))
-        << pair.b.messages[0];
+    EXPECT_TRUE(pair.a.messageTexts().empty());
+    ASSERT_EQ(pair.b.messageTexts().size(), 1u);
+    EXPECT_TRUE(pair.b.messageTexts()[0].starts_with("Файл принят: ReseiveFile/payload.bin, " +
+                                                     std::to_string(file.size()) + " байт, время приема 00:00:"))
+        << pair.b.messageTexts()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TransferOfSize,
@@ -198,8 +198,8 @@ TEST(Exchange, AnEmptyFileIsAcceptedButNothingIsSent) {
     LinkedPair pair(11520);
     pair.transfer({}, 10s);
     EXPECT_EQ(pair.sentPackets(), 0u);
-    EXPECT_EQ(pair.a.messages, std::vector<std::string>{"Файл пуст, размер = 0 байт"});
-    EXPECT_EQ(pair.b.messages, std::vector<std::string>{"Файл пуст, размер = 0 байт"});
+    EXPECT_EQ(pair.a.messageTexts(), std::vector<std::string>{"Файл пуст, размер = 0 байт"});
+    EXPECT_EQ(pair.b.messageTexts(), std::vector<std::string>{"Файл пуст, размер = 0 байт"});
     EXPECT_TRUE(std::filesystem::exists(pair.bDir.path() / "ReseiveFile/payload.bin"));
     EXPECT_TRUE(pair.received().empty());
 }
@@ -210,7 +210,7 @@ TEST(Exchange, AMegabyteOfRandomBytesArrivesIdentical) {
     pair.transfer(file);
     EXPECT_EQ(pair.received(), file);
     EXPECT_EQ(pair.sentPackets(), 32u); // no repeat on an undamaged link
-    EXPECT_TRUE(pair.a.messages.empty());
+    EXPECT_TRUE(pair.a.messageTexts().empty());
 }
 
 TEST(Exchange, DeliveriesOfOneByteAtATimeCarryTheWholeTransfer) {
@@ -233,7 +233,7 @@ TEST(Exchange, APacketWithADamagedNumberIsRepairedByItsRepeat) {
     EXPECT_EQ(pair.received(), file);
     EXPECT_EQ(pair.sentPackets(), 5u);
     EXPECT_EQ(pair.sender.sender().retryCount(), 1);
-    EXPECT_TRUE(pair.a.messages.empty());
+    EXPECT_TRUE(pair.a.messageTexts().empty());
 }
 
 TEST(Exchange, ALostAcknowledgementIsRepairedWithoutStoringThePacketTwice) {
@@ -288,7 +288,7 @@ TEST(Exchange, ASenderThatCancelsLeavesTheReceiverToEndByItselfWithThePartItGot)
     EXPECT_GE(pair.time.now() - cancelled, 4 * 90000ms);
     EXPECT_LE(pair.time.now() - cancelled, 4 * 90000ms + 60000ms);
     EXPECT_FALSE(pair.receiver.receiver().window().shown);
-    EXPECT_EQ(pair.b.messages,
+    EXPECT_EQ(pair.b.messageTexts(),
               std::vector<std::string>{"Прием файла не завершен: принято 32768 из 98304 байт.\n"
                                        "Принятая часть сохранена в файле ReseiveFile/payload.bin.part"});
     EXPECT_EQ(pair.bDir.read("ReseiveFile/payload.bin.part"), Bytes(file.begin(), file.begin() + 32768));
@@ -308,10 +308,10 @@ TEST(Exchange, ASenderThatGivesUpIsFollowedByTheReceiverWithinItsOwnTimeOut) {
     pair.runUntil([&] { return pair.receiver.receiver().receivedPackets() == 2; }, 60s);
     linkDown = true;
     pair.runUntil([&] { return !pair.receiver.receiver().receiving() && !pair.sender.sender().window().shown; }, 3600s);
-    EXPECT_EQ(pair.a.messages, std::vector<std::string>{"Нет соединения или нет ответа удаленной стороны"});
-    ASSERT_EQ(pair.b.messages.size(), 1u);
-    EXPECT_TRUE(pair.b.messages[0].starts_with("Прием файла не завершен: принято 65536 из 98304 байт."))
-        << pair.b.messages[0];
+    EXPECT_EQ(pair.a.messageTexts(), std::vector<std::string>{"Нет соединения или нет ответа удаленной стороны"});
+    ASSERT_EQ(pair.b.messageTexts().size(), 1u);
+    EXPECT_TRUE(pair.b.messageTexts()[0].starts_with("Прием файла не завершен: принято 65536 из 98304 байт."))
+        << pair.b.messageTexts()[0];
     EXPECT_EQ(pair.bDir.read("ReseiveFile/payload.bin.part"), Bytes(file.begin(), file.begin() + 65536));
 }
 
@@ -332,7 +332,7 @@ TEST_P(TagFile, ArrivesIdenticalWithoutARepeat) {
     pair.transfer(file);
     EXPECT_EQ(pair.received(), file);
     EXPECT_EQ(pair.sentPackets(), (GetParam().size + 32767) / 32768) << "no packet was repeated";
-    EXPECT_TRUE(pair.a.messages.empty());
+    EXPECT_TRUE(pair.a.messageTexts().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, TagFile,

@@ -151,8 +151,8 @@ TEST_P(DiskFull, APacketIsStoredWholeOrNotAtAllAndItsRepeatLandsInPlace) {
     limit.lift();
 
     const std::string path = (dir.path() / "ReseiveFile/report.bin").string();
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0], "Ошибка записи в файл \"" + path + "\": " + std::strerror(EFBIG));
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_EQ(rec.messageTexts()[0], "Ошибка записи в файл \"" + path + "\": " + std::strerror(EFBIG));
     EXPECT_EQ(stored(), file.substr(0, static_cast<std::size_t>(failing - 1) * 32768))
         << "cut back to the last whole packet";
     EXPECT_EQ(rec.wire().find(ack(failing)), std::string::npos) << "a packet not stored is not acknowledged";

@@ -112,7 +112,7 @@ TEST_F(Receiver, RefusingAnswersNoAndCreatesNothing) {
     EXPECT_EQ(rec.wire(), Refuse);
     EXPECT_FALSE(receiver().window().shown);
     EXPECT_TRUE(directoryEntries(dir.path() / "ReseiveFile").empty());
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
 }
 
 TEST_F(Receiver, AnEditedNameIsTheOneStored) {
@@ -133,7 +133,7 @@ class KeptName : public Receiver, public ::testing::WithParamInterface<NameCase>
 TEST_P(KeptName, IsWhatFollowsTheLastSeparator) {
     deliver(announcement(GetParam().offered, "1"));
     receiver().acceptFile();
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
     EXPECT_EQ(directoryEntries(dir.path() / "ReseiveFile"), std::vector<std::string>{GetParam().stored});
     EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"Logs", "ReseiveFile"}));
 }
@@ -154,7 +154,7 @@ TEST_P(RefusedName, IsNotAcceptedAndNothingIsCreated) {
     deliver(announcement("placeholder", "1"));
     receiver().setNameText(GetParam().offered);
     receiver().acceptFile();
-    EXPECT_EQ(rec.messages, std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{GetParam().message});
     EXPECT_EQ(rec.wire(), Refuse) << "the sender is told at once";
     EXPECT_TRUE(receiver().window().shown);
     EXPECT_FALSE(receiver().receiving());
@@ -177,8 +177,8 @@ TEST_F(Receiver, AMissingReceiveDirectoryShowsTheSystemErrorAndSendsNothing) {
     std::filesystem::remove_all(dir.path() / "ReseiveFile");
     deliver(announcement("a.bin", "10"));
     receiver().acceptFile();
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_NE(rec.messages[0].find("ReseiveFile/a.bin"), std::string::npos);
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_NE(rec.messageTexts()[0].find("ReseiveFile/a.bin"), std::string::npos);
     EXPECT_TRUE(rec.writes.empty());
     EXPECT_TRUE(receiver().window().shown);
 }
@@ -186,7 +186,7 @@ TEST_F(Receiver, AMissingReceiveDirectoryShowsTheSystemErrorAndSendsNothing) {
 TEST_F(Receiver, ASizeThatIsNotANumberShowsTheConversionErrorAndSendsNothing) {
     deliver(announcement("a.bin", "12x"));
     receiver().acceptFile();
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"'12x' не является целым числом"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"'12x' не является целым числом"});
     EXPECT_TRUE(rec.writes.empty());
 }
 
@@ -194,11 +194,11 @@ TEST_F(Receiver, AnEmptyOfferIsStillAcceptedWithItsMessage) {
     deliver(announcement("empty.bin", "0"));
     receiver().acceptFile();
     EXPECT_EQ(rec.wire(), Accept);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"Файл пуст, размер = 0 байт"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"Файл пуст, размер = 0 байт"});
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "ReseiveFile/empty.bin"));
     EXPECT_TRUE(receiver().window().shown);
     receiver().refuseFile();
-    EXPECT_EQ(rec.messages.size(), 1u); // nothing was missing
+    EXPECT_EQ(rec.messageTexts().size(), 1u); // nothing was missing
 }
 
 TEST_F(Receiver, PacketsAreStoredAndAcknowledgedAndTheLastEndsTheReception) {
@@ -213,7 +213,7 @@ TEST_F(Receiver, PacketsAreStoredAndAcknowledgedAndTheLastEndsTheReception) {
     EXPECT_EQ(received("report.bin"), full1 + tail);
     EXPECT_FALSE(receiver().window().shown);
     EXPECT_FALSE(receiver().receiving());
-    EXPECT_EQ(rec.messages, std::vector<std::string>{done("report.bin", 40000, "00:00:00")});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{done("report.bin", 40000, "00:00:00")});
 }
 
 TEST_F(Receiver, AFullLastPacketIsTakenWhenTheSizeIsAMultipleOfThePacket) {
@@ -281,7 +281,7 @@ TEST_F(Receiver, CancellingMidReceptionKeepsWhatArrivedAndSaysItIsIncomplete) {
     rec.clear();
     receiver().refuseFile();
     EXPECT_EQ(rec.wire(), Refuse);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{incomplete(32768, 40000, "report.bin")});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{incomplete(32768, 40000, "report.bin")});
     EXPECT_FALSE(receiver().window().shown);
     EXPECT_EQ(received("report.bin.part"), full1);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "ReseiveFile/report.bin"));
@@ -296,7 +296,7 @@ TEST_F(Receiver, AcceptingANewOfferEndsTheUnfinishedReception) {
     deliver(announcement("second.bin", "3"));
     rec.clear();
     receiver().acceptFile();
-    EXPECT_EQ(rec.messages, std::vector<std::string>{incomplete(32768, 40000, "first.bin")});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{incomplete(32768, 40000, "first.bin")});
     EXPECT_EQ(received("first.bin.part"), full1);
     deliver(packet("1", "xyz"));
     EXPECT_EQ(received("second.bin"), "xyz");

@@ -58,15 +58,15 @@ TEST_P(RestartThatFails, StopsTheTransferWithItsMessageAndSendsNothingMore) {
     midTransfer();
     GetParam().cause(*this, sender(), path, dir);
     deliver(Accept);
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_NE(rec.messages[0].find(GetParam().message), std::string::npos) << rec.messages[0];
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_NE(rec.messageTexts()[0].find(GetParam().message), std::string::npos) << rec.messageTexts()[0];
     EXPECT_FALSE(sender().window().shown);
     EXPECT_FALSE(active("FileDataSend"));
     EXPECT_FALSE(active("TimerSendSession"));
     deliver(ack(2)); // the old transfer's acknowledgement changes nothing either
     time.advance(600s);
     EXPECT_TRUE(rec.writes.empty()) << rec.writes.size() << " frames went out";
-    EXPECT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messageTexts().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, RestartThatFails,
@@ -112,8 +112,8 @@ TEST_F(Restart, AFileShorterThanItsSizeBoxEndsTheTransferInsteadOfSendingZeros) 
     rec.clear();
     time.advance(10ms);
     EXPECT_TRUE(rec.writes.empty());
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0], "Передача файла прервана: файл короче указанного размера " + path.string());
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_EQ(rec.messageTexts()[0], "Передача файла прервана: файл короче указанного размера " + path.string());
     EXPECT_FALSE(sender().window().shown);
     time.advance(600s);
     EXPECT_TRUE(rec.writes.empty());

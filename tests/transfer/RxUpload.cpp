@@ -2,6 +2,7 @@
 
 #include "PtyPeer.h"
 #include "transfer/FirmwareLoader.h"
+#include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <thread>
@@ -28,8 +29,7 @@ RxUploadResult uploadToRx(const std::string& rx, const std::filesystem::path& wo
     std::size_t flushesAtWrite = 0;
     const auto deadline = Clock::now() + limit;
 
-    Host host;
-    host.write = [&](const std::uint8_t* data, std::size_t size) {
+    sim::LinkConsole console([&](const std::uint8_t* data, std::size_t size) {
         ++result.writes;
         // rx discards its unread input right after each reply; a block that arrived before
         // would be lost until rx's own time-out. Write once rx has flushed since our last write
@@ -43,7 +43,8 @@ RxUploadResult uploadToRx(const std::string& rx, const std::filesystem::path& wo
         const bool written = peer.write(data, size);
         flushesAtWrite = peer.inputFlushes();
         return written;
-    };
+    });
+    Host host{&console, {}};
     sim::VirtualTimers time; // rx keeps its own time; the loader's time-outs stay out of the way
     FirmwareLoader loader(host, time, workDir);
     auto feed = [&](std::vector<std::uint8_t> got) { loader.processInput(got.data(), got.size()); };

@@ -56,7 +56,7 @@ class Sender : public ::testing::Test {
 TEST_F(Sender, AFortyEightByteNameFillsTheNameFieldAndTheSizeIsRead) {
     const std::string name = std::string(44, 'n') + ".bin";
     choose(name, 1234);
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
     const auto& field = sender().announcedName();
     EXPECT_EQ(std::string(field.begin(), field.end()), name + zeros(2));
     EXPECT_EQ(sender().tab().sizeText, "1234");
@@ -72,7 +72,7 @@ TEST_F(Sender, AFortyNineByteNameIsRefusedAndTheOldSizeTextIsAnnounced) {
     choose("first.bin", 123);
     rec.clear();
     choose(std::string(45, 'n') + ".bin", 999);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"Превышена дллинна имени файла"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"Превышена дллинна имени файла"});
     const auto& field = sender().announcedName();
     EXPECT_EQ(std::string(field.begin(), field.end()), zeros(50));
     EXPECT_EQ(sender().tab().sizeText, "123");
@@ -83,14 +83,14 @@ TEST_F(Sender, AFortyNineByteNameIsRefusedAndTheOldSizeTextIsAnnounced) {
 TEST_F(Sender, ANameIsMeasuredInSingleByteCharacters) {
     const std::string cyrillic = "отчет_за_декабрь_по_линиям_связи_номер_четыре.da"; // 48 letters
     choose(cyrillic, 5);
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
     const auto& field = sender().announcedName();
     EXPECT_EQ(std::string(field.begin(), field.begin() + 48), toCp1251(cyrillic));
 }
 
 TEST_F(Sender, OfferWithoutAFileShowsItsMessageAndSendsNothing) {
     sender().offer();
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"Не выбран файл для передачи"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"Не выбран файл для передачи"});
     EXPECT_TRUE(rec.writes.empty());
 }
 
@@ -117,10 +117,10 @@ TEST_F(Sender, WithNoAnswerTheAnnouncementIsWrittenFourTimesThenTheSenderGivesUp
         EXPECT_EQ(rec.writes.size(), static_cast<std::size_t>(repeat + 1));
         EXPECT_EQ(rec.writes.back(), rec.writes.front());
     }
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
     time.advance(90000ms);
     EXPECT_EQ(rec.writes.size(), 4u);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{NoAnswer});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{NoAnswer});
     EXPECT_FALSE(timer("FileNameSend").active());
     EXPECT_EQ(sender().retryCount(), 0);
 }
@@ -152,7 +152,7 @@ TEST_F(Sender, RefusalStopsTheAnswerTimeoutAndShowsItsMessage) {
     sender().offer();
     time.advance(90000ms);
     deliver(Refuse);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"В приеме файла отказано удаленной стороной"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"В приеме файла отказано удаленной стороной"});
     EXPECT_FALSE(timer("FileNameSend").active());
     EXPECT_EQ(sender().retryCount(), 0);
     EXPECT_FALSE(sender().window().shown);
@@ -171,7 +171,7 @@ TEST_F(Sender, AcceptanceOfAnEmptyFileSendsNothing) {
     sender().offer();
     rec.clear();
     deliver(Accept);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"Файл пуст, размер = 0 байт"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"Файл пуст, размер = 0 байт"});
     time.advance(1000ms);
     EXPECT_TRUE(rec.writes.empty());
     EXPECT_FALSE(sender().window().shown);
@@ -208,8 +208,8 @@ TEST_F(Sender, AMissingLogDirectoryShowsTheSystemErrorAndTheTransferDoesNotStart
     sender().offer();
     rec.clear();
     deliver(Accept);
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_NE(rec.messages[0].find("Logs/FileLog.atl"), std::string::npos);
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_NE(rec.messageTexts()[0].find("Logs/FileLog.atl"), std::string::npos);
     EXPECT_FALSE(timer("FileDataSend").active());
     EXPECT_FALSE(sender().window().shown);
 }
@@ -265,10 +265,10 @@ TEST_F(Sender, ThreeRepeatsSpreadOverATransferExhaustTheBudget) {
             deliver(ack(packet));
     }
     EXPECT_EQ(rec.writes.size(), 6u);
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
     time.advance(90000ms);
     EXPECT_EQ(rec.writes.size(), 6u);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{NoAnswer});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{NoAnswer});
     EXPECT_EQ(sender().retryCount(), 0);
     // The give-up ends the transfer: the window closes and nothing ticks any more.
     EXPECT_FALSE(sender().window().shown);
@@ -311,12 +311,13 @@ TEST_F(Sender, CancelClosesTheWindowButTheArmedTimeOutStillRepeatsTheHeldPacket)
 TEST_F(Sender, AFailedPacketWriteIsReportedLoggedAndRepeatedOnTimeOut) {
     startTransfer(40000);
     const std::string before = log();
-    rec.failWrites = true;
+    rec.writeSucceeds = false;
     time.advance(10ms);
-    EXPECT_EQ(rec.messages, std::vector<std::string>{WriteFailed});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{WriteFailed});
     EXPECT_EQ(log(), before + toCp1251("Ошибка записи в порт") + "\r");
     EXPECT_EQ(rec.screen(), toCp1251("Ошибка записи в порт"));
-    rec.failWrites = false;
+    rec.writeSucceeds = true;
+    rec.writes.clear(); // the refused attempt
     time.advance(90000ms);
     ASSERT_EQ(rec.writes.size(), 1u);
     EXPECT_EQ(text(rec.writes[0]).substr(0, 23), packetHead(1, 32768));
@@ -325,7 +326,7 @@ TEST_F(Sender, AFailedPacketWriteIsReportedLoggedAndRepeatedOnTimeOut) {
 TEST_F(Sender, AFailedWriteOfTheLastPacketIsLoggedInEnglish) {
     startTransfer(100);
     const std::string before = log();
-    rec.failWrites = true;
+    rec.writeSucceeds = false;
     time.advance(10ms);
     EXPECT_EQ(log(), before + "Error write in COM port\r");
 }
@@ -333,15 +334,15 @@ TEST_F(Sender, AFailedWriteOfTheLastPacketIsLoggedInEnglish) {
 TEST_F(Sender, FailedRepeatsAreReportedAndTheTransferEndsWhenTheBudgetIsSpent) {
     startTransfer(40000);
     time.advance(10ms);
-    rec.failWrites = true;
+    rec.writeSucceeds = false;
     time.advance(90000ms);
     const std::string resendFailed = WriteFailed + " повтороного пакета";
-    EXPECT_EQ(rec.messages, std::vector<std::string>{resendFailed});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{resendFailed});
     EXPECT_TRUE(timer("TimerSendSession").active()) << "a failed repeat must not leave the sender waiting for good";
     time.advance(2 * 90000ms);
-    EXPECT_EQ(rec.messages, (std::vector<std::string>{resendFailed, resendFailed, resendFailed}));
+    EXPECT_EQ(rec.messageTexts(), (std::vector<std::string>{resendFailed, resendFailed, resendFailed}));
     time.advance(90000ms);
-    EXPECT_EQ(rec.messages.back(), NoAnswer);
+    EXPECT_EQ(rec.messageTexts().back(), NoAnswer);
     EXPECT_FALSE(sender().window().shown);
     EXPECT_FALSE(timer("TimerSendSession").active());
     EXPECT_FALSE(timer("FileDataSend").active());
@@ -364,7 +365,7 @@ TEST_F(Sender, AnEditedSizeChangesThePacketCountButNotTheAnnouncement) {
 
 TEST_F(Sender, TimeOutSettingsTakeWholeNumbersOnly) {
     EXPECT_FALSE(transfer.setAnswerTimeout("9O00"));
-    EXPECT_EQ(rec.messages, std::vector<std::string>{"'9O00' не является целым числом"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"'9O00' не является целым числом"});
     EXPECT_EQ(transfer.settings().answerTimeout, 90000ms);
     EXPECT_TRUE(transfer.setAnswerTimeout("5000"));
     EXPECT_TRUE(transfer.setFrameTimeout("7000"));
@@ -391,7 +392,7 @@ TEST_F(Sender, TheLogIsReplayedOnTheTerminalBetweenItsMarkers) {
 
 TEST_F(Sender, AMissingLogCannotBeReplayed) {
     sender().showTransferLog();
-    EXPECT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messageTexts().size(), 1u);
     EXPECT_TRUE(rec.prints.empty());
 }
 

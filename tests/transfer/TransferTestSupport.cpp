@@ -29,39 +29,11 @@ Bytes randomBytes(std::size_t size, std::uint32_t seed) {
 }
 
 Host Recorder::host() {
-    Host h;
-    h.write = [this](const std::uint8_t* data, std::size_t size) {
-        if (failWrites)
-            return false;
-        writes.emplace_back(data, data + size);
-        if (onWrite)
-            onWrite(writes.back());
-        return true;
-    };
-    h.print = [this](std::string_view printed, Rgb colour) { prints.push_back({std::string(printed), colour}); };
-    h.message = [this](const std::string& shown) { messages.push_back(shown); };
-    h.changed = [this] { ++changes; };
-    return h;
-}
-
-std::string Recorder::wire() const {
-    std::string all;
-    for (const Bytes& w : writes)
-        all.append(w.begin(), w.end());
-    return all;
-}
-
-std::string Recorder::screen() const {
-    std::string all;
-    for (const Printed& p : prints)
-        all += p.bytes;
-    return all;
+    return Host{this, [this] { ++changes; }};
 }
 
 void Recorder::clear() {
-    writes.clear();
-    prints.clear();
-    messages.clear();
+    clearConsole();
     changes = 0;
 }
 

@@ -1,7 +1,8 @@
-// Shared helpers of the transfer tests: a Host that records what a core writes, prints and
-// reports, a scratch start-up directory, and byte-string helpers.
+// Shared helpers of the transfer tests: the recording console with the Host a core gets from it,
+// a scratch start-up directory, and byte-string helpers.
 #pragma once
 
+#include "tests/support/RecordingConsole.h"
 #include "transfer/Host.h"
 
 #include <cstdint>
@@ -21,28 +22,15 @@ std::string zeros(std::size_t count);
 // Deterministic pseudo-random bytes.
 Bytes randomBytes(std::size_t size, std::uint32_t seed);
 
-struct Printed {
-    std::string bytes;
-    Rgb colour;
-};
+using Printed = test_support::RecordingConsole::Printed;
 
-class Recorder {
+// The recording console, and how often a core said its shown values changed.
+class Recorder : public test_support::RecordingConsole {
   public:
     Host host();
-
-    std::vector<Bytes> writes;
-    std::vector<Printed> prints;
-    std::vector<std::string> messages;
-    int changes = 0;
-    bool failWrites = false;
-    // Runs after each successful write is recorded (to pass it on to a peer).
-    std::function<void(const Bytes&)> onWrite;
-
-    // Everything written, in order, as one string.
-    std::string wire() const;
-    // Everything printed, colours ignored.
-    std::string screen() const;
     void clear();
+
+    int changes = 0;
 };
 
 // A fresh start-up directory with Logs/ and ReseiveFile/ in it, removed at the end.

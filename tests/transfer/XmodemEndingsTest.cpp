@@ -34,8 +34,8 @@ class Endings : public ::testing::Test {
         EXPECT_FALSE(loader.flashing());
         EXPECT_TRUE(loader.tab().pageControlEnabled) << "the tabs are released";
         EXPECT_FALSE(loader.tab().gaugesVisible);
-        ASSERT_EQ(rec.messages.size(), 1u);
-        EXPECT_EQ(rec.messages[0], reason + " (блок " + std::to_string(block) + ").\nФайл: " + path.string());
+        ASSERT_EQ(rec.messageTexts().size(), 1u);
+        EXPECT_EQ(rec.messageTexts()[0], reason + " (блок " + std::to_string(block) + ").\nФайл: " + path.string());
         const std::size_t writes = rec.writes.size();
         time.advance(600s);
         reply({NAK});
@@ -62,7 +62,7 @@ TEST_F(Endings, AnUnansweredBlockOneIsSentAgainEveryTenSecondsThenTheUploadEnds)
         EXPECT_EQ(loader.tab().repeatText, std::to_string(repeat));
     }
     EXPECT_TRUE(loader.flashing());
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
     time.advance(10s);
     expectEnded("Прошивка прервана: модем не отвечает", 1, path);
 }
@@ -93,7 +93,7 @@ TEST_F(Endings, RepeatsAreCountedPerBlock) {
         reply({ACK});
     }
     EXPECT_TRUE(loader.flashing());
-    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(rec.messageTexts().empty());
 }
 
 struct CancelCase {
@@ -112,7 +112,7 @@ TEST_P(Cancel, TwoCanBytesInARowEndTheUpload) {
         expectEnded("Прошивка прервана: модем отменил прием", 1, path);
     } else {
         EXPECT_TRUE(loader.flashing());
-        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_TRUE(rec.messageTexts().empty());
     }
 }
 
@@ -150,15 +150,15 @@ TEST(GroupEndings, ALinkLostDuringTheSecondFileEndsTheGroupAndNamesThatFile) {
     time.advance(1100ms);
     ASSERT_TRUE(loader.flashing()) << "the second file started";
     loader.processInput(Bytes{ACK}.data(), 1);
-    rec.failWrites = true; // the link is gone
+    rec.writeSucceeds = false; // the link is gone
     time.advance(600s);
     EXPECT_FALSE(loader.flashing());
     EXPECT_TRUE(loader.tab().pageControlEnabled);
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0],
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_EQ(rec.messageTexts()[0],
               "Прошивка прервана: ошибка записи в порт (блок 2).\nФайл группы 2 из 3: " + list[1].path);
     EXPECT_FALSE(group.running());
-    rec.failWrites = false;
+    rec.writeSucceeds = true;
     const std::size_t writes = rec.writes.size();
     time.advance(600s);
     EXPECT_EQ(rec.writes.size(), writes) << "the third file is not started";
@@ -179,8 +179,9 @@ TEST(GroupEndings, AModemThatFallsSilentDuringTheLastFileIsNamedToo) {
     time.advance(1100ms);
     ASSERT_TRUE(loader.flashing());
     time.advance(600s);
-    ASSERT_EQ(rec.messages.size(), 1u);
-    EXPECT_EQ(rec.messages[0], "Прошивка прервана: модем не отвечает (блок 1).\nФайл группы 2 из 2: " + list[1].path);
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
+    EXPECT_EQ(rec.messageTexts()[0],
+              "Прошивка прервана: модем не отвечает (блок 1).\nФайл группы 2 из 2: " + list[1].path);
     EXPECT_TRUE(loader.tab().pageControlEnabled);
 }
 

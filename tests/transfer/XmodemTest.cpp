@@ -208,16 +208,16 @@ TEST_F(Loader, AFailedWriteEndsTheUploadWithItsMessageAndReleasesTheTabs) {
     reply(NAK);
     const auto path = choose(file);
     loader.startFlashing();
-    rec.failWrites = true;
+    rec.writeSucceeds = false;
     reply(ACK);
-    EXPECT_EQ(rec.messages,
+    EXPECT_EQ(rec.messageTexts(),
               std::vector<std::string>{"Прошивка прервана: ошибка записи в порт (блок 2).\nФайл: " + path.string()});
     EXPECT_FALSE(loader.flashing());
     EXPECT_TRUE(loader.tab().pageControlEnabled);
-    rec.failWrites = false;
+    rec.writeSucceeds = true;
     reply(ACK);
     time.advance(60s);
-    EXPECT_EQ(rec.writes.size(), 1u) << "nothing more goes out";
+    EXPECT_EQ(rec.writes.size(), 2u) << "block 1 and the refused block 2; nothing more goes out";
 }
 
 TEST_F(Loader, EnteringTheTabEmptiesNameSizeAndRepeats) {
@@ -246,11 +246,11 @@ TEST_P(FailureTable, ShowsItsMessage) {
     FirmwareGroup group(loader, rec.host(), time);
     GetParam().action(loader, group, dir);
     time.advance(200ms);
-    ASSERT_EQ(rec.messages.size(), 1u);
+    ASSERT_EQ(rec.messageTexts().size(), 1u);
     if (GetParam().systemText)
-        EXPECT_NE(rec.messages[0].find(GetParam().message), std::string::npos) << rec.messages[0];
+        EXPECT_NE(rec.messageTexts()[0].find(GetParam().message), std::string::npos) << rec.messageTexts()[0];
     else
-        EXPECT_EQ(rec.messages[0], GetParam().message);
+        EXPECT_EQ(rec.messageTexts()[0], GetParam().message);
     EXPECT_TRUE(loader.tab().pageControlEnabled);
     EXPECT_TRUE(rec.writes.empty());
 }

@@ -1,4 +1,5 @@
 #include "AutoReceiver.h"
+#include "tests/support/Child.h"
 
 #include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
@@ -28,10 +29,10 @@ int runAutoReceiver(const QString& port, const QString& startDirectory, int limi
     terminal::VantelApplication vantel(std::move(services));
     terminal::TForm1& form = vantel.mainWindow();
 
-    form.ComboBox1->setEditText(port);
-    if (!form.portOpen())
+    test_support::child<QComboBox>(form, "ComboBox1")->setEditText(port);
+    if (!form.session().isOpen())
         return 3;
-    form.PageControl1->setCurrentIndex(1);
+    test_support::child<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);
 
     QWidget* receive = vantel.windows().Form5.get();
     auto* accept = receive->findChild<QPushButton*>(QStringLiteral("SpeedButton1"));

@@ -1,6 +1,7 @@
 // The programming tab against a modem played by the test: the XMODEM blocks it writes, the
 // counters and gauges it shows, the locked tabs, and the group list.
 #include "OneProgram.h"
+#include "tests/support/Child.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,7 +86,7 @@ TEST_F(FirmwareTab, AThreeBlockUploadLocksTheTabsUntilTheLastAckAndEndsWithOneEo
     EXPECT_EQ(edit("Edit8")->text(), "300");
 
     v->click("SpeedButton15");
-    EXPECT_FALSE(v->form().PageControl1->isEnabled());
+    EXPECT_FALSE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
     EXPECT_TRUE(widget("Gauge2")->isVisible());
     EXPECT_TRUE(widget("Gauge3")->isVisible());
     EXPECT_EQ(edit("Edit10")->text(), "3");
@@ -104,13 +105,13 @@ TEST_F(FirmwareTab, AThreeBlockUploadLocksTheTabsUntilTheLastAckAndEndsWithOneEo
     EXPECT_EQ(edit("Edit9")->text(), "2");
     EXPECT_EQ(v->control<QProgressBar>("Gauge2")->value(), 3);
     EXPECT_EQ(v->control<QProgressBar>("Gauge3")->value(), 3);
-    EXPECT_FALSE(v->form().PageControl1->isEnabled());
+    EXPECT_FALSE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
 
     answer(Ack);
     EXPECT_EQ(written(), block(3, data.substr(256)));
     answer(Ack);
     EXPECT_EQ(written(), "\x04");
-    EXPECT_TRUE(v->form().PageControl1->isEnabled());
+    EXPECT_TRUE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
     for (const char* name : {"Edit7", "Edit8", "Edit9", "Edit10", "Edit11"})
         EXPECT_EQ(edit(name)->text(), "") << name;
     EXPECT_FALSE(widget("SpeedButton15")->isVisible());
@@ -145,7 +146,7 @@ TEST_F(FirmwareTab, AGroupNeedsEntriesAndATickedOne) {
     addToGroup(v->path("a.bin"));
     v->click("SpeedButton16");
     EXPECT_EQ(v->messages(), (QStringList{u("Список пуст"), u("Нет выбраныых файлов")}));
-    EXPECT_FALSE(v->form().TimerProgrammingSeveralFiles->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(v->form(), "TimerProgrammingSeveralFiles")->isActive());
 }
 
 TEST_F(FirmwareTab, TheTickedFilesOfTheGroupGoOutInListOrderAfterAPause) {
@@ -165,16 +166,16 @@ TEST_F(FirmwareTab, TheTickedFilesOfTheGroupGoOutInListOrderAfterAPause) {
     EXPECT_EQ(edit("Edit7")->text(), first);
     answer(Ack);
     EXPECT_EQ(written(), "\x04");
-    ASSERT_TRUE(v->form().TimerRunNext->isActive());
-    v->form().TimerRunNext->start(1); // the one-second pause, cut short
+    ASSERT_TRUE(test_support::child<QTimer>(v->form(), "TimerRunNext")->isActive());
+    test_support::child<QTimer>(v->form(), "TimerRunNext")->start(1); // the one-second pause, cut short
     out.clear();
     ASSERT_TRUE(waitFor([&] { return !(out += written()).empty(); }));
     EXPECT_EQ(out, block(1, std::string(128, '2')));
     EXPECT_EQ(edit("Edit7")->text(), second);
-    EXPECT_FALSE(v->form().TimerProgrammingSeveralFiles->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(v->form(), "TimerProgrammingSeveralFiles")->isActive());
     answer(Ack);
     EXPECT_EQ(written(), "\x04");
-    EXPECT_TRUE(v->form().PageControl1->isEnabled());
+    EXPECT_TRUE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
 }
 
 // A modem that stops answering, with the loader's waits cut short.
@@ -186,8 +187,9 @@ TEST_F(FirmwareTab, AModemThatNeverAnswersBlockOneIsReportedAndTheTabsAreRelease
     v->answers.push_back(path);
     v->click("SpeedButton14");
     v->click("SpeedButton15");
-    EXPECT_FALSE(v->form().PageControl1->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return v->form().PageControl1->isEnabled(); }, 5000)) << "the tabs stay locked";
+    EXPECT_FALSE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled(); }, 5000))
+        << "the tabs stay locked";
     EXPECT_EQ(v->messages(), QStringList{u("Прошивка прервана: модем не отвечает (блок 1).\nФайл: ") + path});
     std::string expected;
     for (int i = 0; i < 3; ++i)
@@ -206,7 +208,7 @@ TEST_F(FirmwareTab, TwoCanBytesEndTheUploadAndReleaseTheTabs) {
     v->click("SpeedButton15");
     answer(Ack);
     answer("\x18\x18");
-    EXPECT_TRUE(v->form().PageControl1->isEnabled());
+    EXPECT_TRUE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
     EXPECT_EQ(v->messages(), QStringList{u("Прошивка прервана: модем отменил прием (блок 2).\nФайл: ") + path});
 }
 
@@ -223,14 +225,14 @@ TEST_F(FirmwareTab, AGroupWhoseModemFallsSilentNamesTheFileAndStops) {
     ASSERT_TRUE(waitFor([&] { return !written().empty(); }));
     answer(Ack); // the first file is done
     v->part().loader().setLimits({std::chrono::milliseconds(400), 1});
-    v->form().TimerRunNext->start(1);
+    test_support::child<QTimer>(v->form(), "TimerRunNext")->start(1);
     ASSERT_TRUE(waitFor([&] { return edit("Edit7")->text() == second; }));
     answer(Ack); // block 1 of the second file, then the link is lost
     ASSERT_TRUE(waitFor([&] { return !v->messages().isEmpty(); }, 5000));
     EXPECT_EQ(v->messages(),
               QStringList{u("Прошивка прервана: модем не отвечает (блок 2).\nФайл группы 2 из 3: ") + second});
-    EXPECT_TRUE(v->form().PageControl1->isEnabled());
-    EXPECT_FALSE(v->form().TimerProgrammingSeveralFiles->isActive());
+    EXPECT_TRUE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
+    EXPECT_FALSE(test_support::child<QTimer>(v->form(), "TimerProgrammingSeveralFiles")->isActive());
     written();
     settle(300);
     EXPECT_EQ(written(), "") << "the third file is not started";

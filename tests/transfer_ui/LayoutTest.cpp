@@ -1,6 +1,7 @@
 // The two tabs and the two windows as a user sees them: every control inside its parent, no
 // two overlapping, every caption with room. VZ_SCREENSHOTS=folder saves pictures of them.
 #include "OneProgram.h"
+#include "tests/support/Child.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -54,7 +55,7 @@ class Layout : public OneProgram {};
 
 TEST_F(Layout, TheFileTransferTabIsTidy) {
     v->selectTab(1);
-    QWidget* sheet = v->form().TabSheet2;
+    QWidget* sheet = test_support::child<QWidget>(v->form(), "TabSheet2");
     ASSERT_TRUE(waitFor([&] { return sheet->isVisible(); }));
     expectTidy(sheet);
     saveScreenshot(&v->form(), "Form1-TabSheet2");
@@ -62,7 +63,7 @@ TEST_F(Layout, TheFileTransferTabIsTidy) {
 
 TEST_F(Layout, TheProgrammingTabIsTidyWithEverythingShown) {
     v->selectTab(2);
-    QWidget* sheet = v->form().TabSheet3;
+    QWidget* sheet = test_support::child<QWidget>(v->form(), "TabSheet3");
     for (const char* name : {"SpeedButton15", "SpeedButton16", "Gauge2", "Gauge3"})
         v->control<QWidget>(name)->show();
     ASSERT_TRUE(waitFor([&] { return sheet->isVisible(); }));

@@ -1,6 +1,7 @@
 // Firmware loading from the programming tab into the project's modem simulator, a separate
 // process on a pseudo-terminal: AT+WDWL, the modem's NAK, "Прошить", and the stored image.
 #include "Vantel.h"
+#include "tests/support/Child.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,8 @@ TEST_F(ModemSim, AFirmwareFileIsStoredByTheModemWithItsLastBlockFilled) {
     v.answers.push_back(path);
     v.click("SpeedButton14");
     v.click("SpeedButton15");
-    EXPECT_FALSE(v.form().PageControl1->isEnabled());
-    ASSERT_TRUE(waitFor([&] { return v.form().PageControl1->isEnabled(); }, 60000));
+    EXPECT_FALSE(test_support::child<QTabWidget>(v.form(), "PageControl1")->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return test_support::child<QTabWidget>(v.form(), "PageControl1")->isEnabled(); }, 60000));
     EXPECT_TRUE(v.screenText().contains(u("ПРОШИВКА МОДЕМА ЗАВЕРШЕНА"))) << v.screenText().toStdString();
 
     const std::string expected = data + std::string(128 - data.size() % 128, '\x1A');

@@ -1,6 +1,7 @@
 // The file-transfer tab against a far end played by the test: the time-out boxes, the offer,
 // its repeats on the real timers and the messages of the tab.
 #include "OneProgram.h"
+#include "tests/support/Child.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +36,7 @@ TEST_F(SenderTab, ATimeoutTypedIntoItsBoxAppliesOnEnterWithoutAConversionErrorOn
     v->form().show();
     v->form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v->form()));
-    QComboBox* box = v->form().ComboBox7;
+    QComboBox* box = test_support::child<QComboBox>(v->form(), "ComboBox7");
     QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), box);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -57,10 +58,10 @@ std::string announcement(const std::string& name, const std::string& size) {
 }
 
 TEST_F(SenderTab, TheTimeoutBoxesStartWithTheSettingsAndOfferTenValuesOnceThePortIsOpen) {
-    EXPECT_EQ(v->form().ComboBox7->currentText(), "90000");
-    EXPECT_EQ(v->form().ComboBox8->currentText(), "60000");
-    EXPECT_EQ(v->form().ComboBox7->count(), 10);
-    v->form().ComboBox7->setCurrentIndex(0);
+    EXPECT_EQ(test_support::child<QComboBox>(v->form(), "ComboBox7")->currentText(), "90000");
+    EXPECT_EQ(test_support::child<QComboBox>(v->form(), "ComboBox8")->currentText(), "60000");
+    EXPECT_EQ(test_support::child<QComboBox>(v->form(), "ComboBox7")->count(), 10);
+    test_support::child<QComboBox>(v->form(), "ComboBox7")->setCurrentIndex(0);
     EXPECT_EQ(settings().answerTimeout.count(), 1000);
 }
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeoutBoxes,
                                            TimeoutCase{"ComboBox8", "", 90000, 60000, "'' не является целым числом"}));
 
 TEST_F(SenderTab, AnUnansweredOfferIsWrittenFourTimesThenTheSenderGivesUp) {
-    v->form().ComboBox7->setEditText("50");
+    test_support::child<QComboBox>(v->form(), "ComboBox7")->setEditText("50");
     choose("offer.bin", 1234);
     EXPECT_EQ(v->dialogs.back().name, "OpenDialog3");
     EXPECT_EQ(v->dialogs.back().filter, u("Файлы любых типов|*.*"));
@@ -103,7 +104,7 @@ TEST_F(SenderTab, AnUnansweredOfferIsWrittenFourTimesThenTheSenderGivesUp) {
     EXPECT_EQ(v->messages(), QStringList{u("Нет соединения или нет ответа удаленной стороны")});
     const std::string one = announcement("offer.bin", "1234");
     EXPECT_EQ(written(), one + one + one + one);
-    EXPECT_FALSE(v->form().FileNameSend->isActive());
+    EXPECT_FALSE(test_support::child<QTimer>(v->form(), "FileNameSend")->isActive());
 }
 
 TEST_F(SenderTab, OfferingWithoutAFileSendsNothing) {

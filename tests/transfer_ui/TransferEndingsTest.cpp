@@ -2,9 +2,11 @@
 // still carries the file, and whatever ends a transfer says so and closes its window.
 #include "OneProgram.h"
 #include "TwoVantels.h"
+#include "tests/support/Child.h"
 
 #include "serial/VirtualCable.h"
 #include "transfer/FileTransfer.h"
+#include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <QComboBox>
@@ -66,22 +68,11 @@ class ThreadReceiver {
     ThreadReceiver(const ThreadReceiver&) = delete;
     ThreadReceiver& operator=(const ThreadReceiver&) = delete;
     bool done() const { return done_; }
-    std::vector<std::string> messages() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return messages_;
-    }
+    std::vector<std::string> messages() { return console_.messages(); }
 
   private:
     void run() {
-        transfer::Host host;
-        host.write = [this](const std::uint8_t* data, std::size_t size) {
-            std::size_t written = 0;
-            return static_cast<bool>(port_->write(data, size, written, 2000));
-        };
-        host.message = [this](const std::string& text) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            messages_.push_back(text);
-        };
+        transfer::Host host{&console_, {}};
         transfer::sim::VirtualTimers time; // never advanced: no time-out is wanted here
         transfer::FileTransfer core(host, time, time, dir_);
         std::vector<std::uint8_t> buffer(65536);
@@ -108,8 +99,10 @@ class ThreadReceiver {
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> done_{false};
-    std::mutex mutex_;
-    std::vector<std::string> messages_;
+    transfer::sim::LinkConsole console_{[this](const std::uint8_t* data, std::size_t size) {
+        std::size_t written = 0;
+        return static_cast<bool>(port_->write(data, size, written, 2000));
+    }};
 };
 
 // A call at 9600 bit/s behind a port at 115200: a packet needs twelve times longer than the
@@ -120,7 +113,7 @@ TEST(SlowCall, AFileOfTagsCrossesACallSlowerThanThePortIdentical) {
     ports.add("vantel", cable, 0);
     Vantel v(ports, 1000); // under the old rule a write of 2428 bytes gave up after 1.4 s
     ASSERT_TRUE(v.openPort("vantel"));
-    v.form().ComboBox2->setEditText("115200");
+    test_support::child<QComboBox>(v.form(), "ComboBox2")->setEditText("115200");
     ASSERT_EQ(cable->settings(0).baudRate, 115200u);
     v.selectTab(1);
     v.clearMessages();
@@ -145,8 +138,9 @@ TEST(SlowCall, AFileOfTagsCrossesACallSlowerThanThePortIdentical) {
 }
 
 TEST_F(Pair, AReceiverWhoseSenderStopsSaysSoWithinItsOwnTimeOutAndKeepsThePartApart) {
-    b->form().ComboBox7->setEditText("300"); // the receiver gives up after 4 × 300 + 300 ms
-    b->form().ComboBox8->setEditText("300");
+    test_support::child<QComboBox>(b->form(), "ComboBox7")
+        ->setEditText("300"); // the receiver gives up after 4 × 300 + 300 ms
+    test_support::child<QComboBox>(b->form(), "ComboBox8")->setEditText("300");
     cable->setPacing(4000000);
     const std::string data = randomBytes(10 * PacketSize, 3);
     offer("long.bin", data);
@@ -195,7 +189,7 @@ class FarEnd : public OneProgram {
 };
 
 TEST_F(FarEnd, ASenderThatGetsNoAnswerGivesUpWithItsMessageAndClosesItsWindow) {
-    v->form().ComboBox7->setEditText("80");
+    test_support::child<QComboBox>(v->form(), "ComboBox7")->setEditText("80");
     sendAccepted(1000);
     ASSERT_TRUE(waitFor([&] { return v->form6().isVisible(); }));
     ASSERT_TRUE(waitFor([&] { return !v->messages().isEmpty(); }, 5000));
@@ -208,7 +202,7 @@ TEST_F(FarEnd, ASenderThatGetsNoAnswerGivesUpWithItsMessageAndClosesItsWindow) {
 // The far end takes no byte (a dead link, CTS held off): each write gives up after its time-out
 // without progress, and the transfer ends once its repeats are spent.
 TEST_F(FarEnd, WritesThatStallEndTheTransferWithAMessageAndAClosedWindow) {
-    v->form().ComboBox7->setEditText("50");
+    test_support::child<QComboBox>(v->form(), "ComboBox7")->setEditText("50");
     cable->setWriteLimit(100);
     sendAccepted(1000);
     ASSERT_TRUE(waitFor([&] { return v->messages().contains(u(NoAnswer)); }, 15000))

@@ -1,6 +1,7 @@
 // Two complete Vantels in one process, joined by one virtual cable, both on the file-transfer
 // tab: the whole exchange driven through the windows' controls on the real timers.
 #include "TwoVantels.h"
+#include "tests/support/Child.h"
 
 #include "platform/Cp1251.h"
 #include "serial/VirtualCable.h"
@@ -137,7 +138,8 @@ TEST_F(TwoPrograms, CancellingMidTransferStopsTheSenderAndTheReceiverKeepsWhatAr
 
 TEST_F(TwoPrograms, ClosingTheSenderMidTransferReleasesItsPortQuietly) {
     cable->setPacing(4000000);
-    a->form().ComboBox7->setEditText("300"); // a short packet time-out would show at once
+    test_support::child<QComboBox>(a->form(), "ComboBox7")
+        ->setEditText("300"); // a short packet time-out would show at once
     offer("closing.bin", randomBytes(10 * PacketSize, 11));
     b->form5().SpeedButton1->click();
     ASSERT_TRUE(waitFor([&] { return a->form6().Edit3->text() == "1"; }));

@@ -1,4 +1,5 @@
 #include "Vantel.h"
+#include "tests/support/Child.h"
 
 #include "platform/Cp1251.h"
 
@@ -61,12 +62,12 @@ Vantel::~Vantel() {
 }
 
 bool Vantel::openPort(const QString& name) {
-    form().ComboBox1->setEditText(name);
-    return form().portOpen();
+    test_support::child<QComboBox>(form(), "ComboBox1")->setEditText(name);
+    return form().session().isOpen();
 }
 
 void Vantel::selectTab(int index) {
-    form().PageControl1->setCurrentIndex(index);
+    test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(index);
 }
 
 void Vantel::click(const char* name) {

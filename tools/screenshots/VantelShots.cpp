@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
+#include "tests/support/Child.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,8 +41,8 @@ int main(int argc, char** argv) {
     terminal::VantelApplication vantel(std::move(services));
     auto& form = vantel.mainWindow();
     form.show();
-    form.ComboBox1->setEditText("/dev/ttyUSB0");
-    form.ComboBox2->setEditText("115200");
+    test_support::child<QComboBox>(form, "ComboBox1")->setEditText("/dev/ttyUSB0");
+    test_support::child<QComboBox>(form, "ComboBox2")->setEditText("115200");
     cable->setModemLines(0, {true, true, false, true});
     form.Timer1Timer();
     const std::string answers =
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     settle(300);
     form.grab().save(out + "/vantel-terminal.png");
     for (int tab = 1; tab < 4; ++tab) {
-        form.PageControl1->setCurrentIndex(tab);
+        test_support::child<QTabWidget>(form, "PageControl1")->setCurrentIndex(tab);
         settle();
         form.grab().save(out + QStringLiteral("/vantel-tab%1.png").arg(tab + 1));
     }

@@ -36,14 +36,16 @@ class QtTimer final : public transfer::Timer {
 
 std::unique_ptr<transfer::Timer> QtTimerFactory::create(std::string_view name, std::function<void()> onTimeout) {
     const QString objectName = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    QTimer* timer = owner_.findChild<QTimer*>(objectName, Qt::FindDirectChildrenOnly);
-    if (timer == nullptr) {
-        timer = new QTimer(&owner_);
-        timer->setObjectName(objectName);
-    }
-    timer->stop();
+    auto* timer = new QTimer(&owner_);
+    timer->setObjectName(objectName);
     timers_.emplace_back(timer);
     return std::make_unique<QtTimer>(timer, std::move(onTimeout));
+}
+
+QtTimerFactory::~QtTimerFactory() {
+    // A timer handed to a window of its own goes with that window if it went first.
+    for (const QPointer<QTimer>& timer : timers_)
+        delete timer.data();
 }
 
 QTimer* QtTimerFactory::find(const QString& name) const {

@@ -1,6 +1,6 @@
-// The cores' timers as QTimers of the windows. A timer the main window already has under the
-// requested name (FileNameSend, FileDataSend, ...) is adopted, so the window's timer table stays
-// the one place that lists them; a timer it lacks is created under that name.
+// The cores' timers as QTimers of a window, each under the name the core gives it
+// (FileNameSend, FileDataSend, ...), so tests find them there. The core sets every interval
+// when it starts a timer; the factory deletes its timers when it goes.
 #pragma once
 
 #include "transfer/Timer.h"
@@ -15,12 +15,14 @@ namespace transfer_ui {
 
 class QtTimerFactory final : public transfer::TimerFactory {
   public:
-    // New timers become children of `owner`; existing children of it are adopted by name.
     explicit QtTimerFactory(QObject& owner) : owner_(owner) {}
+    ~QtTimerFactory() override;
+    QtTimerFactory(const QtTimerFactory&) = delete;
+    QtTimerFactory& operator=(const QtTimerFactory&) = delete;
 
     std::unique_ptr<transfer::Timer> create(std::string_view name, std::function<void()> onTimeout) override;
 
-    // The QTimer of `name` (adopted or created), or null.
+    // The QTimer of `name`, or null.
     QTimer* find(const QString& name) const;
     // Stops every timer handed out, so nothing fires while the program closes.
     void stopAll();

@@ -3,11 +3,9 @@
 #include "transfer/ui/TransferPart.h"
 
 #include "terminal/ConfirmedListInput.h"
-#include "terminal/OKVHyperTerminal.h"
 #include "terminal/VantelWindows.h"
 #include "transfer/ui/AnswererTap.h"
 #include "transfer/ui/Controls.h"
-#include "transfer/ui/MainWindowHost.h"
 #include "transfer/ui/QweryFile.h"
 #include "transfer/ui/SendFile.h"
 
@@ -19,30 +17,30 @@
 namespace transfer_ui {
 namespace {
 
-std::filesystem::path baseDirectory(const terminal::TForm1& form) {
-    return std::filesystem::path(utf8(form.startDirectory().path()));
+std::filesystem::path baseDirectory(const terminal::PartContext& context) {
+    return std::filesystem::path(utf8(context.startDirectory.path()));
 }
 
 } // namespace
 
-TransferPart::TransferPart(terminal::TForm1& form)
-    : form_(form), timers_(form), fileTab_(form.TabSheet2, form.ComboBox7, form.ComboBox8),
-      programmingTab_(form.TabSheet3),
-      files_(mainWindowHost(form, [this] { refreshTransfer(); }), timers_, clock_, baseDirectory(form)),
-      loader_(mainWindowHost(form, [this] { refreshProgramming(); }), timers_, baseDirectory(form)),
-      group_(loader_, mainWindowHost(form, [this] { refreshProgramming(); }), timers_) {
-    hookMainWindow();
+TransferPart::TransferPart(const terminal::PartContext& context, const terminal::TransferPlaces& places)
+    : context_(context), places_(places), timers_(context.window),
+      fileTab_(places.fileTab, places.answerTimeout, places.frameTimeout), programmingTab_(places.programmingTab),
+      files_(transfer::Host{&context.console, [this] { refreshTransfer(); }}, timers_, clock_, baseDirectory(context)),
+      loader_(transfer::Host{&context.console, [this] { refreshProgramming(); }}, timers_, baseDirectory(context)),
+      group_(loader_, transfer::Host{&context.console, [this] { refreshProgramming(); }}, timers_) {
+    subscribe();
     connectFileTab();
     connectProgrammingTab();
 }
 
 TransferPart::~TransferPart() {
     // The main window outlives the part: nothing of it may call in here any more.
-    form_.removeEventFilter(&guard_);
+    context_.window.removeEventFilter(&guard_);
 }
 
-void TransferPart::hookMainWindow() {
-    terminal::Session& session = form_.session();
+void TransferPart::subscribe() {
+    terminal::Session& session = context_.session;
     subscriptions_.push_back(session.subscribe(
         terminal::ReceiveMode::FileTransfer,
         [this](const std::uint8_t* bytes, std::size_t count) { files_.processInput(bytes, count); },
@@ -53,11 +51,11 @@ void TransferPart::hookMainWindow() {
         [this] { loader_.enterTab(); }));
     subscriptions_.push_back(session.attachTap(std::make_shared<AnswererTap>(loader_.answerer())));
     guard_.onClose = [this] { closing(); };
-    form_.installEventFilter(&guard_);
+    context_.window.installEventFilter(&guard_);
 }
 
 std::unique_ptr<QWidget> TransferPart::createForm5() {
-    auto window = std::make_unique<TForm5>(form_.font());
+    auto window = std::make_unique<TForm5>(context_.window.font());
     form5_ = window.get();
     // The elapsed-time timer belongs to its window.
     if (QTimer* timer = timers_.find(QStringLiteral("TimerReseiveFile")))
@@ -73,7 +71,7 @@ std::unique_ptr<QWidget> TransferPart::createForm5() {
 }
 
 std::unique_ptr<QWidget> TransferPart::createForm6() {
-    auto window = std::make_unique<TForm6>(form_.font());
+    auto window = std::make_unique<TForm6>(context_.window.font());
     form6_ = window.get();
     if (QTimer* timer = timers_.find(QStringLiteral("TimerTimeSendFile")))
         timer->setParent(window.get());
@@ -131,7 +129,7 @@ void TransferPart::refreshTransfer() {
 void TransferPart::refreshProgramming() {
     programmingTab_.showState(loader_.tab());
     // No tab and no control on any tab while an upload runs; the menu stays usable.
-    form_.PageControl1->setEnabled(loader_.tab().pageControlEnabled);
+    places_.pages->setEnabled(loader_.tab().pageControlEnabled);
 }
 
 void TransferPart::closing() {

@@ -3,7 +3,7 @@
 // plain cores FileTransfer, FirmwareLoader and FirmwareGroup. All on the main thread.
 #pragma once
 
-#include "terminal/Session.h"
+#include "terminal/PartContext.h"
 #include "transfer/FileTransfer.h"
 #include "transfer/FirmwareGroup.h"
 #include "transfer/FirmwareLoader.h"
@@ -19,9 +19,8 @@
 #include <memory>
 
 namespace terminal {
-class TForm1;
 struct VantelWindows;
-} // namespace terminal
+}
 
 namespace transfer_ui {
 
@@ -30,9 +29,9 @@ class TForm6;
 
 class TransferPart {
   public:
-    // Builds the controls of both tabs and hooks the main window's receive modes and tab
+    // Builds the controls of both tabs and subscribes to the session's receive modes and tab
     // changes; runs before the main window's start-up.
-    explicit TransferPart(terminal::TForm1& form);
+    TransferPart(const terminal::PartContext& context, const terminal::TransferPlaces& places);
     ~TransferPart();
     TransferPart(const TransferPart&) = delete;
     TransferPart& operator=(const TransferPart&) = delete;
@@ -68,7 +67,7 @@ class TransferPart {
     ProgrammingTab& programmingTab() { return programmingTab_; }
 
   private:
-    void hookMainWindow();
+    void subscribe();
     void connectFileTab();
     void confirmTypedValue(QComboBox* box, std::function<void(const QString&)> apply);
     void connectProgrammingTab();
@@ -77,7 +76,8 @@ class TransferPart {
     void closing();
     std::optional<std::filesystem::path> choose(const char* dialog, const QString& filter);
 
-    terminal::TForm1& form_;
+    terminal::PartContext context_;
+    terminal::TransferPlaces places_;
     QtTimerFactory timers_;
     transfer::SteadyClock clock_;
     FileTransferTab fileTab_;

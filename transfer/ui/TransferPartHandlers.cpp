@@ -1,7 +1,6 @@
 // TransferPart: the handlers of the buttons and boxes of both tabs and both windows.
 #include "transfer/ui/TransferPart.h"
 
-#include "terminal/OKVHyperTerminal.h"
 #include "transfer/ui/Controls.h"
 
 namespace transfer_ui {
@@ -9,7 +8,7 @@ namespace transfer_ui {
 std::optional<std::filesystem::path> TransferPart::choose(const char* dialog, const QString& filter) {
     if (!chooseFile)
         return std::nullopt;
-    const std::optional<QString> path = chooseFile(&form_, {QString::fromLatin1(dialog), filter});
+    const std::optional<QString> path = chooseFile(&context_.window, {QString::fromLatin1(dialog), filter});
     if (!path)
         return std::nullopt;
     return std::filesystem::path(utf8(*path));
@@ -69,7 +68,7 @@ void TransferPart::AddGroupFile() {
 void TransferPart::RemoveTickedFiles() {
     transfer::GroupList list = programmingTab_.groupList();
     if (const auto message = transfer::removeTickedFiles(list)) {
-        form_.showMessage(QString::fromUtf8(message->data(), static_cast<qsizetype>(message->size())));
+        context_.console.showMessage({terminal::MessageKind::Information, {}, std::string(*message)});
         return;
     }
     programmingTab_.setGroupList(list);
