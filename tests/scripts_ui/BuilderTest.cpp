@@ -1,4 +1,4 @@
-#include "ScriptsFixture.h"
+#include "tests/support/WholeVantel.h"
 
 #include "scripts/ui/OKVCreateATcommandScriptForm.h"
 
@@ -9,6 +9,8 @@
 #include <QTest>
 
 namespace scripts_ui_test {
+
+using namespace test_support;
 namespace {
 
 using scripts_ui::TForm7;
@@ -22,10 +24,10 @@ std::string lines(std::initializer_list<const char*> items) {
     return out;
 }
 
-class Builder : public ScriptsFixture {
+class Builder : public VantelTest {
   public:
     void SetUp() override {
-        ScriptsFixture::SetUp();
+        VantelTest::SetUp();
         write("Config/ATScript/ScriptMode.amd",
               lines({"Настрйки COM порта модема", "Режим работы модема с динамическими-глобальными адресами",
                      "Режим работы модема со статичскими-локальными адрсами", "Режим работы модема через SMS сообщения",

@@ -1,14 +1,18 @@
-#include "ScriptsFixture.h"
+#include "tests/support/WholeVantel.h"
 
+#include "platform/Cp1251.h"
 #include "scripts/ui/CommandListGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace scripts_ui_test {
+
+using namespace test_support;
 namespace {
 
 using scripts_ui::CommandListGroup;
@@ -29,7 +33,7 @@ struct StartupCase {
     friend void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.title; }
 };
 
-class StartupList : public ScriptsFixture, public ::testing::WithParamInterface<StartupCase> {
+class StartupList : public VantelTest, public ::testing::WithParamInterface<StartupCase> {
   protected:
     void prepare() override {
         const StartupCase& c = GetParam();
@@ -37,6 +41,8 @@ class StartupList : public ScriptsFixture, public ::testing::WithParamInterface<
             write("lists/my.atl", "AT\r\nAT+CFUN=1\r\n\r\n" + cp("at+cmgs=\"тест\"") + "\r\n");
         if (c.setting)
             write(SettingFile, expand(*c.setting));
+        else
+            QDir(path("Config/ATComm")).removeRecursively();
     }
     std::string expand(std::string text) const {
         const std::string list = path("lists/my.atl").toStdString();
@@ -48,7 +54,7 @@ class StartupList : public ScriptsFixture, public ::testing::WithParamInterface<
 
 TEST_P(StartupList, LoadsTheRememberedListOrSaysWhy) {
     const StartupCase& c = GetParam();
-    auto& list = part().commandList();
+    auto& list = scripts().commandList();
     EXPECT_EQ(list.ComboBox6->count(), c.entries);
     EXPECT_EQ(list.ComboBox6->currentText(), u(ListPrompt)) << "the shown text stays the prompt";
     EXPECT_EQ(list.CheckBox3->isChecked(), c.ticked);
@@ -80,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::nullopt}),
     [](const auto& p) { return std::string(p.param.title); });
 
-class StartupListEntries : public ScriptsFixture {
+class StartupListEntries : public VantelTest {
   protected:
     void prepare() override {
         write("my.atl", "AT\r\n\r\n" + cp("at+cmgs=\"тест\"") + "\r\n");
@@ -89,22 +95,22 @@ class StartupListEntries : public ScriptsFixture {
 };
 
 TEST_F(StartupListEntries, KeepBlankLinesAndRussianTexts) {
-    QComboBox* box = part().commandList().ComboBox6;
+    QComboBox* box = scripts().commandList().ComboBox6;
     ASSERT_EQ(box->count(), 3);
     EXPECT_EQ(box->itemText(0), "AT");
     EXPECT_EQ(box->itemText(1), "");
     EXPECT_EQ(box->itemText(2), u("at+cmgs=\"тест\""));
 }
 
-class CommandList : public ScriptsFixture {
+class CommandList : public VantelTest {
   protected:
     void SetUp() override {
-        ScriptsFixture::SetUp();
+        VantelTest::SetUp();
         QDir(dir.path()).mkpath("Config/ATComm");
         write("my.atl", "AT\r\n\r\n" + cp("at+cmgs=\"тест\"") + "\r\n");
         boxes.clear();
     }
-    CommandListGroup& list() { return part().commandList(); }
+    CommandListGroup& list() { return scripts().commandList(); }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 };
 
@@ -173,7 +179,8 @@ TEST_F(CommandList, LoadReplacesTheEntriesAndKeepsTheShownText) {
 }
 
 TEST_F(CommandList, SendTakesTheShownTextEchoesItInBlueAndAddsCr) {
-    openPort();
+    ASSERT_TRUE(openPort());
+    clearMessages();
     click(list().SpeedButton4);
     EXPECT_EQ(sentNow(), cp(ListPrompt) + "\r") << "nothing chosen yet: the prompt goes out";
     EXPECT_EQ(screenLine(0), cp(ListPrompt));
@@ -197,7 +204,8 @@ TEST_F(CommandList, SendWithoutAPortEchoesAndReportsTheFailedWrite) {
 }
 
 TEST_F(CommandList, TypingInTheListKeepsTheKeysThereUntilEnterHandsTheKeyboardBack) {
-    openPort();
+    ASSERT_TRUE(openPort());
+    clearMessages();
     form().show();
     form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));

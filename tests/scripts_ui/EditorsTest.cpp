@@ -1,4 +1,4 @@
-#include "ScriptsFixture.h"
+#include "tests/support/WholeVantel.h"
 
 #include "scripts/ui/EditorForm.h"
 
@@ -9,6 +9,8 @@
 #include <QTest>
 
 namespace scripts_ui_test {
+
+using namespace test_support;
 namespace {
 
 using scripts_ui::EditorForm;
@@ -46,7 +48,7 @@ const EditorCase ScriptEditor{"ScriptEditor",
                               "ats",
                               "Имя файла"};
 
-class Editors : public ScriptsFixture, public ::testing::WithParamInterface<EditorCase> {
+class Editors : public VantelTest, public ::testing::WithParamInterface<EditorCase> {
   protected:
     EditorForm& editor() {
         QWidget* window =

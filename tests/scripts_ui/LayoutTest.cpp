@@ -1,5 +1,5 @@
-#include "ScriptsFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include "scripts/ui/EditorForm.h"
 #include "scripts/ui/OKVCreateATcommandScriptForm.h"
@@ -19,6 +19,8 @@
 #include <iterator>
 
 namespace scripts_ui_test {
+
+using namespace test_support;
 namespace {
 
 // The room a caption needs in its control.
@@ -66,7 +68,7 @@ void saveScreenshot(QWidget* window, const char* name) {
         window->grab().save(folder + "/" + name + ".png");
 }
 
-class Layout : public ScriptsFixture {};
+class Layout : public VantelTest {};
 
 TEST_F(Layout, TheFirstTabIsTidyWithinItsArea) {
     form().show();
@@ -113,7 +115,7 @@ void expectFits(const QWidget* window, const std::string& when) {
 }
 
 // The builder's files as installed (kept in UTF-8 in the source tree).
-class InstalledBuilderData : public ScriptsFixture {
+class InstalledBuilderData : public VantelTest {
   public:
     void prepare() override {
         for (const char* name :

@@ -1,5 +1,5 @@
-#include "ScriptsFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include "scripts/ui/QwickCommnds.h"
 
@@ -9,6 +9,8 @@
 #include <QTest>
 
 namespace scripts_ui_test {
+
+using namespace test_support;
 namespace {
 
 using scripts_ui::TForm8;
@@ -33,7 +35,7 @@ const PanelButton PanelButtons[] = {
     {"SpeedButton18", "at@okvstop    ", "Пользовательское ПО: Command mode", "at@okvstop    \r"},
 };
 
-class QuickPanel : public ScriptsFixture {
+class QuickPanel : public VantelTest {
   protected:
     TForm8& panel() { return *static_cast<TForm8*>(app->windows().Form8.get()); }
     QPushButton* button(const char* name) { return child<QPushButton>(&panel(), name); }
@@ -51,7 +53,8 @@ TEST_F(QuickPanel, HasItsTitleSizeAndTwentyTwoRowsTopToBottom) {
 }
 
 TEST_F(QuickPanel, ButtonsSendTheirExactBytesAndEchoThemInBlue) {
-    openPort();
+    ASSERT_TRUE(openPort());
+    clearMessages();
     for (const PanelButton& b : PanelButtons) {
         SCOPED_TRACE(b.name);
         ASSERT_EQ(button(b.name)->text(), u(b.caption));
@@ -116,10 +119,11 @@ const AppButton AppButtons[] = {
     {"SpeedButton_Stop", "AT@OKVSTOP"},
 };
 
-class ModemAppButtons : public ScriptsFixture, public ::testing::WithParamInterface<AppButton> {};
+class ModemAppButtons : public VantelTest, public ::testing::WithParamInterface<AppButton> {};
 
 TEST_P(ModemAppButtons, DoNothingWithoutCtsAndSendTheirCommandWithIt) {
-    openPort();
+    ASSERT_TRUE(openPort());
+    clearMessages();
     QPushButton* b = child<QPushButton>(&form(), GetParam().name);
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(sentNow(), "");
@@ -139,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(All, ModemAppButtons, ::testing::ValuesIn(AppButtons),
                          [](const auto& p) { return std::string(p.param.name).substr(12); });
 
 TEST_F(QuickPanel, StartWithCtsButAFailingWriteReportsIt) {
-    openPort();
+    ASSERT_TRUE(openPort());
+    clearMessages();
     cable->setModemLines(0, {true, false, false, false});
     form().Timer1Timer();
     cable->setFailure(0, serial::Operation::Write, EIO);

@@ -1,5 +1,5 @@
-#include "ScriptsFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include "scripts/ui/ScriptsGroup.h"
 
@@ -12,6 +12,8 @@
 #include <QTimer>
 
 namespace scripts_ui_test {
+
+using namespace test_support;
 namespace {
 
 using terminal::ReceiveMode;
@@ -20,13 +22,14 @@ using terminal::ReceiveMode;
 const std::string Header = "SCRIPT:";
 const std::string Step = "***********\rCOMMAND:   ";
 
-class ScriptRun : public ScriptsFixture {
+class ScriptRun : public VantelTest {
   protected:
     void SetUp() override {
-        ScriptsFixture::SetUp();
+        VantelTest::SetUp();
         QDir(dir.path()).mkpath("Logs");
         write("test.ats", "AT+CFUN=1\r\n\r\nat&w\r\n");
-        openPort();
+        ASSERT_TRUE(openPort());
+        clearMessages();
     }
     QPushButton* runButton(int slot) {
         return child<QPushButton>(&form(), QStringLiteral("SpeedButton_Script_%1_RUN").arg(slot).toLatin1());
@@ -35,7 +38,7 @@ class ScriptRun : public ScriptsFixture {
         child<QLineEdit>(&form(), QStringLiteral("Edit_Script_%1").arg(slot).toLatin1())->setText(name);
         QTest::mouseClick(runButton(slot), Qt::LeftButton);
     }
-    void tick() { part().Timer2Timer(); }
+    void tick() { scripts().Timer2Timer(); }
     std::string protocol() const { return read("Logs/ScriptLog.atl"); }
 };
 
@@ -52,11 +55,11 @@ TEST_F(ScriptRun, ThreeLinesWithAnEmptyOneAgainstTheModemGiveTheExactProtocol) {
     EXPECT_EQ(sentNow(), "AT+CFUN=1\r");
     EXPECT_EQ(test_support::child<QProgressBar>(form(), "Gauge1")->value(), 1);
     tick();
-    EXPECT_EQ(part().runner().scriptLineIndex(), 1u) << "no step before the modem answers";
+    EXPECT_EQ(scripts().runner().scriptLineIndex(), 1u) << "no step before the modem answers";
 
     answer("AT+CFUN=1\r\r\nOK\r\n");
     tick(); // the empty line: logged and counted, nothing sent
-    EXPECT_EQ(part().runner().scriptLineIndex(), 2u);
+    EXPECT_EQ(scripts().runner().scriptLineIndex(), 2u);
     EXPECT_EQ(test_support::child<QProgressBar>(form(), "Gauge1")->value(), 2);
     answer("\r\n+WIND: 4\r\n");
     tick();
@@ -117,7 +120,7 @@ TEST_F(ScriptRun, ATickWhileAWriteFailureIsShownDoesNothing) {
     runSlot(1, "two.ats");
     tick();
     EXPECT_EQ(boxes.texts(), std::vector<QString>{u("Oшибка записи в порт")});
-    EXPECT_EQ(part().runner().scriptLineIndex(), 1u) << "the step is counted, the nested tick did nothing";
+    EXPECT_EQ(scripts().runner().scriptLineIndex(), 1u) << "the step is counted, the nested tick did nothing";
     EXPECT_EQ(protocol(), Header + "two.ats\r\r\r" + Step + "AT\r");
 }
 
@@ -168,7 +171,7 @@ TEST_F(ScriptRun, ACancelledDialogLeavesTheRunningScriptAlone) {
     answers.push_back(std::nullopt);
     QTest::mouseClick(child<QPushButton>(&form(), "SpeedButton8"), Qt::LeftButton);
     EXPECT_TRUE(test_support::child<QTimer>(form(), "Timer2")->isActive());
-    EXPECT_EQ(part().runner().scriptLineIndex(), 1u);
+    EXPECT_EQ(scripts().runner().scriptLineIndex(), 1u);
 }
 
 TEST_F(ScriptRun, AnEmptySlotIsReportedAndNothingRuns) {
@@ -182,7 +185,7 @@ TEST_F(ScriptRun, AnEmptySlotIsReportedAndNothingRuns) {
 }
 
 TEST_F(ScriptRun, TheSlotOpenButtonsFillTheirFieldsFromTheScriptDialog) {
-    auto* group = &part().scriptsGroup();
+    auto* group = &scripts().scriptsGroup();
     answers = {path("a.ats"), std::nullopt, path("c.ats")};
     group->scriptSlots[0].Edit->setText("keep");
     group->scriptSlots[1].Edit->setText("keep");

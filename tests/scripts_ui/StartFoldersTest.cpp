@@ -1,8 +1,8 @@
 // Two Vantels in one process, each started in a folder of its own while the process's current
 // directory is a third one: every file each of them writes lands in its own folder, whatever the
 // other one did last, and closing one does not end the other.
-#include "ScriptsFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include "scripts/ui/EditorForm.h"
 
@@ -12,29 +12,20 @@
 #include <QTest>
 
 namespace scripts_ui_test {
+
+using namespace test_support;
 namespace {
 
 const QString LogFile = QStringLiteral("Logs/WorkChar/WorkCharLog_14-12-2026_10-55-03.atl");
 
-struct StartedVantel {
+// A Vantel whose every file dialog is cancelled.
+struct StartedVantel : WholeVantel {
     StartedVantel() {
-        QDir(dir.path()).mkpath("Logs/WorkChar");
-        ports.add("virtual0", cable, 0);
-        terminal::VantelServices services;
-        services.ports = &ports;
-        services.boxes = &boxes;
-        services.startDirectory = platform::StartDirectory(dir.path());
-        services.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 55, 3)); };
-        services.writeTimeoutMs = 200;
-        services.quit = [this] { ++quits; };
-        app = std::make_unique<terminal::VantelApplication>(std::move(services));
-        app->scripts().chooseFile = [](QWidget*, const scripts_ui::FileDialogRequest&) {
-            return std::optional<QString>(); // every dialog cancelled
-        };
-        form().show();
+        options.show = true;
+        prepareFolder();
+        start();
         boxes.clear(); // the start-up note that the command-list setting is missing
     }
-    terminal::TForm1& form() { return app->mainWindow(); }
     scripts_ui::EditorForm& listEditor() { return *static_cast<scripts_ui::EditorForm*>(app->windows().Form2.get()); }
     void click(QWidget* window, const char* button) {
         QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
@@ -50,13 +41,6 @@ struct StartedVantel {
         EXPECT_FALSE(editor.isVisible()) << name;
     }
     QStringList files(const QString& folder = {}) const { return QDir(dir.filePath(folder)).entryList(QDir::Files); }
-
-    QTemporaryDir dir;
-    std::shared_ptr<serial::VirtualCable> cable = serial::VirtualCable::create("virtual0", "modem");
-    serial::VirtualPortProvider ports;
-    platform::RecordingMessageBoxes boxes;
-    std::unique_ptr<terminal::VantelApplication> app;
-    int quits = 0;
 };
 
 TEST(StartFolders, TwoVantelsInOneProcessEachWriteOnlyIntoTheirOwnFolder) {

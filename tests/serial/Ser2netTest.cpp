@@ -5,12 +5,12 @@
 #include "Ser2net.h"
 #include "tests/support/Child.h"
 
-#include "../transfer_ui/Vantel.h"
 #include "monitor/ui/Main.h"
 #include "monitor/ui/PortComboBox.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -153,7 +153,7 @@ TEST_F(ThroughSer2net, AServerThatDiesIsAVanishedDevice) {
 
 TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
-    transfer_ui_test::Vantel vantel(ports);
+    test_support::WholeVantel vantel(ports);
     vantel.clearMessages(); // the start-up note about the command list setting
     // Pasted whole into the port list, as the README tells: one attempt.
     ASSERT_TRUE(vantel.openPort(server->name())) << vantel.messages().join('|').toStdString();
@@ -171,17 +171,17 @@ TEST_F(ThroughSer2net, VantelShowsTheNetworkNameLikeADevicePath) {
                     .startsWith(QStringLiteral("115200 8 None 1")))
         << test_support::child<QLabel>(vantel.form(), "StatusPanel1")->text().toStdString();
     EXPECT_TRUE(vantel.messages().isEmpty()) << vantel.messages().join('|').toStdString();
-    transfer_ui_test::saveScreenshot(&vantel.form(), "Vantel-network-port");
+    test_support::saveScreenshot(&vantel.form(), "Vantel-network-port");
 }
 
 TEST_F(ThroughSer2net, VantelReportsAServerThatDiesLikeAnUnpluggedDeviceAndReleasesThePort) {
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
-    transfer_ui_test::Vantel vantel(ports);
+    test_support::WholeVantel vantel(ports);
     ASSERT_TRUE(vantel.openPort(server->name()));
     vantel.clearMessages();
     server->kill();
     ASSERT_TRUE(waitUntil([&] { return !vantel.messages().isEmpty(); }));
-    transfer_ui_test::settle(300);
+    test_support::settle(300);
     EXPECT_EQ(vantel.messages(), QStringList{QStringLiteral("Ошибка потока при чтении из COM порта №5")});
     vantel.form().SpeedButton26Click(); // release
     EXPECT_FALSE(vantel.form().session().isOpen());
@@ -200,13 +200,13 @@ TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer) {
     ASSERT_TRUE(waitUntil([&] { return peer.canReadLine() || peer.state() == QProcess::NotRunning; }, 30000));
     ASSERT_EQ(peer.readLine().trimmed(), "ready");
 
-    transfer_ui_test::Vantel sender(ports);
+    test_support::WholeVantel sender(ports);
     ASSERT_TRUE(sender.openPort(pair->b()));
     sender.selectTab(1);
     sender.clearMessages();
-    const std::string data = transfer_ui_test::randomBytes(1 << 20, 31);
+    const std::string data = test_support::randomBytes(1 << 20, 31);
     const QString source = sender.path(QStringLiteral("remote.bin"));
-    ASSERT_TRUE(transfer_ui_test::writeFile(source, data));
+    ASSERT_TRUE(test_support::writeFile(source, data));
     sender.answers.push_back(source);
     sender.click("SpeedButton11");
     sender.click("SpeedButton12");
@@ -214,7 +214,7 @@ TEST_F(ThroughSer2net, AMegabyteCrossesFromALocalVantelToOneBehindTheServer) {
     ASSERT_TRUE(waitUntil([&] { return peer.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(peer.exitCode(), 0);
     EXPECT_EQ(peer.readAll().trimmed(), "received");
-    EXPECT_TRUE(transfer_ui_test::readFile(peerDir.filePath(QStringLiteral("ReseiveFile/remote.bin"))) == data);
+    EXPECT_TRUE(test_support::readFile(peerDir.filePath(QStringLiteral("ReseiveFile/remote.bin"))) == data);
     EXPECT_TRUE(sender.messages().isEmpty()) << sender.messages().join('|').toStdString();
 }
 

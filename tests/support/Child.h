@@ -19,4 +19,8 @@ template <typename W> W* child(const QObject& parent, const char* name) {
     return found;
 }
 
+template <typename W> W* child(const QObject* parent, const char* name) {
+    return child<W>(*parent, name);
+}
+
 } // namespace test_support

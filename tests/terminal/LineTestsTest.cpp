@@ -1,5 +1,5 @@
-#include "VantelFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include "platform/Cp1251.h"
 #include "terminal/LineTests.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace vantel_test;
+using namespace test_support;
 
 TEST(PauseToInterval, TenthsHalvesAndWholeSeconds) {
     EXPECT_EQ(terminal::pauseToInterval("0,1"), 100);
@@ -23,10 +23,10 @@ TEST(PauseToInterval, TenthsHalvesAndWholeSeconds) {
     EXPECT_EQ(terminal::pauseToInterval("x"), std::nullopt);
 }
 
-class LineTestsTab : public VantelFixture {
+class LineTestsTab : public VantelTest {
   protected:
     void SetUp() override {
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         openPort();
         test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(3);
         boxes.clear();

@@ -1,5 +1,5 @@
-#include "VantelFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,10 +20,10 @@
 
 namespace {
 
-using namespace vantel_test;
+using namespace test_support;
 using serial::Operation;
 
-class StartUp : public VantelFixture {};
+class StartUp : public VantelTest {};
 
 TEST_F(StartUp, CreatesTheWorkCharLogListsPortsAndStartsTheBlink) {
     EXPECT_TRUE(QFile::exists(dir.filePath("Logs/WorkChar/WorkCharLog_14-12-2026_10-55-03.atl")));
@@ -45,9 +45,9 @@ TEST_F(StartUp, CreatesTheWorkCharLogListsPortsAndStartsTheBlink) {
     EXPECT_FALSE(w.Form8->isVisible());
 }
 
-class StartUpWithoutLogDirectory : public VantelFixture {
+class StartUpWithoutLogDirectory : public VantelTest {
   protected:
-    StartUpWithoutLogDirectory() { withWorkCharDirectory = false; }
+    StartUpWithoutLogDirectory() { options.workCharDirectory = false; }
 };
 
 TEST_F(StartUpWithoutLogDirectory, StopsAfterTheErrorMessage) {
@@ -57,7 +57,7 @@ TEST_F(StartUpWithoutLogDirectory, StopsAfterTheErrorMessage) {
     EXPECT_FALSE(test_support::child<QTimer>(form(), "Timer_Cursor")->isActive());
 }
 
-class PortOpening : public VantelFixture {};
+class PortOpening : public VantelTest {};
 
 TEST_F(PortOpening, OpensThePortAndFillsTheLists) {
     openPort();
@@ -148,10 +148,10 @@ TEST_F(PortOpening, AFailedOpenFromTheOpenStateLeavesTheOldPortReleased) {
     EXPECT_TRUE(test_support::child<QComboBox>(form(), "ComboBox2")->isEnabled());
 }
 
-class Settings : public VantelFixture {
+class Settings : public VantelTest {
   protected:
     void SetUp() override {
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         openPort();
         boxes.clear();
     }
@@ -294,10 +294,10 @@ TEST_F(Settings, BaudSwitchSendsTheCommandAndFollowsHalfASecondLater) {
     EXPECT_EQ(sent(14), "AT+IPR=115200\r");
 }
 
-class Receiving : public VantelFixture {
+class Receiving : public VantelTest {
   protected:
     void SetUp() override {
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         openPort();
     }
 };
@@ -379,10 +379,10 @@ TEST_F(Receiving, AVanishedDeviceEndsTheReaderAndTheProgramStaysUsable) {
     EXPECT_TRUE(waitFor([&] { return form().asciiLines().lineCount() >= 2; }));
 }
 
-class Transmit : public VantelFixture {
+class Transmit : public VantelTest {
   protected:
     void SetUp() override {
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         openPort();
         form().show();
         form().activateWindow();
@@ -466,7 +466,7 @@ TEST_F(Transmit, AltXEndsTheProgramAndReleasesThePort) {
     EXPECT_FALSE(form().session().readerRunning());
 }
 
-class Logs : public VantelFixture {};
+class Logs : public VantelTest {};
 
 TEST_F(Logs, TheWorkCharLogHoldsExactlyThePrintedBytes) {
     form().TerminalPrint(QByteArray("AT\r\n\0\xFF", 6), Qt::black);
@@ -514,10 +514,10 @@ TEST_F(Logs, AMissingHelpPageLeavesAClearedScreenAndTheBoxNamesTheFile) {
 }
 
 // The WorkChar log on a file system that refuses data for a while (a full disk).
-class FullDisk : public VantelFixture {
+class FullDisk : public VantelTest {
   protected:
     void SetUp() override {
-        customize = [this](terminal::VantelServices& services) {
+        options.customize = [this](terminal::VantelServices& services) {
             services.workCharWriter = [this](int fd, const void* bytes, std::size_t count) -> ssize_t {
                 if (diskFull) {
                     errno = ENOSPC;
@@ -526,7 +526,7 @@ class FullDisk : public VantelFixture {
                 return ::write(fd, bytes, count);
             };
         };
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         openPort();
     }
     QByteArray logContents() {
@@ -612,7 +612,7 @@ TEST(WorkCharLogQueue, KeepsWhatAPartialWriteLeftAndDropsOnlyBeyondItsLimit) {
     EXPECT_EQ(log.dropped(), 5u);
 }
 
-class DisabledLook : public VantelFixture {};
+class DisabledLook : public VantelTest {};
 
 // Whether a picture of the button holds any strongly coloured (green or blue) pixel.
 bool hasColouredText(QWidget* widget) {

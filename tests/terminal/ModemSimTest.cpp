@@ -1,7 +1,7 @@
 // Vantel against the project's modem simulator, a separate process on a pseudo-terminal: keys
 // typed with no control focused reach the modem, and its answers appear on the screen.
-#include "VantelFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace vantel_test;
+using namespace test_support;
 
 std::string screenText(terminal::TForm1& form, int lines) {
     std::string text;

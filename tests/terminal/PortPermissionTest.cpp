@@ -1,7 +1,7 @@
 // A port the user may not open: the message names the group to join.
-#include "VantelFixture.h"
 #include "tests/support/Child.h"
 #include "tests/support/StandInDevice.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace vantel_test;
+using namespace test_support;
 using serial::Operation;
 
 struct Refusal {
@@ -22,7 +22,7 @@ struct Refusal {
     bool hint;
 };
 
-class PortPermission : public VantelFixture, public ::testing::WithParamInterface<Refusal> {
+class PortPermission : public VantelTest, public ::testing::WithParamInterface<Refusal> {
   protected:
     QString device(mode_t mode) {
         const test_support::StandInDevice made = test_support::makeStandInDevice(devices.filePath("ttyUSB0"), mode);

@@ -1,8 +1,8 @@
 // The terminal screen and the ASCII view as the user sees them in the shown window: scrolling
 // back, the clear button, the rows of the ASCII view. Driven by real input events, with the
 // blink and the repaint timers running.
-#include "VantelFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include "terminal/AsciiLinesView.h"
 #include "terminal/OutCHARinASCII.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace vantel_test;
+using namespace test_support;
 
 // Lets every timer of the window run for a while: the blink (made quick here) and the
 // screen's frame timer fire several times.
@@ -29,10 +29,10 @@ void letTimersRun(int ms = 120) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-class ShownScreen : public VantelFixture {
+class ShownScreen : public VantelTest {
   protected:
     void SetUp() override {
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         test_support::child<QTimer>(form(), "Timer_Cursor")->setInterval(20); // the 300 ms blink, quicker
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
@@ -136,7 +136,7 @@ TEST_F(ShownScreen, TheClearButtonClearsTheScreen) {
             ASSERT_EQ(picture.pixel(x, y), form().screen().background().rgb());
 }
 
-class AsciiViewWindow : public VantelFixture {
+class AsciiViewWindow : public VantelTest {
   protected:
     terminal::TForm4& view() { return static_cast<terminal::TForm4&>(*app->windows().Form4); }
     terminal::AsciiLinesView& memo() { return *view().Memo1; }

@@ -1,9 +1,9 @@
 // Every text of every Vantel window fits its widget at the installed fonts. Each window is shown,
 // each of its tab pages in turn, with the longest texts its labels hold at run time (a long port
 // path, the longest status texts, large counters), and every visible widget is measured.
-#include "VantelFixture.h"
 #include "terminal/VantelWindows.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,7 +27,7 @@
 
 namespace {
 
-using namespace vantel_test;
+using namespace test_support;
 
 const char* const LongPortPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
 
@@ -197,14 +197,14 @@ class Measure {
     }
 };
 
-class TextFit : public VantelFixture {
+class TextFit : public VantelTest {
   protected:
     void SetUp() override {
-        customize = [this](terminal::VantelServices& services) {
+        options.customize = [this](terminal::VantelServices& services) {
             ports.add(LongPortPath, cable, 0);
             services.now = [] { return QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58)); };
         };
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         // The system lists /dev/tty* names; a path like this one is typed.
         const QSignalBlocker quiet(test_support::child<QComboBox>(form(), "ComboBox1"));
         test_support::child<QComboBox>(form(), "ComboBox1")

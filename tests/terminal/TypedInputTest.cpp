@@ -1,7 +1,7 @@
 // The main window as a user meets it: shown, clicked with the mouse, typed at with the keyboard.
 // Each key goes to the widget that has the keyboard focus at that moment, as it would on a desktop.
-#include "VantelFixture.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,12 +18,12 @@
 
 namespace {
 
-using namespace vantel_test;
+using namespace test_support;
 
-class TypedInput : public VantelFixture {
+class TypedInput : public VantelTest {
   protected:
     void SetUp() override {
-        VantelFixture::SetUp();
+        VantelTest::SetUp();
         form().show();
         form().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));

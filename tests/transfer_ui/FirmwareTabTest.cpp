@@ -12,6 +12,8 @@
 #include <QTimer>
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 namespace {
 
 const std::string Nak = "\x15";
@@ -80,8 +82,8 @@ TEST_F(FirmwareTab, AThreeBlockUploadLocksTheTabsUntilTheLastAckAndEndsWithOneEo
     const QString path = firmware("image.bin", data);
     v->answers.push_back(path);
     v->click("SpeedButton14");
-    EXPECT_EQ(v->dialogs.back().name, "OpenDialog4");
-    EXPECT_EQ(v->dialogs.back().filter, u("Файлы для прошивки модема|*.*"));
+    EXPECT_EQ(v->transferDialogs.back().name, "OpenDialog4");
+    EXPECT_EQ(v->transferDialogs.back().filter, u("Файлы для прошивки модема|*.*"));
     EXPECT_EQ(edit("Edit7")->text(), path);
     EXPECT_EQ(edit("Edit8")->text(), "300");
 
@@ -127,8 +129,8 @@ TEST_F(FirmwareTab, TheGroupListAddsUntickedEntriesAndRemovesOnlyTheTickedOnes) 
     EXPECT_EQ(v->messages(), QStringList{u("Список пуст")});
     for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin"})
         addToGroup(v->path(name));
-    EXPECT_EQ(v->dialogs.back().name, "OpenDialog5");
-    EXPECT_EQ(v->dialogs.back().filter, u("Файлы для прошивки в модем|*.*"));
+    EXPECT_EQ(v->transferDialogs.back().name, "OpenDialog5");
+    EXPECT_EQ(v->transferDialogs.back().filter, u("Файлы для прошивки в модем|*.*"));
     ASSERT_EQ(list()->count(), 4);
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(list()->item(row)->checkState(), Qt::Unchecked);

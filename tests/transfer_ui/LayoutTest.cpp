@@ -9,6 +9,8 @@
 #include <QStyle>
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 namespace {
 
 int captionRoom(const QWidget* widget) {

@@ -1,7 +1,7 @@
 // Firmware loading from the programming tab into the project's modem simulator, a separate
 // process on a pseudo-terminal: AT+WDWL, the modem's NAK, "Прошить", and the stored image.
-#include "Vantel.h"
 #include "tests/support/Child.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 namespace {
 
 class ModemSim : public ::testing::Test {
@@ -40,7 +42,7 @@ class ModemSim : public ::testing::Test {
 };
 
 TEST_F(ModemSim, AFirmwareFileIsStoredByTheModemWithItsLastBlockFilled) {
-    Vantel v(ports);
+    WholeVantel v(ports);
     ASSERT_TRUE(v.openPort(terminalPath));
     v.form().Send_AT_Command("AT+WDWL");
     // The tab change purges the port both ways: a command the modem has not read yet would go.

@@ -2,18 +2,20 @@
 // through inject and takeWritten.
 #pragma once
 
-#include "Vantel.h"
+#include "tests/support/WholeVantel.h"
 
 #include "serial/VirtualCable.h"
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 
 class OneProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         cable = serial::VirtualCable::create("vantel", "far");
         ports.add("vantel", cable, 0);
-        v = std::make_unique<Vantel>(ports);
+        v = std::make_unique<WholeVantel>(ports);
         ASSERT_TRUE(v->openPort("vantel"));
         v->clearMessages();
     }
@@ -34,7 +36,7 @@ class OneProgram : public ::testing::Test {
 
     std::shared_ptr<serial::VirtualCable> cable;
     serial::VirtualPortProvider ports;
-    std::unique_ptr<Vantel> v;
+    std::unique_ptr<WholeVantel> v;
 };
 
 } // namespace transfer_ui_test

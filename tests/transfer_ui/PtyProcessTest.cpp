@@ -1,13 +1,15 @@
 // A file sent from this process to a receiving Vantel in another process over a pseudo-terminal
 // pair: this Vantel holds the master, the peer (transfer_ui_peer) opens the slave by its path.
 #include "PtyPorts.h"
-#include "Vantel.h"
+#include "tests/support/WholeVantel.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 namespace {
 
 // Sends `data` as `name` from this process to a receiving Vantel in another process; returns
@@ -29,7 +31,7 @@ std::string sendAcross(const QString& name, const std::string& data, const QStri
 
     PtyPortProvider ports;
     ports.addMaster("ptymaster", link);
-    Vantel a(ports);
+    WholeVantel a(ports);
     EXPECT_TRUE(a.openPort("ptymaster"));
     a.selectTab(1);
     a.clearMessages();

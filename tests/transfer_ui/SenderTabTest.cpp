@@ -10,6 +10,8 @@
 #include <QTimer>
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 namespace {
 
 class SenderTab : public OneProgram {
@@ -94,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeoutBoxes,
 TEST_F(SenderTab, AnUnansweredOfferIsWrittenFourTimesThenTheSenderGivesUp) {
     test_support::child<QComboBox>(v->form(), "ComboBox7")->setEditText("50");
     choose("offer.bin", 1234);
-    EXPECT_EQ(v->dialogs.back().name, "OpenDialog3");
-    EXPECT_EQ(v->dialogs.back().filter, u("Файлы любых типов|*.*"));
+    EXPECT_EQ(v->transferDialogs.back().name, "OpenDialog3");
+    EXPECT_EQ(v->transferDialogs.back().filter, u("Файлы любых типов|*.*"));
     QElapsedTimer clock;
     clock.start();
     v->click("SpeedButton12");

@@ -22,6 +22,8 @@
 #include <thread>
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 namespace {
 
 constexpr int PacketSize = 32768;
@@ -111,7 +113,7 @@ TEST(SlowCall, AFileOfTagsCrossesACallSlowerThanThePortIdentical) {
     auto cable = serial::VirtualCable::create("vantel", "far");
     serial::VirtualPortProvider ports;
     ports.add("vantel", cable, 0);
-    Vantel v(ports, 1000); // under the old rule a write of 2428 bytes gave up after 1.4 s
+    WholeVantel v(ports, 1000); // under the old rule a write of 2428 bytes gave up after 1.4 s
     ASSERT_TRUE(v.openPort("vantel"));
     test_support::child<QComboBox>(v.form(), "ComboBox2")->setEditText("115200");
     ASSERT_EQ(cable->settings(0).baudRate, 115200u);
@@ -163,7 +165,7 @@ class FarEnd : public OneProgram {
     void SetUp() override {
         OneProgram::SetUp();
         v.reset(); // again, with writes that give up soon when the far end takes nothing
-        v = std::make_unique<Vantel>(ports, 150);
+        v = std::make_unique<WholeVantel>(ports, 150);
         ASSERT_TRUE(v->openPort("vantel"));
         v->selectTab(1);
         v->clearMessages();

@@ -15,13 +15,15 @@
 #include <QTimer>
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 namespace {
 
 constexpr int PacketSize = 32768;
 
 class TwoPrograms : public TwoVantels {
   protected:
-    QTimer* timerOf(Vantel& v, const char* name) {
+    QTimer* timerOf(WholeVantel& v, const char* name) {
         auto* timer = v.form().findChild<QTimer*>(QString::fromLatin1(name));
         if (timer == nullptr)
             timer = v.form5().findChild<QTimer*>(QString::fromLatin1(name));

@@ -2,11 +2,13 @@
 // tab with their ports open; A offers, B receives.
 #pragma once
 
-#include "Vantel.h"
+#include "tests/support/WholeVantel.h"
 
 #include "serial/VirtualCable.h"
 
 namespace transfer_ui_test {
+
+using namespace test_support;
 
 class TwoVantels : public ::testing::Test {
   protected:
@@ -14,8 +16,8 @@ class TwoVantels : public ::testing::Test {
         cable = serial::VirtualCable::create("portA", "portB");
         ports.add("portA", cable, 0);
         ports.add("portB", cable, 1);
-        a = std::make_unique<Vantel>(ports);
-        b = std::make_unique<Vantel>(ports);
+        a = std::make_unique<WholeVantel>(ports);
+        b = std::make_unique<WholeVantel>(ports);
         ASSERT_TRUE(a->openPort("portA"));
         ASSERT_TRUE(b->openPort("portB"));
         a->selectTab(1);
@@ -40,8 +42,8 @@ class TwoVantels : public ::testing::Test {
 
     std::shared_ptr<serial::VirtualCable> cable;
     serial::VirtualPortProvider ports;
-    std::unique_ptr<Vantel> a;
-    std::unique_ptr<Vantel> b;
+    std::unique_ptr<WholeVantel> a;
+    std::unique_ptr<WholeVantel> b;
     QString source;
 };
 
