@@ -235,8 +235,11 @@ TEST_F(FirmwareTab, AGroupWhoseModemFallsSilentNamesTheFileAndStops) {
               QStringList{u("Прошивка прервана: модем не отвечает (блок 2).\nФайл группы 2 из 3: ") + second});
     EXPECT_TRUE(test_support::child<QTabWidget>(v->form(), "PageControl1")->isEnabled());
     EXPECT_FALSE(test_support::child<QTimer>(v->form(), "TimerProgrammingSeveralFiles")->isActive());
+    // Nothing left that could start the third file: no timer runs and no upload waits for a reply.
+    EXPECT_EQ(v->runningTransferTimers(), QStringList{});
+    EXPECT_FALSE(v->part().loader().flashing());
     written();
-    settle(300);
+    QCoreApplication::processEvents();
     EXPECT_EQ(written(), "") << "the third file is not started";
 }
 

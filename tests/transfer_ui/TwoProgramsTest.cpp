@@ -123,7 +123,12 @@ TEST_F(TwoPrograms, CancellingMidTransferStopsTheSenderAndTheReceiverKeepsWhatAr
     // The packet on the line is still stored and acknowledged; no further packet follows.
     ASSERT_TRUE(waitFor([&] { return b->form5().Edit3->text() == "2"; }));
     saveScreenshot(&b->form5(), "Form5-receiving");
-    settle(400);
+    // Everything B said (its acknowledgement of packet 2 included) has reached A; after that A
+    // runs no transfer timer and has nothing on the line, so no further packet can follow.
+    ASSERT_TRUE(waitFor([&] { return a->form().session().receivedBytes() == b->form().session().sentBytes(); }));
+    EXPECT_EQ(a->runningTransferTimers(), QStringList{});
+    EXPECT_TRUE(cable->takeWritten(0).empty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(a->form6().Edit3->text(), "2");
     EXPECT_EQ(b->form5().Edit3->text(), "2");
     EXPECT_TRUE(b->form5().isVisible()) << "the receiver waits for its user";
@@ -151,7 +156,10 @@ TEST_F(TwoPrograms, ClosingTheSenderMidTransferReleasesItsPortQuietly) {
     EXPECT_FALSE(a->form6().isVisible());
     for (const char* name : {"FileDataSend", "TimerSendSession", "TimerTimeSendFile"})
         EXPECT_FALSE(timerOf(*a, name)->isActive()) << name;
-    settle(700);
+    // Nothing of A can still report: no transfer timer runs and no reader delivers.
+    EXPECT_EQ(a->runningTransferTimers(), QStringList{});
+    EXPECT_FALSE(a->form().session().readerRunning());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(a->messages().isEmpty()) << a->messages().join('|').toStdString();
     EXPECT_LE(readFile(b->path("ReseiveFile/closing.bin")).size(), 2u * PacketSize);
 }
