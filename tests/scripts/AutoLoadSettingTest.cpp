@@ -1,10 +1,12 @@
 #include "CaseTitle.h"
 #include "FakeHost.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "scripts/AutoLoadSetting.h"
 
 #include <gtest/gtest.h>
+
+using test_support::TempDir;
 
 namespace scripts_test {
 namespace {

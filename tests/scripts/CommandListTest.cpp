@@ -1,12 +1,14 @@
 #include "CaseTitle.h"
 #include "FakeHost.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "scripts/CommandList.h"
 #include "scripts/EditorFiles.h"
 #include "scripts/TextLines.h"
 
 #include <gtest/gtest.h>
+
+using test_support::TempDir;
 
 namespace scripts_test {
 namespace {

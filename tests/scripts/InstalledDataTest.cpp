@@ -2,7 +2,7 @@
 // (converted from their UTF-8 sources to Windows-1251 here).
 #include "Cp1251Text.h"
 #include "FakeHost.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "scripts/AutoLoadSetting.h"
 #include "scripts/CommandList.h"
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+using test_support::TempDir;
 
 namespace scripts_test {
 namespace {

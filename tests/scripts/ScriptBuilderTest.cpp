@@ -1,11 +1,13 @@
 #include "CaseTitle.h"
 #include "Cp1251Text.h"
 #include "FakeHost.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "scripts/ScriptBuilder.h"
 
 #include <gtest/gtest.h>
+
+using test_support::TempDir;
 
 namespace scripts_test {
 namespace {

@@ -1,6 +1,6 @@
 #include "CaseTitle.h"
 #include "FakeHost.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "scripts/ScriptLogReplay.h"
 #include "scripts/ScriptRunner.h"
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+using test_support::TempDir;
 
 namespace scripts_test {
 namespace {

@@ -104,11 +104,11 @@ bool exists(const std::string& path) {
 
 TEST(ModemSimProgram, PrintsItsTerminalHonoursItsOptionsAndCleansUp) {
     TempDir dir;
-    std::string link = dir.path() + "/modem0";
-    Child sim({MODEM_SIM_EXE, "--link", link, "--echo=off", "--call-dir", dir.path(), "--name", "desk"});
+    std::string link = dir.pathText() + "/modem0";
+    Child sim({MODEM_SIM_EXE, "--link", link, "--echo=off", "--call-dir", dir.pathText(), "--name", "desk"});
     std::string path = sim.line();
     ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
-    EXPECT_EQ(sim.line(), "modem-sim: call name desk (socket " + dir.path() + "/desk)");
+    EXPECT_EQ(sim.line(), "modem-sim: call name desk (socket " + dir.pathText() + "/desk)");
     EXPECT_EQ(linkTarget(link), path);
     TestTerminal terminal;
     ASSERT_TRUE(terminal.open(link));
@@ -116,13 +116,13 @@ TEST(ModemSimProgram, PrintsItsTerminalHonoursItsOptionsAndCleansUp) {
     EXPECT_EQ(terminal.waitFor("OK\r\n"), "\r\nOK\r\n") << "no echo with --echo=off";
     EXPECT_EQ(sim.terminate(), 0);
     EXPECT_FALSE(exists(link));
-    EXPECT_FALSE(exists(dir.path() + "/desk"));
+    EXPECT_FALSE(exists(dir.pathText() + "/desk"));
 }
 
 TEST(ZelSimProgram, PlaysItsScriptOnTheLinkedTerminal) {
     TempDir dir;
-    std::string link = dir.path() + "/zel0";
-    std::string script = dir.path() + "/demo.zs";
+    std::string link = dir.pathText() + "/zel0";
+    std::string script = dir.pathText() + "/demo.zs";
     std::ofstream(script) << "sleep 50\nZEL> LINE 3 <ZEL\n";
     Child sim({ZEL_SIM_EXE, "--script", script, "--link", link});
     std::string path = sim.line();

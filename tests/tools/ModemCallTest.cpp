@@ -62,7 +62,7 @@ void pump(TestTerminal* terms[2], const std::string* out, std::string* in, const
 
 class ModemCall : public testing::Test {
   protected:
-    modemsim::ModemSimOptions options(const std::string& name) { return fastModemOptions(dir_.path(), name); }
+    modemsim::ModemSimOptions options(const std::string& name) { return fastModemOptions(dir_.pathText(), name); }
 
     void openTerminals() {
         ASSERT_TRUE(alpha_.started()) << alpha_.error();
@@ -196,19 +196,19 @@ TEST_F(ModemCall, AnUnansweredCallGivesUpAfterS7Seconds) {
 TEST(ModemCallName, IsHeldByOneRunningSimulatorAndFreedWhenItEnds) {
     TempDir dir;
     {
-        RunningModem first(fastModemOptions(dir.path(), "same"));
+        RunningModem first(fastModemOptions(dir.pathText(), "same"));
         ASSERT_TRUE(first.started()) << first.error();
-        RunningModem second(fastModemOptions(dir.path(), "same"));
+        RunningModem second(fastModemOptions(dir.pathText(), "same"));
         EXPECT_FALSE(second.started());
         EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
     }
-    RunningModem third(fastModemOptions(dir.path(), "same"));
+    RunningModem third(fastModemOptions(dir.pathText(), "same"));
     EXPECT_TRUE(third.started()) << third.error();
 }
 
 TEST(ModemCallName, ASocketLeftByAnEndedSimulatorIsTakenOver) {
     TempDir dir;
-    std::string path = dir.path() + "/stale";
+    std::string path = dir.pathText() + "/stale";
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
@@ -216,14 +216,14 @@ TEST(ModemCallName, ASocketLeftByAnEndedSimulatorIsTakenOver) {
         sim::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
         ASSERT_EQ(::bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     } // closed without removing the file, as after a crash
-    RunningModem modem(fastModemOptions(dir.path(), "stale"));
+    RunningModem modem(fastModemOptions(dir.pathText(), "stale"));
     EXPECT_TRUE(modem.started()) << modem.error();
 }
 
 TEST(ModemCallName, DefaultsToTheFirstFreeNumberedName) {
     TempDir dir;
-    RunningModem first(fastModemOptions(dir.path(), ""));
-    RunningModem second(fastModemOptions(dir.path(), ""));
+    RunningModem first(fastModemOptions(dir.pathText(), ""));
+    RunningModem second(fastModemOptions(dir.pathText(), ""));
     ASSERT_TRUE(first.started() && second.started());
     TestTerminal a, b;
     ASSERT_TRUE(a.open(first.path()) && b.open(second.path()));

@@ -24,7 +24,7 @@ struct Exchange {
 
 class ModemSession {
   public:
-    explicit ModemSession(bool echo) : modem_(options(dir_.path(), echo)) {}
+    explicit ModemSession(bool echo) : modem_(options(dir_.pathText(), echo)) {}
 
     static modemsim::ModemSimOptions options(const std::string& dir, bool echo) {
         auto o = fastModemOptions(dir, "cmd");
@@ -202,8 +202,8 @@ TEST(ModemCommandMode, AnOverlongLineIsAnError) {
 
 TEST(ModemTrafficLog, RecordsBothDirections) {
     TempDir dir;
-    auto options = fastModemOptions(dir.path(), "log");
-    options.logPath = dir.path() + "/traffic.log";
+    auto options = fastModemOptions(dir.pathText(), "log");
+    options.logPath = dir.pathText() + "/traffic.log";
     {
         RunningModem modem(options);
         TestTerminal terminal;

@@ -58,15 +58,15 @@ TEST(ModemFirmwareLoading, StoresTheImageSentBySx) {
     if (::system("command -v sx > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "sx (lrzsz) is not installed";
     TempDir dir;
-    std::string firmware = dir.path() + "/firmware.bin";
-    std::string image = dir.path() + "/image.bin";
+    std::string firmware = dir.pathText() + "/firmware.bin";
+    std::string image = dir.pathText() + "/image.bin";
     std::string data(5000, '\0');
     std::mt19937 gen(7);
     for (auto& c : data)
         c = static_cast<char>(gen() & 0xff);
     std::ofstream(firmware, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
 
-    auto options = fastModemOptions(dir.path(), "fw");
+    auto options = fastModemOptions(dir.pathText(), "fw");
     options.imagePath = image;
     RunningModem modem(options);
     ASSERT_TRUE(modem.started()) << modem.error();
@@ -89,7 +89,7 @@ TEST(ModemFirmwareLoading, StoresTheImageSentBySx) {
 
 TEST(ModemFirmwareLoading, CancelledByTwoCanBytesAnswersError) {
     TempDir dir;
-    RunningModem modem(fastModemOptions(dir.path(), "fw"));
+    RunningModem modem(fastModemOptions(dir.pathText(), "fw"));
     TestTerminal terminal;
     ASSERT_TRUE(modem.started() && terminal.open(modem.path()));
     terminal.send("ATE0;+WDWL\r");
@@ -100,8 +100,8 @@ TEST(ModemFirmwareLoading, CancelledByTwoCanBytesAnswersError) {
 
 TEST(ModemFirmwareLoading, ANextFileFollowingWithoutNakIsTakenAsTheNextImage) {
     TempDir dir;
-    auto options = fastModemOptions(dir.path(), "fw");
-    options.imagePath = dir.path() + "/image.bin";
+    auto options = fastModemOptions(dir.pathText(), "fw");
+    options.imagePath = dir.pathText() + "/image.bin";
     RunningModem modem(options);
     TestTerminal terminal;
     ASSERT_TRUE(modem.started() && terminal.open(modem.path()));

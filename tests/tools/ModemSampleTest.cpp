@@ -45,7 +45,7 @@ TEST_P(ModemSample, EveryLineIsAnsweredWithoutError) {
     ASSERT_GE(lines.size(), 5u) << GetParam().file;
 
     TempDir dir;
-    RunningModem modem(fastModemOptions(dir.path(), "samples"));
+    RunningModem modem(fastModemOptions(dir.pathText(), "samples"));
     TestTerminal terminal;
     ASSERT_TRUE(modem.started() && terminal.open(modem.path()));
     for (const std::string& line : lines) {
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Installed, ModemSample, testing::ValuesIn(samples),
 
 TEST(ModemSampleAnswers, SubscriberAndPacketAttachment) {
     TempDir dir;
-    RunningModem modem(fastModemOptions(dir.path(), "imsi"));
+    RunningModem modem(fastModemOptions(dir.pathText(), "imsi"));
     TestTerminal terminal;
     ASSERT_TRUE(modem.started() && terminal.open(modem.path()));
     terminal.send("ATE0\r");

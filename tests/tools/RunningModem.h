@@ -2,6 +2,8 @@
 // when the object goes out of scope.
 #pragma once
 
+#include "tests/support/TempDir.h"
+
 #include "ModemSimulator.h"
 #include "UniqueFd.h"
 
@@ -35,15 +37,6 @@ class RunningModem {
     std::thread thread_;
 };
 
-// A fresh empty directory under the system's temporary directory, removed with its files.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using test_support::TempDir;
 
 } // namespace simtest

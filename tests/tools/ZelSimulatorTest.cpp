@@ -22,14 +22,14 @@ zelsim::ZelSimOptions scriptOptions(const std::string& path, const std::string& 
 
 TEST(ZelScript, PlaysItsMessagesWithCrLfAndItsPauses) {
     TempDir dir;
-    RunningZel zel(scriptOptions(dir.path() + "/run.zs", "# start-up\n"
-                                                         "ZEL> Velmo_ZEL_1.08a <ZEL\r\n"
-                                                         "ZEL> LINE 2 <ZEL\n"
-                                                         "\n"
-                                                         "sleep 150\n"
-                                                         "raw ZEL> MODE METER VOLTAGE <Z\n"
-                                                         "sleep 150\n"
-                                                         "raw EL\\r\\nZEL> U = 12.5 V <ZEL\\r\\n\n"));
+    RunningZel zel(scriptOptions(dir.pathText() + "/run.zs", "# start-up\n"
+                                                             "ZEL> Velmo_ZEL_1.08a <ZEL\r\n"
+                                                             "ZEL> LINE 2 <ZEL\n"
+                                                             "\n"
+                                                             "sleep 150\n"
+                                                             "raw ZEL> MODE METER VOLTAGE <Z\n"
+                                                             "sleep 150\n"
+                                                             "raw EL\\r\\nZEL> U = 12.5 V <ZEL\\r\\n\n"));
     ASSERT_TRUE(zel.started()) << zel.error();
     TestTerminal device;
     ASSERT_TRUE(device.open(zel.path()));
@@ -56,15 +56,15 @@ std::string startAnswer(const std::vector<std::string>& reports) {
 
 TEST(ZelScript, TheStateReportFollowsWhatTheScriptSaid) {
     TempDir dir;
-    RunningZel zel(scriptOptions(dir.path() + "/said.zs", "ZEL> Velmo_ZEL_2.00b <ZEL\n"
-                                                          "ZEL> VERSION_ATMEGA = 3.01 <ZEL\n"
-                                                          "ZEL> LINE 1 <ZEL\n"
-                                                          "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL\n"
-                                                          "raw ZEL> MODE METER VOL\n"
-                                                          "sleep 50\n"
-                                                          "TAGE <ZEL\n"
-                                                          "ZEL> CONNECT OFF <ZEL\n"
-                                                          "ZEL> GSM_Signal_Level = -40 <ZEL\n"));
+    RunningZel zel(scriptOptions(dir.pathText() + "/said.zs", "ZEL> Velmo_ZEL_2.00b <ZEL\n"
+                                                              "ZEL> VERSION_ATMEGA = 3.01 <ZEL\n"
+                                                              "ZEL> LINE 1 <ZEL\n"
+                                                              "ZEL> COMMUTATOR: SELECT *A_and_B* <ZEL\n"
+                                                              "raw ZEL> MODE METER VOL\n"
+                                                              "sleep 50\n"
+                                                              "TAGE <ZEL\n"
+                                                              "ZEL> CONNECT OFF <ZEL\n"
+                                                              "ZEL> GSM_Signal_Level = -40 <ZEL\n"));
     ASSERT_TRUE(zel.started()) << zel.error();
     TestTerminal device;
     ASSERT_TRUE(device.open(zel.path()));
@@ -89,7 +89,7 @@ TEST(ZelScript, TheInstalledDemoShowsItsLineFromTheFirstPass) {
     }
     ASSERT_NE(script.find("ZEL> LINE 1 <ZEL"), std::string::npos) << script;
     TempDir dir;
-    RunningZel zel(scriptOptions(dir.path() + "/demo.zs", script));
+    RunningZel zel(scriptOptions(dir.pathText() + "/demo.zs", script));
     ASSERT_TRUE(zel.started()) << zel.error();
     TestTerminal device;
     ASSERT_TRUE(device.open(zel.path()));
@@ -102,7 +102,7 @@ TEST(ZelScript, TheInstalledDemoShowsItsLineFromTheFirstPass) {
 
 TEST(ZelScript, MalformedLineStopsTheStartWithItsNumber) {
     TempDir dir;
-    RunningZel zel(scriptOptions(dir.path() + "/bad.zs", "ZEL> LINE 1 <ZEL\nsleep soon\n"));
+    RunningZel zel(scriptOptions(dir.pathText() + "/bad.zs", "ZEL> LINE 1 <ZEL\nsleep soon\n"));
     EXPECT_FALSE(zel.started());
     EXPECT_NE(zel.error().find("line 2"), std::string::npos) << zel.error();
 }
@@ -117,7 +117,7 @@ class ZelCommand : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(ZelCommand, IsEchoedAnsweredAndReported) {
     TempDir dir;
-    RunningZel zel(scriptOptions(dir.path() + "/quiet.zs", "# nothing of its own\n"));
+    RunningZel zel(scriptOptions(dir.pathText() + "/quiet.zs", "# nothing of its own\n"));
     ASSERT_TRUE(zel.started()) << zel.error();
     TestTerminal device;
     ASSERT_TRUE(device.open(zel.path()));
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ZelCommandInput, RepeatAndAnswersKeptOutOfASplitFrame) {
     TempDir dir;
-    RunningZel zel(scriptOptions(dir.path() + "/split.zs", "raw ZEL> LINE 1 <Z\nsleep 200\nEL\n"));
+    RunningZel zel(scriptOptions(dir.pathText() + "/split.zs", "raw ZEL> LINE 1 <Z\nsleep 200\nEL\n"));
     ASSERT_TRUE(zel.started()) << zel.error();
     TestTerminal device;
     ASSERT_TRUE(device.open(zel.path()));

@@ -37,33 +37,4 @@ void Recorder::clear() {
     changes = 0;
 }
 
-ScratchDir::ScratchDir(bool withDirectories) {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("vz-transfer-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    if (withDirectories) {
-        std::filesystem::create_directory(path_ / "Logs");
-        std::filesystem::create_directory(path_ / "ReseiveFile");
-    }
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path ScratchDir::write(const std::string& name, const Bytes& content) const {
-    const auto file = path_ / name;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-    return file;
-}
-
-Bytes ScratchDir::read(const std::filesystem::path& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace transfer::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/RecordingConsole.h"
+#include "tests/support/TempDir.h"
 #include "transfer/Host.h"
 
 #include <cstdint>
@@ -33,19 +34,17 @@ class Recorder : public test_support::RecordingConsole {
     int changes = 0;
 };
 
-// A fresh start-up directory with Logs/ and ReseiveFile/ in it, removed at the end.
-class ScratchDir {
+// A fresh start-up directory with Logs/ and ReseiveFile/ in it, removed at the end; what a test
+// reads back from it are bytes.
+class ScratchDir : public test_support::TempDir {
   public:
-    explicit ScratchDir(bool withDirectories = true);
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const Bytes& content) const;
-    Bytes read(const std::filesystem::path& relative) const;
-
-  private:
-    std::filesystem::path path_;
+    explicit ScratchDir(bool withDirectories = true) {
+        if (withDirectories) {
+            makeDir("Logs");
+            makeDir("ReseiveFile");
+        }
+    }
+    Bytes read(const std::filesystem::path& relative) const { return readBytes(relative); }
 };
 
 } // namespace transfer::test

@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, FailureTable,
                                                        "Не выбран файл для прошивки"},
                                            FailureCase{"EmptyFile",
                                                        [](auto& l, auto&, auto& d) {
-                                                           l.chooseFirmwareFile(d.write("e.bin", {}));
+                                                           l.chooseFirmwareFile(d.write("e.bin", Bytes{}));
                                                            l.startFlashing();
                                                        },
                                                        "Файл пуст, размер = 0 байт"},
