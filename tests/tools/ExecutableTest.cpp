@@ -2,6 +2,7 @@
 // terminal's path, --link makes a stable path to it, and SIGTERM ends them cleanly.
 #include "RunningModem.h"
 #include "TestTerminal.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,74 +22,14 @@ namespace simtest {
 namespace {
 
 // A simulator started as a child process with its standard output on a pipe.
-class Child {
+class Child : public test_support::ChildProcess {
   public:
     explicit Child(std::vector<std::string> args) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            return;
-        out_.reset(fds[0]);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
+        test_support::ChildOptions options;
+        options.stdoutPipe = true;
+        std::string error;
+        EXPECT_TRUE(start(std::move(args), options, error)) << error;
     }
-    ~Child() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    // The next line of its output, without the line feed; empty after `limit`.
-    std::string line(Millis limit = 3000ms) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (buffer_.find('\n') == std::string::npos) {
-            auto left = std::chrono::duration_cast<Millis>(end - std::chrono::steady_clock::now());
-            pollfd p{out_.get(), POLLIN, 0};
-            char buf[512];
-            ssize_t n = 0;
-            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
-                (n = ::read(out_.get(), buf, sizeof buf)) <= 0)
-                return {};
-            buffer_.append(buf, static_cast<std::size_t>(n));
-        }
-        auto nl = buffer_.find('\n');
-        std::string out = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return out;
-    }
-    // Sends SIGTERM and returns the exit status (-1 when it did not end in time).
-    int terminate(Millis limit = 3000ms) {
-        ::kill(pid_, SIGTERM);
-        auto end = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end)
-                return -1;
-            std::this_thread::sleep_for(5ms);
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    sim::UniqueFd out_;
-    std::string buffer_;
 };
 
 std::string linkTarget(const std::string& path) {
@@ -145,7 +86,7 @@ class ProgramCommandLine : public testing::TestWithParam<Invocation> {};
 
 TEST_P(ProgramCommandLine, EndsWithItsStatus) {
     Child sim(GetParam().args);
-    EXPECT_EQ(sim.wait(), GetParam().status);
+    EXPECT_EQ(sim.wait(std::chrono::seconds(10)), GetParam().status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramCommandLine,

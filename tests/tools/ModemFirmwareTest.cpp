@@ -2,6 +2,7 @@
 #include "RunningModem.h"
 #include "TestTerminal.h"
 #include "XmodemBlocks.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -27,31 +28,13 @@ std::string readFile(const std::string& path) {
 // Runs `sx -q -b file` with the terminal as its standard input and output; returns its exit
 // status, or -1 when it could not be started or did not end in time.
 int sendWithSx(const std::string& terminal, const std::string& file, Millis limit) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string prog = "sx";
-    std::string quiet = "-q", binary = "-b";
-    std::string path = file;
-    char* argv[] = {prog.data(), quiet.data(), binary.data(), path.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "sx", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    test_support::ChildOptions options;
+    options.stdioPath = terminal;
+    test_support::ChildProcess sx;
+    std::string error;
+    if (!sx.start({"sx", "-q", "-b", file}, options, error))
         return -1;
-    auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return sx.wait(limit);
 }
 
 TEST(ModemFirmwareLoading, StoresTheImageSentBySx) {

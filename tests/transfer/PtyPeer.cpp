@@ -51,29 +51,13 @@ bool PtyPeer::start(const std::vector<std::string>& argv, const std::filesystem:
     }
     int on = 1;
     packetMode_ = packetMode && ::ioctl(master_, TIOCPKT, &on) == 0;
-    child_ = ::fork();
-    if (child_ < 0) {
-        error = std::string("fork: ") + std::strerror(errno);
-        ::close(slave);
-        return false;
-    }
-    if (child_ == 0) {
-        ::setsid();
-        ::dup2(slave, 0);
-        ::dup2(slave, 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        if (::chdir(workDir.c_str()) != 0)
-            ::_exit(126);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
+    test_support::ChildOptions options;
+    options.stdioFd = slave;
+    options.workDir = workDir;
+    options.newSession = true;
+    const bool started = child_.start(argv, options, error);
     ::close(slave);
-    return true;
+    return started;
 }
 
 bool PtyPeer::write(const std::uint8_t* data, std::size_t size) {
@@ -115,25 +99,8 @@ void PtyPeer::drain() {
 }
 
 int PtyPeer::wait(std::chrono::milliseconds timeout) {
-    if (child_ <= 0)
-        return -1;
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (true) {
-        const pid_t done = ::waitpid(child_, &status, WNOHANG);
-        if (done == child_) {
-            child_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        if (std::chrono::steady_clock::now() >= end)
-            break;
-        // Keep the pty drained so the program is never blocked writing.
-        read(std::chrono::milliseconds(5));
-    }
-    ::kill(child_, SIGKILL);
-    ::waitpid(child_, &status, 0);
-    child_ = -1;
-    return -1;
+    // Keep the pty drained so the program is never blocked writing.
+    return child_.wait(timeout, [this] { read(std::chrono::milliseconds(5)); });
 }
 
 } // namespace transfer::test

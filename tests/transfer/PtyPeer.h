@@ -2,6 +2,8 @@
 // the real XMODEM receiver for the loader's tests and benchmarks.
 #pragma once
 
+#include "tests/support/ChildProcess.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +42,7 @@ class PtyPeer {
 
   private:
     int master_ = -1;
-    pid_t child_ = -1;
+    test_support::ChildProcess child_;
     bool packetMode_ = false;
     std::size_t flushes_ = 0;
 };
