@@ -2,9 +2,9 @@
 // file's text up to a Ctrl-Z, cut at each LF with every CR dropped; a run writes exactly the
 // non-empty lines, each followed by CR, in order, and nothing else; no written command holds
 // a line end or a Ctrl-Z; the progress never passes its maximum; the run ends.
-#include "FakeHost.h"
 #include "fuzz/FuzzSupport.h"
 #include "scripts/ScriptRunner.h"
+#include "tests/scripts/FakeHost.h"
 
 #include <atomic>
 
