@@ -64,8 +64,7 @@ struct TReadTheart::Delivery {
 
 TReadTheart::TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
                          std::atomic<bool>& replyReceived, std::size_t queueLimit)
-    : port_(std::move(port)), gui_(gui), report_(std::move(report)), replyReceived_(replyReceived),
-      handover_(std::make_shared<Handover>()),
+    : port_(std::move(port)), gui_(gui), report_(std::move(report)), handover_(std::make_shared<Handover>()),
       delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch), replyReceived)),
       buffer_(ReceiveBufferSize) {
     thread_ = std::thread([this] { Execute(); });

@@ -60,7 +60,6 @@ class TReadTheart {
     std::shared_ptr<serial::Port> port_;
     QObject* gui_;
     Reporter report_;
-    std::atomic<bool>& replyReceived_;
     std::shared_ptr<Handover> handover_;
     std::shared_ptr<Delivery> delivery_;
     std::atomic<bool> finished_{false};
