@@ -10,6 +10,7 @@
 // It prints; it never fails a build on speed.
 #include "AutoReceiver.h"
 #include "PtyPorts.h"
+#include "tests/support/Child.h"
 
 #include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
@@ -52,10 +53,10 @@ struct Program {
         app = std::make_unique<terminal::VantelApplication>(std::move(services));
     }
     bool open(const QString& port) {
-        app->mainWindow().ComboBox1->setEditText(port);
-        if (!app->mainWindow().portOpen())
+        test_support::child<QComboBox>(app->mainWindow(), "ComboBox1")->setEditText(port);
+        if (!app->mainWindow().session().isOpen())
             return false;
-        app->mainWindow().PageControl1->setCurrentIndex(1);
+        test_support::child<QTabWidget>(app->mainWindow(), "PageControl1")->setCurrentIndex(1);
         boxes.clear(); // the start-up's own notices
         return true;
     }

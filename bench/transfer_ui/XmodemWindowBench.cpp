@@ -10,6 +10,7 @@
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
+#include "tests/support/Child.h"
 #include "transfer/ui/TransferPart.h"
 
 #include <QApplication>
@@ -278,9 +279,9 @@ Run throughVantel(const QString& dir, const QString& source, const Bytes& file) 
     terminal::VantelApplication app(std::move(services));
     terminal::TForm1& form = app.mainWindow();
     form.show();
-    form.ComboBox1->setEditText(QString::fromStdString(senderSide.name));
-    form.ComboBox2->setEditText(QStringLiteral("115200"));
-    form.PageControl1->setCurrentIndex(2);
+    test_support::child<QComboBox>(form, "ComboBox1")->setEditText(QString::fromStdString(senderSide.name));
+    test_support::child<QComboBox>(form, "ComboBox2")->setEditText(QStringLiteral("115200"));
+    test_support::child<QTabWidget>(form, "PageControl1")->setCurrentIndex(2);
     boxes.clear();
 
     Run run;
@@ -295,7 +296,8 @@ Run throughVantel(const QString& dir, const QString& source, const Bytes& file) 
             };
             form.findChild<QPushButton*>(QStringLiteral("SpeedButton14"))->click();
             flash->click(); // "Прошить"
-            pump([&] { return relay.eotSeen() && form.PageControl1->isEnabled(); }, 600000);
+            pump([&] { return relay.eotSeen() && test_support::child<QTabWidget>(form, "PageControl1")->isEnabled(); },
+                 600000);
         }
         reap(rx, 15000);
         run = finish(relay, dir + "/" + received, file);
