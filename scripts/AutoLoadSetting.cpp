@@ -17,13 +17,6 @@ std::string settingBytes(std::string_view first, std::string_view second) {
     return bytes;
 }
 
-Message information(std::string text) {
-    return {MessageKind::Information, {}, std::move(text)};
-}
-Message information(std::string_view text) {
-    return information(std::string(text));
-}
-
 } // namespace
 
 AutoLoadSetting::AutoLoadSetting(std::filesystem::path startDirectory) : base_(std::move(startDirectory)) {}

@@ -8,7 +8,7 @@ namespace {
 bool writeOrReport(Console& console, const std::string& bytes) {
     const bool ok = console.writePort(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (!ok)
-        console.showMessage({MessageKind::Information, {}, std::string(texts::WritePortFailed)});
+        console.showMessage(information(texts::WritePortFailed));
     return ok;
 }
 

@@ -6,6 +6,7 @@
 
 namespace scripts {
 
+using terminal::information;
 using terminal::Message;
 using terminal::MessageKind;
 using terminal::MessageSink;

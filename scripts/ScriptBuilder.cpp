@@ -8,10 +8,6 @@
 namespace scripts {
 namespace {
 
-Message information(std::string_view text) {
-    return {MessageKind::Information, {}, std::string(text)};
-}
-
 bool readLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
     std::string bytes;
     std::string reason;

@@ -77,7 +77,7 @@ void ScriptRunner::runChosenScript(const ScriptName& name) {
 
 void ScriptRunner::runSelectedScript() {
     if (!LastScriptName) {
-        console_.showMessage({MessageKind::Information, {}, std::string(texts::NoScriptChosenYet)});
+        console_.showMessage(information(texts::NoScriptChosenYet));
         return;
     }
     StartScriptRun(*LastScriptName);

@@ -45,6 +45,11 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
+// A plain box with the program's title.
+inline Message information(std::string_view text) {
+    return {MessageKind::Information, {}, std::string(text)};
+}
+
 // Shows one modal box and returns when the operator has closed it. Timers and deliveries keep
 // running while it is open, so callers update their state before they report.
 class MessageSink {

@@ -12,7 +12,7 @@ void focusTerminal(QWidget& window) {
 }
 
 void showInformation(Console& console, const QString& text) {
-    console.showMessage(Message{MessageKind::Information, {}, text.toStdString()});
+    console.showMessage(information(text.toStdString()));
 }
 
 } // namespace terminal

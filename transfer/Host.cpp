@@ -13,7 +13,7 @@ void hostPrint(const Host& host, std::string_view bytes, Rgb colour) {
 
 void hostMessage(const Host& host, const std::string& text) {
     if (host.console)
-        host.console->showMessage(terminal::Message{terminal::MessageKind::Information, {}, text});
+        host.console->showMessage(terminal::information(text));
 }
 
 void hostChanged(const Host& host) {

@@ -68,7 +68,7 @@ void TransferPart::AddGroupFile() {
 void TransferPart::RemoveTickedFiles() {
     transfer::GroupList list = programmingTab_.groupList();
     if (const auto message = transfer::removeTickedFiles(list)) {
-        context_.console.showMessage({terminal::MessageKind::Information, {}, std::string(*message)});
+        context_.console.showMessage(terminal::information(*message));
         return;
     }
     programmingTab_.setGroupList(list);
