@@ -190,6 +190,7 @@ class TForm1 : public QMainWindow, public Console {
     void subscribeScreen();
     void settingChanged(const std::function<void(serial::LineSettings&)>& change, bool updateStatus = true);
     void showOpenFailure();
+    void showHeldSpeed(std::uint32_t baud); // the speed list and the baud switch
     void showBaudSwitch();
     void purgePort();
 

@@ -199,11 +199,7 @@ bool TForm1::ShowPortSettings() {
     if (!held)
         return false;
     const serial::LineSettings& s = *held;
-    // The list shows the port's speed even when it is none of the fifteen it offers.
-    if (s.baudRate > 0)
-        setListText(ComboBox2, QString::number(s.baudRate));
-    session_.noteSpeed(s.baudRate);
-    showBaudSwitch();
+    showHeldSpeed(s.baudRate);
     if (s.dataBits >= 5 && s.dataBits <= 8)
         setListText(ComboBox3, QString::number(s.dataBits));
     if (QString parity = parityText(s.parity); !parity.isEmpty())
@@ -248,12 +244,8 @@ void TForm1::showHeldSettings() {
         return;
     const serial::LineSettings& s = *held;
     // While the baud switch waits for the modem, the list already shows the speed to come.
-    if (!session_.baudSwitchPending()) {
-        if (s.baudRate > 0)
-            setListText(ComboBox2, QString::number(s.baudRate));
-        session_.noteSpeed(s.baudRate);
-        showBaudSwitch();
-    }
+    if (!session_.baudSwitchPending())
+        showHeldSpeed(s.baudRate);
     if (s.dataBits >= 5 && s.dataBits <= 8)
         setListText(ComboBox3, QString::number(s.dataBits));
     if (QString parity = parityText(s.parity); !parity.isEmpty())
@@ -268,6 +260,14 @@ void TForm1::showHeldSettings() {
     }
     const QSignalBlocker quiet(CheckBox2);
     CheckBox2->setChecked(s.dtrControl == serial::DtrControl::Enable);
+}
+
+void TForm1::showHeldSpeed(std::uint32_t baud) {
+    // The list shows the port's speed even when it is none of the fifteen it offers.
+    if (baud > 0)
+        setListText(ComboBox2, QString::number(baud));
+    session_.noteSpeed(baud);
+    showBaudSwitch();
 }
 
 void TForm1::showBaudSwitch() {

@@ -116,15 +116,14 @@ std::optional<serial::LineSettings> Session::settings() const {
 
 Session::SettingChange Session::changeSettings(const std::function<void(serial::LineSettings&)>& change) {
     SettingChange result;
-    std::optional<serial::LineSettings> s = settings();
-    if (!s) {
+    std::shared_ptr<serial::Port> p = port();
+    serial::LineSettings s;
+    if (!p || !p->readSettings(s)) {
         result.outcome = SettingChange::Outcome::ReadFailed;
         return result;
     }
-    change(*s);
-    std::shared_ptr<serial::Port> p = port();
-    serial::Status written = p ? p->writeSettings(*s) : serial::Status::fromErrno(ECANCELED);
-    if (!written) {
+    change(s);
+    if (serial::Status written = p->writeSettings(s); !written) {
         result.outcome = SettingChange::Outcome::WriteFailed;
         result.reason = written.text;
     }

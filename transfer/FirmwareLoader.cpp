@@ -14,9 +14,11 @@ constexpr std::string_view Cr = "\r";
 FirmwareLoader::FirmwareLoader(Host host, TimerFactory& timers, std::filesystem::path baseDir)
     : host_(std::move(host)), baseDir_(std::move(baseDir)),
       replyTimer_(timers.create("TimerXmodemReply", [this] { replyTimedOut(); })),
-      answerer_(std::make_shared<AckAnswerer>([console = host_.console](const std::uint8_t* data, std::size_t size) {
-          return console && console->writePort(data, size);
-      })) {}
+      // The answerer writes from the reading thread and may outlive the loader: it keeps the console.
+      answerer_(
+          std::make_shared<AckAnswerer>([host = Host{host_.console, {}}](const std::uint8_t* data, std::size_t size) {
+              return hostWrite(host, data, size);
+          })) {}
 
 void FirmwareLoader::chooseFirmwareFile(const std::filesystem::path& path) {
     tab_.fileText = path.string();
