@@ -182,20 +182,6 @@ void WholeVantel::write(const QString& relative, const std::string& bytes) const
     ASSERT_TRUE(writeFile(path(relative), bytes)) << relative.toStdString();
 }
 
-QStringList WholeVantel::runningTransferTimers() {
-    static const char* const names[] = {"FileDataSend",    "FileNameSend",     "TimerProgrammingSeveralFiles",
-                                        "TimerReceiveAll", "TimerReceiveIdle", "TimerReseiveFile",
-                                        "TimerRunNext",    "TimerSendSession", "TimerTimeSendFile",
-                                        "TimerXmodemReply"};
-    QStringList running;
-    for (QWidget* window :
-         {static_cast<QWidget*>(&form()), static_cast<QWidget*>(&form5()), static_cast<QWidget*>(&form6())})
-        for (const char* name : names)
-            if (auto* timer = window->findChild<QTimer*>(QString::fromLatin1(name)); timer && timer->isActive())
-                running << QString::fromLatin1(name);
-    return running;
-}
-
 QStringList WholeVantel::messages() const {
     QStringList texts;
     for (const auto& box : boxes.boxes)

@@ -108,9 +108,9 @@ class WholeVantel {
     void write(const QString& relative, const std::string& bytes) const;
     std::string read(const QString& relative) const { return readFile(path(relative)); }
     QStringList messages() const;
-    // The timers of the transfer cores that are running, wherever their windows keep them. With
-    // none running, no reader and no upload, the program sends and shows nothing on its own.
-    QStringList runningTransferTimers();
+    // The timers of the transfer cores that are running. With none running, no reader and no
+    // upload, the program sends and shows nothing on its own.
+    QStringList runningTransferTimers() { return part().runningTimers(); }
     void clearMessages() { boxes.clear(); }
 
     VantelOptions options;

@@ -55,6 +55,14 @@ QTimer* QtTimerFactory::find(const QString& name) const {
     return nullptr;
 }
 
+QStringList QtTimerFactory::running() const {
+    QStringList names;
+    for (const QPointer<QTimer>& timer : timers_)
+        if (timer && timer->isActive())
+            names << timer->objectName();
+    return names;
+}
+
 void QtTimerFactory::stopAll() {
     for (const QPointer<QTimer>& timer : timers_)
         if (timer)

@@ -6,6 +6,7 @@
 #include "transfer/Timer.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -24,6 +25,8 @@ class QtTimerFactory final : public transfer::TimerFactory {
 
     // The QTimer of `name`, or null.
     QTimer* find(const QString& name) const;
+    // The names of the timers handed out that are running now.
+    QStringList running() const;
     // Stops every timer handed out, so nothing fires while the program closes.
     void stopAll();
 

@@ -62,6 +62,8 @@ class TransferPart {
     void StartGroup();         // "Прошить группу файлов"
 
     transfer::FileTransfer& fileTransfer() { return files_; }
+    // The cores' timers that are running now, by name.
+    QStringList runningTimers() const { return timers_.running(); }
     transfer::FirmwareLoader& loader() { return loader_; }
     FileTransferTab& fileTab() { return fileTab_; }
     ProgrammingTab& programmingTab() { return programmingTab_; }
