@@ -1,12 +1,13 @@
 #include "XmodemRace.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include "transfer/FirmwareLoader.h"
 #include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,6 @@
 #include <pty.h>
 #include <random>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -64,37 +64,15 @@ struct Pty {
     }
 };
 
-pid_t spawn(const std::vector<std::string>& argv, const fs::path& dir, int tty) {
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ::setsid();
-    ::dup2(tty, 0);
-    ::dup2(tty, 1);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 2);
-    if (::chdir(dir.c_str()) != 0)
-        ::_exit(126);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-}
-
-void reap(pid_t pid, std::chrono::milliseconds grace) {
-    if (pid <= 0)
-        return;
-    const auto end = Clock::now() + grace;
-    int status = 0;
-    while (Clock::now() < end) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return;
-        ::usleep(5000);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
+// Starts a program of lrzsz in `dir` with the pseudo-terminal `tty` as its input and output, in a
+// session of its own. A program that cannot start shows as a race with no EOT.
+void startOnTerminal(test_support::ChildProcess& child, std::vector<std::string> argv, const fs::path& dir, int tty) {
+    test_support::ChildOptions options;
+    options.stdioFd = tty;
+    options.workDir = dir;
+    options.newSession = true;
+    std::string ignored;
+    child.start(std::move(argv), options, ignored);
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -209,7 +187,7 @@ bool receivedIntact(const fs::path& received, const std::vector<char>& file) {
 
 // The sender's side of the race: the loader in this process on the pty's slave, or sx.
 struct Sender {
-    pid_t sx = -1;
+    test_support::ChildProcess sx;
     sim::VirtualTimers time; // never advanced: the race measures the exchange, not time-outs
     std::unique_ptr<sim::LinkConsole> console;
     std::unique_ptr<FirmwareLoader> loader;
@@ -256,7 +234,8 @@ XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, cons
     int on = 1;
     ::ioctl(rxSide.master, TIOCPKT, &on);
     const fs::path received = dir / (useLoader ? "by-loader.bin" : "by-sx.bin");
-    const pid_t rx = spawn({program("rx"), "-q", "-b", "-y", received.filename().string()}, dir, rxSide.slave);
+    test_support::ChildProcess rx;
+    startOnTerminal(rx, {program("rx"), "-q", "-b", "-y", received.filename().string()}, dir, rxSide.slave);
     rxSide.closeSlave();
 
     Sender sender;
@@ -267,14 +246,14 @@ XmodemRun race(bool useLoader, const fs::path& dir, const fs::path& source, cons
         sender.loader = std::make_unique<FirmwareLoader>(Host{sender.console.get(), {}}, sender.time, dir);
         sender.loader->chooseFirmwareFile(source);
     } else {
-        sender.sx = spawn({program("sx"), "-q", "-b", source.filename().string()}, dir, senderSide.slave);
+        startOnTerminal(sender.sx, {program("sx"), "-q", "-b", source.filename().string()}, dir, senderSide.slave);
         senderSide.closeSlave();
     }
 
     Relay relay(senderSide.master, rxSide.master);
     pumpUntilEot(relay, senderSide, rxSide, sender);
-    reap(rx, std::chrono::seconds(15));
-    reap(sender.sx, std::chrono::milliseconds(0));
+    rx.wait(std::chrono::seconds(15));
+    sender.sx.wait(std::chrono::milliseconds(0));
     run.seconds = relay.seconds();
     run.blocks = relay.blocks();
     run.heldTooLong = relay.fallbacks();

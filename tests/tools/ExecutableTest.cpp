@@ -7,16 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <csignal>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace simtest {
 namespace {
