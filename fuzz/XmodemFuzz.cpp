@@ -5,7 +5,10 @@
 // written is well formed (SOH, number and its complement, checksum), is the next block of
 // the file or a repeat of the last, never past the file's block count, and carries the
 // file's bytes at its offset filled up with 0x1A; EOT goes out once, only after the last
-// block was acknowledged; the block gauge stays within its maximum.
+// block was acknowledged; the block gauge stays within its maximum; no reply brings two blocks
+// (every block is owed to a chunk read, a start or a reply time-out). The answerer writes
+// outside its lock, so while its write is under way the input may let the reply time pass
+// (the window's timer fires meanwhile) or make the write fail.
 #include "fuzz/FuzzSupport.h"
 #include "transfer/AckAnswerer.h"
 #include "transfer/FirmwareLoader.h"
@@ -105,14 +108,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         content[i] = static_cast<char>(fileByte(i, run.seed));
     fuzz::writeFile(base / "firmware.bin", content);
 
-    sim::LinkConsole console([&run](const std::uint8_t* d, std::size_t n) { return run.written(d, n); });
-    Host host{&console, {}};
     sim::VirtualTimers time;
+    bool answering = false;   // inside the answerer's write, on the "reading thread"
+    std::uint64_t owed = 0;   // blocks the modem may be sent: one per chunk read, start or time-out
+    std::uint64_t blocks = 0; // blocks written
+    std::uint64_t firedSeen = 0;
+    sim::LinkConsole console([&](const std::uint8_t* d, std::size_t n) {
+        if (answering && !in.empty()) {
+            const std::uint8_t choice = in.byte();
+            answering = false; // what the window does meanwhile writes as the window
+            if (choice & 1)
+                time.advance(Millis(in.word())); // the reply timer may fire while the block is on its way
+            answering = true;
+            if (choice & 2)
+                return false; // the line failed under the answer
+        }
+        if (n == xmodem::BlockSize) {
+            ++blocks;
+            const std::uint64_t fired = time.firings("TimerXmodemReply");
+            owed += fired - firedSeen;
+            firedSeen = fired;
+            FUZZ_CHECK(blocks <= owed);
+        }
+        return run.written(d, n);
+    });
+    Host host{&console, {}};
     const std::unique_ptr<FirmwareLoader> made = makeLoader(host, time, base);
     FirmwareLoader& loader = *made;
     loader.chooseFirmwareFile(base / "firmware.bin");
     const auto start = [&] {
         run.started = true;
+        ++owed;
         loader.startFlashing();
     };
     start();
@@ -122,7 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t readCount = 0;
     std::uint64_t deliveredCount = 0;
     const auto read = [&](std::string chunk) {
+        ++owed;
+        answering = true;
         answerer.read(++readCount, reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size());
+        answering = false;
         pending.push_back(std::move(chunk));
     };
     const auto deliver = [&](std::size_t count) {

@@ -10,9 +10,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace serial {
 
@@ -43,21 +47,76 @@ Status resolverStatus(int error) {
     return Status::failure(EHOSTUNREACH, gai_strerror(error));
 }
 
+// How often a wait looks whether it has been called off.
+constexpr int CancelCheckMs = 20;
+
+bool isCancelled(const ConnectLimits& limits) {
+    return limits.cancelled && limits.cancelled->load();
+}
+
+int sliceMs(const Deadline& deadline) {
+    const int remaining = deadline.remainingMs();
+    return remaining < 0 ? CancelCheckMs : std::min(remaining, CancelCheckMs);
+}
+
+// The lookup on a thread of its own; what it finds after we gave up is dropped with it.
+AddressList lookUp(const NetworkAddress& address, const ConnectLimits& limits, const Deadline& deadline,
+                   Status& status) {
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        AddressList found;
+        Status status;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, address, resolve = limits.resolve] {
+        Status result;
+        AddressList found = resolve(address, result);
+        std::lock_guard lock(lookup->mutex);
+        lookup->found = std::move(found);
+        lookup->status = std::move(result);
+        lookup->finished = true;
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock lock(lookup->mutex);
+    for (;;) {
+        if (lookup->done.wait_for(lock, std::chrono::milliseconds(sliceMs(deadline)),
+                                  [&] { return lookup->finished; })) {
+            status = lookup->status;
+            return lookup->found;
+        }
+        if (isCancelled(limits)) {
+            status = Status::failure(ECANCELED, "the opening was cancelled");
+            return nullptr;
+        }
+        if (deadline.remainingMs() == 0) {
+            status = Status::failure(ETIMEDOUT, "the host name was not found in time");
+            return nullptr;
+        }
+    }
+}
+
 // One connection attempt: 0 on success, else the errno that ended it.
-int connectOne(int fd, const addrinfo& address, const Deadline& deadline) {
+int connectOne(int fd, const addrinfo& address, const Deadline& deadline, const ConnectLimits& limits) {
     if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0)
         return 0;
     if (errno != EINPROGRESS)
         return errno;
     for (;;) {
+        if (isCancelled(limits))
+            return ECANCELED;
         pollfd writable{fd, POLLOUT, 0};
-        const int ready = ::poll(&writable, 1, deadline.remainingMs());
+        const int ready = ::poll(&writable, 1, sliceMs(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
             return errno;
-        if (ready == 0)
-            return ETIMEDOUT;
+        if (ready == 0) {
+            if (deadline.remainingMs() == 0)
+                return ETIMEDOUT;
+            continue;
+        }
         int error = 0;
         socklen_t size = sizeof error;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
@@ -95,7 +154,7 @@ Status parseNetworkPortName(const std::string& name, NetworkAddress& out) {
     return Status::ok();
 }
 
-int connectTcp(const NetworkAddress& address, int timeoutMs, Status& status) {
+AddressList systemResolve(const NetworkAddress& address, Status& status) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -103,18 +162,25 @@ int connectTcp(const NetworkAddress& address, int timeoutMs, Status& status) {
     addrinfo* found = nullptr;
     if (const int error = ::getaddrinfo(address.host.c_str(), address.service.c_str(), &hints, &found); error != 0) {
         status = resolverStatus(error);
-        return -1;
+        return nullptr;
     }
-    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> list(found, ::freeaddrinfo);
-    const Deadline deadline(timeoutMs);
+    status = Status::ok();
+    return AddressList(found, ::freeaddrinfo);
+}
+
+int connectTcp(const NetworkAddress& address, const ConnectLimits& limits, Status& status) {
+    const Deadline deadline(limits.timeoutMs);
+    const AddressList found = lookUp(address, limits, deadline, status);
+    if (!found)
+        return -1;
     int lastError = EHOSTUNREACH;
-    for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    for (const addrinfo* a = found.get(); a != nullptr; a = a->ai_next) {
         const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) {
             lastError = errno;
             continue;
         }
-        lastError = connectOne(fd, *a, deadline);
+        lastError = connectOne(fd, *a, deadline, limits);
         if (lastError == 0) {
             // Typed commands are a few bytes each: send them at once.
             const int on = 1;
@@ -123,10 +189,11 @@ int connectTcp(const NetworkAddress& address, int timeoutMs, Status& status) {
             return fd;
         }
         ::close(fd);
-        if (lastError == ETIMEDOUT)
+        if (lastError == ETIMEDOUT || lastError == ECANCELED)
             break;
     }
-    status = Status::fromErrno(lastError);
+    status =
+        lastError == ECANCELED ? Status::failure(ECANCELED, "the opening was cancelled") : Status::fromErrno(lastError);
     return -1;
 }
 

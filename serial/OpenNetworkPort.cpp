@@ -3,8 +3,10 @@
 
 namespace serial {
 
-std::unique_ptr<Port> openNetworkPort(const std::string& name, Status& status) {
-    return Rfc2217Port::open(name, NetworkPortOptions{}, status);
+std::unique_ptr<Port> openNetworkPort(const std::string& name, Status& status, const std::atomic<bool>* cancelled) {
+    NetworkPortOptions options;
+    options.cancelled = cancelled;
+    return Rfc2217Port::open(name, options, status);
 }
 
 } // namespace serial

@@ -4,6 +4,7 @@
 // the system's error code and text on failure.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,6 +81,10 @@ class Port {
     // With no wait running, the next waitForInput returns Closed at once: each interrupt ends
     // exactly one wait, so a reader loop that checks its stop flag and then waits always stops.
     virtual void interruptWait() = 0;
+    // Forgets an interrupt that no wait has taken: a reader that saw its stop request before it
+    // waited again leaves one behind, and it would end the next reader's first wait at once.
+    // Call only while no wait runs.
+    virtual void clearInterrupt() = 0;
     virtual Status queuedInput(std::size_t& count) = 0;
     // Reads what is queued, at most `capacity` bytes, without blocking; `got` may be 0.
     virtual Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) = 0;
@@ -101,8 +106,10 @@ std::unique_ptr<Port> openTerminalDevice(const std::string& path, Status& status
 // True for a name of the form rfc2217://HOST:PORT: a port on a network serial server.
 bool isNetworkPortName(const std::string& name);
 // Connects to a network serial server (Telnet COM port control, RFC 2217) and opens its port.
-// Errors carry the system's reason: the resolver's text, ECONNREFUSED, ETIMEDOUT.
-std::unique_ptr<Port> openNetworkPort(const std::string& name, Status& status);
+// Errors carry the system's reason: the resolver's text, ECONNREFUSED, ETIMEDOUT; ECANCELED
+// soon after `cancelled` (may be null) turns true. Takes up to a few seconds: not on a GUI thread.
+std::unique_ptr<Port> openNetworkPort(const std::string& name, Status& status,
+                                      const std::atomic<bool>* cancelled = nullptr);
 
 // The system's real serial devices (by path, e.g. /dev/ttyUSB0), sorted naturally,
 // leaving out the system console and ports that do not open.
@@ -113,6 +120,14 @@ class PortProvider {
   public:
     virtual ~PortProvider() = default;
     virtual std::unique_ptr<Port> open(const std::string& name, Status& status) = 0;
+    // The same for a caller on another thread that may call the opening off: it gives up with
+    // ECANCELED soon after `cancelled` turns true. A provider whose opening never waits need
+    // not look at it.
+    virtual std::unique_ptr<Port> openCancellable(const std::string& name, Status& status,
+                                                  const std::atomic<bool>& cancelled) {
+        (void)cancelled;
+        return open(name, status);
+    }
     virtual std::vector<std::string> list() = 0;
 };
 
@@ -120,6 +135,10 @@ class SystemPortProvider final : public PortProvider {
   public:
     std::unique_ptr<Port> open(const std::string& name, Status& status) override {
         return isNetworkPortName(name) ? openNetworkPort(name, status) : openTerminalDevice(name, status);
+    }
+    std::unique_ptr<Port> openCancellable(const std::string& name, Status& status,
+                                          const std::atomic<bool>& cancelled) override {
+        return isNetworkPortName(name) ? openNetworkPort(name, status, &cancelled) : openTerminalDevice(name, status);
     }
     std::vector<std::string> list() override { return listSerialDevices(); }
 };

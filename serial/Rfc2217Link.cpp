@@ -35,7 +35,7 @@ std::unique_ptr<Rfc2217Port> Rfc2217Port::open(const std::string& name, const Ne
     status = parseNetworkPortName(name, address);
     if (!status)
         return nullptr;
-    const int socket = connectTcp(address, options.connectTimeoutMs, status);
+    const int socket = connectTcp(address, {options.connectTimeoutMs, options.cancelled, options.resolve}, status);
     if (socket < 0)
         return nullptr;
     const int wakeEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -47,7 +47,8 @@ std::unique_ptr<Rfc2217Port> Rfc2217Port::open(const std::string& name, const Ne
     std::unique_ptr<Rfc2217Port> port(new Rfc2217Port(name, socket, wakeEvent, options));
     status = port->negotiate();
     if (!status)
-        return nullptr; // the destructor closes
+        return nullptr;                 // the destructor closes
+    port->options_.cancelled = nullptr; // the opener's flag ends with the opening
     return port;
 }
 
@@ -88,11 +89,12 @@ Status Rfc2217Port::negotiate() {
             telnet::appendCommand(telnet::Do, option, offer);
         }
         queue(offer);
-        const bool settled = changed_.wait_for(lock, std::chrono::milliseconds(options_.answerTimeoutMs), [this] {
-            return localOn_[telnet::OptionComPort] || comPortRefused_ || !unusable();
-        });
+        const bool settled =
+            waitForAnswer(lock, [this] { return localOn_[telnet::OptionComPort] || comPortRefused_ || !unusable(); });
         if (Status bad = unusable(); !bad)
             return bad;
+        if (openingCancelled())
+            return Status::failure(ECANCELED, "the opening was cancelled");
         if (comPortRefused_)
             return Status::failure(EPROTONOSUPPORT, "the serial server does not offer COM port control");
         if (!settled)
@@ -113,13 +115,32 @@ Status Rfc2217Port::negotiate() {
     return exchange(queries, {BaudAnswer, DataSizeAnswer, ParityAnswer, StopSizeAnswer, FlowAnswer});
 }
 
+bool Rfc2217Port::openingCancelled() const {
+    return options_.cancelled && options_.cancelled->load();
+}
+
+bool Rfc2217Port::waitForAnswer(std::unique_lock<std::mutex>& lock, const std::function<bool()>& answered) {
+    // In slices, so an opening that is called off stops waiting at once.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.answerTimeoutMs);
+    while (!answered()) {
+        if (openingCancelled())
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            return false;
+        changed_.wait_for(lock,
+                          std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(20)));
+    }
+    return true;
+}
+
 Status Rfc2217Port::exchange(const telnet::Bytes& message, const std::vector<Answer>& answers) {
     std::unique_lock lock(mutex_);
     if (Status bad = unusable(); !bad)
         return bad;
     const Counters before = answers_;
     queue(message);
-    const bool answered = changed_.wait_for(lock, std::chrono::milliseconds(options_.answerTimeoutMs), [&] {
+    const bool answered = waitForAnswer(lock, [&] {
         if (!unusable())
             return true;
         for (const Answer answer : answers)
@@ -129,6 +150,8 @@ Status Rfc2217Port::exchange(const telnet::Bytes& message, const std::vector<Ans
     });
     if (Status bad = unusable(); !bad)
         return bad;
+    if (openingCancelled())
+        return Status::failure(ECANCELED, "the opening was cancelled");
     if (!answered)
         return Status::failure(ETIMEDOUT, "the serial server did not answer");
     return Status::ok();

@@ -144,6 +144,14 @@ void Rfc2217Port::interruptWait() {
     changed_.notify_all();
 }
 
+void Rfc2217Port::clearInterrupt() {
+    GateVisit visit(gate_);
+    if (!visit)
+        return;
+    std::lock_guard lock(mutex_);
+    interruptPending_ = false;
+}
+
 Status Rfc2217Port::queuedInput(std::size_t& count) {
     count = 0;
     GateVisit visit(gate_);

@@ -7,26 +7,33 @@
 // operation fails with the reason the connection ended.
 #pragma once
 
+#include "serial/NetworkAddress.h"
 #include "serial/OperationGate.h"
 #include "serial/Port.h"
 #include "serial/TelnetCodec.h"
 
 #include <array>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace serial {
 
 struct NetworkPortOptions {
-    int connectTimeoutMs = 5000;
-    int answerTimeoutMs = 3000; // for the option negotiation and each setting the server confirms
+    int connectTimeoutMs = 5000; // the name lookup and the connection together
+    int answerTimeoutMs = 3000;  // for the option negotiation and each setting the server confirms
+    // Opening gives up with ECANCELED soon after this turns true; may be null. Only the opening
+    // looks at it.
+    const std::atomic<bool>* cancelled = nullptr;
+    Resolver resolve = systemResolve;
 };
 
 class Rfc2217Port final : public Port {
   public:
     // Connects to the `rfc2217://HOST:PORT` of `name`, negotiates the option and reads the line
-    // settings. Null with `status` saying why on failure.
+    // settings. Null with `status` saying why on failure. Blocks for up to the two time-outs:
+    // call it off the GUI thread.
     static std::unique_ptr<Rfc2217Port> open(const std::string& name, const NetworkPortOptions& options,
                                              Status& status);
     ~Rfc2217Port() override;
@@ -44,6 +51,7 @@ class Rfc2217Port final : public Port {
 
     WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) override;
     void interruptWait() override;
+    void clearInterrupt() override;
     Status queuedInput(std::size_t& count) override;
     Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) override;
     Status write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs = -1) override;
@@ -71,6 +79,8 @@ class Rfc2217Port final : public Port {
     Rfc2217Port(std::string name, int socket, int wakeEvent, const NetworkPortOptions& options);
 
     Status negotiate();
+    bool waitForAnswer(std::unique_lock<std::mutex>& lock, const std::function<bool()>& answered);
+    bool openingCancelled() const;
     Status exchange(const telnet::Bytes& message, const std::vector<Answer>& answers);
     void queue(const telnet::Bytes& bytes); // mutex held
     Status unusable() const;                // mutex held: why no operation can run, or ok

@@ -90,6 +90,12 @@ void TermiosPort::interruptWait() {
     signalEvent(interruptEvent_);
 }
 
+void TermiosPort::clearInterrupt() {
+    GateVisit visit(gate_);
+    if (visit)
+        takeInterrupt();
+}
+
 bool TermiosPort::takeInterrupt() {
     if (!interruptPending_.exchange(false))
         return false;

@@ -28,6 +28,7 @@ class TermiosPort final : public Port {
 
     WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) override;
     void interruptWait() override;
+    void clearInterrupt() override;
     Status queuedInput(std::size_t& count) override;
     Status read(std::uint8_t* buffer, std::size_t capacity, std::size_t& got) override;
     Status write(const std::uint8_t* data, std::size_t count, std::size_t& written, int timeoutMs = -1) override;

@@ -128,6 +128,12 @@ void VirtualPort::interruptWait() {
     cable_->changed_.notify_all();
 }
 
+void VirtualPort::clearInterrupt() {
+    auto held = lock();
+    if (mine())
+        end().interrupted = false;
+}
+
 Status VirtualPort::queuedInput(std::size_t& count) {
     count = 0;
     auto held = lock();

@@ -4,6 +4,8 @@
 // cores of the file transfer and of the scripts use it as it is.
 #pragma once
 
+#include "terminal/ReceiveMode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,6 +65,12 @@ class Console : public MessageSink {
     // Sends the bytes; true when the port took all of them. Any thread: the XMODEM answer is
     // written from the port's reading thread.
     virtual bool writePort(const std::uint8_t* data, std::size_t count) = 0;
+    // The same, written by the part that holds the exchange (a file transfer, an upload): it is
+    // not refused while that part holds it.
+    virtual bool writePortAs(ReceiveMode owner, const std::uint8_t* data, std::size_t count) {
+        (void)owner;
+        return writePort(data, count);
+    }
     // Windows-1251 bytes in one colour, in order; a CR byte is a line break. Main thread.
     virtual void print(std::string_view bytes, Rgb colour) = 0;
     // The screen's new line (no byte is printed or logged). Main thread.

@@ -47,6 +47,10 @@ LineTests::LineTests(const PartContext& context, const TestTabPlaces& places)
     testMode_ = context_.session.subscribe(
         ReceiveMode::Test, [this](const std::uint8_t* bytes, std::size_t count) { received(bytes, count); },
         [this] { testTabSelected(); });
+    // The tests send only while their tab is shown: on another tab they would write into a
+    // transfer, an upload or the user's typing.
+    for (ReceiveMode other : {ReceiveMode::Terminal, ReceiveMode::FileTransfer, ReceiveMode::Programming})
+        otherTabs_.push_back(context_.session.subscribe(other, nullptr, [this] { stopTests(); }));
     connect(TimerSendWord, &QTimer::timeout, this, &LineTests::TimerSendWordTimer);
 }
 
@@ -122,12 +126,19 @@ void LineTests::testTabSelected() {
     SpeedButton23Click();
 }
 
+void LineTests::stopTests() {
+    StringTestRunning = false;
+    ArrayTestRunning = false;
+    if (sender_) {
+        sender_->stop();
+        sender_.reset();
+    }
+    TimerSendWord->stop();
+}
+
 void LineTests::received(const std::uint8_t* bytes, std::size_t count) {
-    bool ok = false;
-    const qulonglong counted = places_.receivedCounter->text().toULongLong(&ok);
-    if (!ok)
-        return; // a counter that holds no number drops this chunk
-    places_.receivedCounter->setText(QString::number(counted + count));
+    receivedCount_ += count;
+    places_.receivedCounter->setText(QString::number(receivedCount_));
     context_.console.print(std::string_view(reinterpret_cast<const char*>(bytes), count), colour::Blue);
 }
 
@@ -193,6 +204,8 @@ void LineTests::SpeedButton21Click() {
 }
 
 void LineTests::SpeedButton23Click() {
+    receivedCount_ = 0;
+    context_.session.connection().resetSentCount();
     places_.receivedCounter->setText(QStringLiteral("0"));
     places_.sentCounter->setText(QStringLiteral("0"));
 }

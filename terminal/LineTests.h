@@ -1,5 +1,7 @@
 // The "ТЕСТ" tab: a text line or the 256 byte values sent again and again over a modem link,
 // timed by TimerSendWord or, with an array pause of "0", continuously by TInfinitySenrASCII.
+// Leaving the tab stops both tests. All on the GUI thread but the continuous sender's writes,
+// which go through the connection's one write path.
 #pragma once
 
 #include "terminal/PartContext.h"
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +43,7 @@ class LineTests : public QObject {
     bool stringTestRunning() const { return StringTestRunning; }
     bool arrayTestRunning() const { return ArrayTestRunning; }
     bool senderRunning() const { return sender_ != nullptr; }
+    std::uint64_t receivedCount() const { return receivedCount_; }
 
     QLineEdit* Edit12 = nullptr;
     QCheckBox* CheckBox5 = nullptr;
@@ -56,6 +60,7 @@ class LineTests : public QObject {
     void testTabSelected();
     void received(const std::uint8_t* bytes, std::size_t count);
     bool startTimer(const QString& pause);
+    void stopTests();
 
     void showMessage(const QString& text);
 
@@ -65,7 +70,9 @@ class LineTests : public QObject {
     bool StringTestRunning = false;
     std::atomic<bool> ArrayTestRunning{false};
     std::unique_ptr<TInfinitySenrASCII> sender_;
+    std::uint64_t receivedCount_ = 0;
     Subscription testMode_;
+    std::vector<Subscription> otherTabs_;
 };
 
 } // namespace terminal

@@ -53,6 +53,9 @@ class TForm1 : public QMainWindow, public Console {
 
     // The console of the program: the port, the screen and the message boxes.
     bool writePort(const std::uint8_t* bytes, std::size_t count) override { return WritePort(bytes, count); }
+    bool writePortAs(ReceiveMode owner, const std::uint8_t* bytes, std::size_t count) override {
+        return WritePort(bytes, count, owner);
+    }
     void print(std::string_view bytes, Rgb colour) override;
     void newLine() override { TerminalNewLine(); }
     void showMessage(const Message& message) override;
@@ -61,7 +64,9 @@ class TForm1 : public QMainWindow, public Console {
     void TerminalPrint(const QByteArray& text, QColor colour);
     void ClearScreen();
     void TerminalNewLine();
-    bool WritePort(const std::uint8_t* buffer, std::size_t count); // any thread
+    // Any thread. Refused (false, with a notice in the status bar) while another part holds the
+    // exchange; `as` names the part writing.
+    bool WritePort(const std::uint8_t* buffer, std::size_t count, ReceiveMode as = ReceiveMode::Terminal);
     void Send_AT_Command(const QByteArray& text);
     void showMessage(const QString& text);
     void clearActiveControl();
@@ -195,7 +200,15 @@ class TForm1 : public QMainWindow, public Console {
     void purgePort();
 
     void reportWorkCharLogFailure(int error);
-    bool addToSentCounter(std::size_t count);
+    void showSentCounter();
+    void showNotice(const QString& text);
+    void showRefusedWrite();
+    void portLost(const QString& message);
+    void showReleasedPort();
+    void showHeldPort();
+    void fillSettingLists();
+    void openInBackground();
+    void cancelOpening();
     void setIndicator(QLineEdit* box, QColor colour);
     void connectScreen();
     void scheduleRepaint();
@@ -216,6 +229,7 @@ class TForm1 : public QMainWindow, public Console {
     QString lastOpenFailure_;
     QTimer* logFlushTimer_ = nullptr;
     QTimer* repaintTimer_ = nullptr;
+    QTimer* noticeTimer_ = nullptr; // puts panel 3 back after a notice
 };
 
 } // namespace terminal

@@ -211,9 +211,11 @@ void TForm1::buildTabs(QWidget* parent) {
     ComboBox7->setGeometry(230, 200, 100, 20);
     ComboBox8->setGeometry(230, 224, 100, 20);
 
-    // The byte counters of the test tab; WritePort and the dispatcher count into them.
+    // The byte counters of the test tab show numbers kept by the connection and the test part.
     Edit13 = named(new QLineEdit(QStringLiteral("0"), TabSheet4), "Edit13");
     Edit14 = named(new QLineEdit(QStringLiteral("0"), TabSheet4), "Edit14");
+    Edit13->setReadOnly(true);
+    Edit14->setReadOnly(true);
     Edit13->setGeometry(220, 200, 110, 20);
     Edit14->setGeometry(220, 226, 110, 20);
 }
@@ -325,6 +327,8 @@ void TForm1::buildTimers() {
     logFlushTimer_ = makeTimer("WorkCharLogFlush", services_.logFlushMs);
     repaintTimer_ = makeTimer("ScreenRepaint", 15);
     repaintTimer_->setSingleShot(true);
+    noticeTimer_ = makeTimer("StatusNotice", 3000);
+    noticeTimer_->setSingleShot(true);
 }
 
 } // namespace terminal

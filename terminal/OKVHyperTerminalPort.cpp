@@ -124,8 +124,16 @@ void TForm1::ScanPorts() {
 }
 
 bool TForm1::OpenSelectedPort() {
+    const bool wasOpen = session_.isOpen();
     if (!session_.open(ComboBox1->currentText().toStdString()))
         return false;
+    if (wasOpen)
+        Timer1->stop(); // the old port's lines are no more; finishOpening starts it again
+    fillSettingLists();
+    return true;
+}
+
+void TForm1::fillSettingLists() {
     refill(ComboBox2, speedItems());
     refill(ComboBox3, {"5", "6", "7", "8"});
     refill(ComboBox4, {"Even", "Mark", "None", "Odd"});
@@ -134,7 +142,44 @@ bool TForm1::OpenSelectedPort() {
                                    "60000", "90000", "180000", "300000", "600000"};
     refill(ComboBox7, intervals);
     refill(ComboBox8, intervals);
-    return true;
+}
+
+void TForm1::openInBackground() {
+    // A network port takes seconds to answer: the window goes on meanwhile, and the take/release
+    // button calls the opening off.
+    StatusPanels[0]->setText(QStringLiteral("Открытие…"));
+    StatusPanels[0]->setToolTip(QStringLiteral("Открытие порта ") + ComboBox1->currentText());
+    SpeedButton26->setText(QStringLiteral("Освободить порт"));
+    SpeedButton26->setEnabled(true);
+    session_.openInBackground(ComboBox1->currentText().toStdString(), [this](bool opened) {
+        if (opened) {
+            Timer1->stop();
+            fillSettingLists();
+            finishOpening();
+            SpeedButton26->setText(QStringLiteral("Освободить порт"));
+            SpeedButton26->setEnabled(true);
+        } else {
+            showHeldPort();
+            showOpenFailure();
+        }
+    });
+}
+
+void TForm1::cancelOpening() {
+    session_.cancelOpening();
+    showHeldPort();
+}
+
+void TForm1::showHeldPort() {
+    // After an opening that did not happen, the window shows the port still in use, or none.
+    if (const std::shared_ptr<serial::Port> held = session_.port()) {
+        showPortInStatus(QString::fromStdString(held->name()));
+        SpeedButton26->setText(QStringLiteral("Освободить порт"));
+        return;
+    }
+    StatusPanels[0]->setText(QStringLiteral("Порт:"));
+    StatusPanels[0]->setToolTip(QString());
+    showReleasedPort();
 }
 
 void TForm1::showOpenFailure() {
@@ -150,9 +195,15 @@ void TForm1::releasePort() {
 }
 
 void TForm1::ComboBox1Change() {
-    if (session_.isOpen())
-        releasePort();
+    if (serial::isNetworkPortName(ComboBox1->currentText().toStdString())) {
+        openInBackground();
+        return clearActiveControl();
+    }
+    session_.cancelOpening();
+    // A port that does not open leaves the one in use open; the window shows what is true.
     if (!OpenSelectedPort()) {
+        if (!session_.isOpen() && SpeedButton26->isEnabled())
+            showReleasedPort();
         showOpenFailure();
     } else {
         finishOpening();
@@ -179,12 +230,31 @@ void TForm1::finishOpening() {
     Controls_Enabled();
 }
 
+void TForm1::showReleasedPort() {
+    SpeedButton26->setText(QStringLiteral("Занять порт"));
+    All_Modem_Signal_Indication_Dark();
+    Controls_Disabled();
+}
+
+void TForm1::portLost(const QString& message) {
+    // The session has released the port already: one message, and everything shown says so.
+    Timer1->stop();
+    showReleasedPort();
+    setWindowTitle(captionPrefix() + services_.maker.name + QStringLiteral(" (") + services_.maker.webAddress +
+                   QStringLiteral(")   ") + VersionText);
+    StatusPanels[0]->setText(QStringLiteral("Порт: нет"));
+    StatusPanels[0]->setToolTip(QString());
+    showMessage(message);
+}
+
 void TForm1::SpeedButton26Click() {
-    if (session_.isOpen()) {
+    if (session_.opening()) {
+        cancelOpening();
+    } else if (session_.isOpen()) {
         releasePort();
-        SpeedButton26->setText(QStringLiteral("Занять порт"));
-        All_Modem_Signal_Indication_Dark();
-        Controls_Disabled();
+        showReleasedPort();
+    } else if (serial::isNetworkPortName(ComboBox1->currentText().toStdString())) {
+        openInBackground();
     } else if (OpenSelectedPort()) {
         finishOpening();
         SpeedButton26->setText(QStringLiteral("Освободить порт"));

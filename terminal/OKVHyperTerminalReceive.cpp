@@ -2,6 +2,7 @@
 #include "terminal/OKVHyperTerminal.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace terminal {
@@ -19,6 +20,16 @@ void TForm1::purgePort() {
 }
 
 void TForm1::PageControl1Change(int index) {
+    // While a transfer or an upload holds the exchange, its tab stays: the bytes are its own.
+    if (const std::optional<ReceiveMode> owner = session_.connection().owner()) {
+        const int ownerTab = *owner == ReceiveMode::Programming ? 2 : 1;
+        if (index != ownerTab) {
+            const QSignalBlocker quiet(PageControl1);
+            PageControl1->setCurrentIndex(ownerTab);
+            showRefusedWrite();
+            return;
+        }
+    }
     switch (index) {
     case 0:
         session_.enterMode(ReceiveMode::Terminal);

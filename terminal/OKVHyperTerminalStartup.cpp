@@ -173,6 +173,10 @@ void TForm1::connectControls() {
     connect(Timer_ChangeSpped115200_9600, &QTimer::timeout, this, &TForm1::Timer_ChangeSpped115200_9600Timer);
     connect(logFlushTimer_, &QTimer::timeout, this, &TForm1::flushWorkCharLog);
     connect(repaintTimer_, &QTimer::timeout, this, &TForm1::repaintScreen);
+    connect(noticeTimer_, &QTimer::timeout, this, [this] {
+        StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
+    });
+    session_.onDeviceLost([this](const QString& message) { portLost(message); });
     connectScreen();
     connectPortControls();
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);

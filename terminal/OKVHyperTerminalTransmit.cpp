@@ -9,43 +9,66 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 
 namespace terminal {
 
-bool TForm1::addToSentCounter(std::size_t count) {
-    bool ok = false;
-    const qulonglong sent = Edit14->text().toULongLong(&ok);
-    if (!ok) {
-        showMessage(QStringLiteral("Ошибка при записи в СОM порт ") + QString::number(EINVAL));
-        return false;
-    }
-    Edit14->setText(QString::number(sent + count));
-    return true;
+void TForm1::showSentCounter() {
+    Edit14->setText(QString::number(session_.connection().sentCount()));
 }
 
-bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count) {
-    bool counted = true;
-    if (QThread::currentThread() == thread()) {
-        counted = addToSentCounter(count);
-    } else {
-        // Never wait for the GUI thread here: it may be waiting for this thread to end.
-        QMetaObject::invokeMethod(
-            this, [this, count] { addToSentCounter(count); }, Qt::QueuedConnection);
+bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count, ReceiveMode as) {
+    const Connection::WriteResult result = session_.connection().write(buffer, count, as);
+    // Never wait for the GUI thread here: it may be waiting for this thread to end.
+    const bool guiThread = QThread::currentThread() == thread();
+    if (result == Connection::WriteResult::Refused) {
+        if (guiThread)
+            showRefusedWrite();
+        else
+            QMetaObject::invokeMethod(
+                this, [this] { showRefusedWrite(); }, Qt::QueuedConnection);
+        return false;
     }
-    return session_.writePort(buffer, count) && counted;
+    if (guiThread)
+        showSentCounter();
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { showSentCounter(); }, Qt::QueuedConnection);
+    return result == Connection::WriteResult::Written;
+}
+
+void TForm1::showRefusedWrite() {
+    const std::optional<ReceiveMode> owner = session_.connection().owner();
+    if (!owner)
+        return;
+    showNotice(*owner == ReceiveMode::Programming ? QStringLiteral("Порт занят: идёт прошивка модема")
+                                                  : QStringLiteral("Порт занят: идёт передача файла"));
+}
+
+void TForm1::showNotice(const QString& text) {
+    // Panel 3 shows the process again once the notice has been read.
+    StatusPanels[3]->setText(text);
+    noticeTimer_->start();
 }
 
 void TForm1::Send_AT_Command(const QByteArray& text) {
     QByteArray line = text;
     line.append('\r');
-    if (!WritePort(reinterpret_cast<const std::uint8_t*>(line.constData()), static_cast<std::size_t>(line.size())))
+    if (!WritePort(reinterpret_cast<const std::uint8_t*>(line.constData()), static_cast<std::size_t>(line.size())) &&
+        !session_.connection().owner())
         showMessage(QStringLiteral("Oшибка записи в порт"));
 }
 
 void TForm1::sendTypedByte(std::uint8_t byte) {
-    if (!WritePort(&byte, 1))
+    // Without a port a key says so in the status bar: a box per key would bury the window.
+    if (!session_.isOpen()) {
+        session_.connection().write(&byte, 1); // counted as every offered byte is
+        showSentCounter();
+        return showNotice(QStringLiteral("Порт не открыт"));
+    }
+    if (!WritePort(&byte, 1) && !session_.connection().owner())
         showMessage(QStringLiteral("Oшибка записи в порт"));
 }
 

@@ -4,22 +4,12 @@
 #include "terminal/PortSettingsText.h"
 #include "terminal/TReadTheart.h"
 
+#include <QMetaObject>
+
 #include <cerrno>
+#include <thread>
 
 namespace terminal {
-
-Subscription& Subscription::operator=(Subscription&& other) noexcept {
-    if (this != &other) {
-        reset();
-        cancel_ = std::exchange(other.cancel_, nullptr);
-    }
-    return *this;
-}
-
-void Subscription::reset() {
-    if (auto cancel = std::exchange(cancel_, nullptr))
-        cancel();
-}
 
 struct Session::Listener {
     ReceiveMode mode;
@@ -29,7 +19,7 @@ struct Session::Listener {
 };
 
 Session::Session(serial::PortProvider& ports, int writeTimeoutMs, QObject* gui, Reporter report)
-    : ports_(ports), writeTimeoutMs_(writeTimeoutMs), gui_(gui), report_(std::move(report)) {}
+    : ports_(ports), gui_(gui), report_(std::move(report)), connection_(writeTimeoutMs) {}
 
 Session::~Session() {
     shutDown();
@@ -47,8 +37,63 @@ std::vector<std::string> Session::portNames() const {
 }
 
 bool Session::open(const std::string& name) {
+    cancelOpening();
+    // The same port cannot open twice: it is let go first, and a failure then leaves none.
+    if (const std::shared_ptr<serial::Port> held = port(); held && held->name() == name)
+        release();
     serial::Status status;
     std::unique_ptr<serial::Port> opened = ports_.open(name, status);
+    if (!opened && status.code == EBUSY && isOpen()) {
+        // Perhaps the port in use under another name (a link to it): let it go and try again.
+        release();
+        opened = ports_.open(name, status);
+    }
+    return adopt(name, std::move(opened), status);
+}
+
+struct Session::PendingOpen {
+    std::atomic<bool> cancelled{false};
+    std::thread thread;
+};
+
+void Session::openInBackground(const std::string& name, std::function<void(bool opened)> done) {
+    cancelOpening();
+    if (const std::shared_ptr<serial::Port> held = port(); held && held->name() == name)
+        release();
+    auto pending = std::make_shared<PendingOpen>();
+    pendingOpen_ = pending;
+    pending->thread = std::thread([this, pending, name, done = std::move(done)] {
+        serial::Status status;
+        std::shared_ptr<serial::Port> opened = ports_.openCancellable(name, status, pending->cancelled);
+        QMetaObject::invokeMethod(
+            gui_,
+            [this, pending, name, done, opened, status]() mutable {
+                // Called off (or the session gone): whatever was opened goes again.
+                if (pending->cancelled || pendingOpen_ != pending) {
+                    if (opened)
+                        opened->close();
+                    return;
+                }
+                pending->thread.join();
+                pendingOpen_.reset();
+                const bool adopted = adopt(name, std::move(opened), status);
+                if (done)
+                    done(adopted);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Session::cancelOpening() {
+    if (!pendingOpen_)
+        return;
+    std::shared_ptr<PendingOpen> pending = std::exchange(pendingOpen_, nullptr);
+    pending->cancelled = true;
+    if (pending->thread.joinable())
+        pending->thread.join();
+}
+
+bool Session::adopt(const std::string& name, std::shared_ptr<serial::Port> opened, const serial::Status& status) {
     if (!opened) {
         openFailure_ = QString::fromLocal8Bit(status.text.c_str());
         if (!openFailure_.isEmpty())
@@ -59,8 +104,9 @@ bool Session::open(const std::string& name) {
         return false;
     }
     openFailure_.clear();
-    std::lock_guard lock(portMutex_);
-    port_ = std::move(opened);
+    if (isOpen())
+        release();
+    connection_.take(std::move(opened));
     return true;
 }
 
@@ -76,68 +122,30 @@ Session::Preparation Session::prepareOpenedPort() {
 }
 
 void Session::release() {
+    // Writes held off by the line end now instead of holding the reader's stop up.
+    connection_.cancelWrites(true);
     stopReader();
-    std::shared_ptr<serial::Port> p;
-    {
-        std::lock_guard lock(portMutex_);
-        p = std::move(port_);
-    }
-    if (p)
+    closePort();
+    connection_.cancelWrites(false);
+}
+
+void Session::closePort() {
+    if (std::shared_ptr<serial::Port> p = connection_.drop())
         p->close();
 }
 
 void Session::shutDown() {
     closing_ = true;
+    cancelOpening();
     release();
 }
 
-std::shared_ptr<serial::Port> Session::port() const {
-    std::lock_guard lock(portMutex_);
-    return port_;
-}
-
-bool Session::purge() {
-    std::shared_ptr<serial::Port> p = port();
-    return p && p->purge(serial::PurgeBoth);
-}
-
-bool Session::setBreak(bool hold) {
-    std::shared_ptr<serial::Port> p = port();
-    return p && p->setBreak(hold);
-}
-
-std::optional<serial::LineSettings> Session::settings() const {
-    serial::LineSettings s;
-    std::shared_ptr<serial::Port> p = port();
-    if (!p || !p->readSettings(s))
-        return std::nullopt;
-    return s;
-}
-
-Session::SettingChange Session::changeSettings(const std::function<void(serial::LineSettings&)>& change) {
-    SettingChange result;
-    std::shared_ptr<serial::Port> p = port();
-    serial::LineSettings s;
-    if (!p || !p->readSettings(s)) {
-        result.outcome = SettingChange::Outcome::ReadFailed;
-        return result;
-    }
-    change(s);
-    if (serial::Status written = p->writeSettings(s); !written) {
-        result.outcome = SettingChange::Outcome::WriteFailed;
-        result.reason = written.text;
-    }
-    return result;
-}
-
-std::optional<serial::ModemLines> Session::pollModemLines() {
-    serial::ModemLines lines;
-    std::shared_ptr<serial::Port> p = port();
-    if (!p || !p->modemLines(lines))
-        return std::nullopt;
-    ctsOn_ = lines.cts;
-    dcdOn_ = lines.dcd;
-    return lines;
+void Session::deviceLost(const QString& message) {
+    release();
+    if (deviceLost_)
+        deviceLost_(message);
+    else
+        report_(message);
 }
 
 void Session::noteSpeed(std::uint32_t baud) {
@@ -148,7 +156,7 @@ void Session::noteSpeed(std::uint32_t baud) {
 }
 
 std::optional<std::string> Session::beginBaudSwitch(std::string_view shownSpeed) {
-    if (!ctsOn_)
+    if (!ctsOn())
         return std::nullopt;
     const std::string_view target = atHighSpeed_ ? "9600" : "115200";
     if (shownSpeed == target)
@@ -168,19 +176,24 @@ void Session::startReader() {
     std::shared_ptr<serial::Port> p = port();
     if (!p)
         return;
+    stopReader();
     reader_ = std::make_unique<TReadTheart>(
         p, gui_, [this](const std::uint8_t* bytes, std::size_t count) { dispatch(bytes, count); }, report_,
-        replyReceived_);
-    reader_->setTap(tap_);
+        replyReceived_, ReceiveQueue::DefaultLimit, tap_, [this](const QString& message) { deviceLost(message); });
 }
 
 void Session::stopReader() {
     if (!reader_)
         return;
-    reader_->stop();
+    connection_.cancelWrites(true);
     // What was read before the release is still delivered, unless the program ends.
-    if (!closing_)
+    if (closing_) {
+        reader_->abandon();
+    } else {
+        reader_->stop();
         reader_->deliverPending();
+    }
+    connection_.cancelWrites(false);
     reader_.reset();
 }
 
@@ -202,18 +215,28 @@ Subscription Session::attachTap(std::shared_ptr<ReaderTap> tap) {
     });
 }
 
-void Session::setMode(ReceiveMode mode) {
+bool Session::modeAllowed(ReceiveMode mode) const {
+    const std::optional<ReceiveMode> owner = connection_.owner();
+    return !owner || *owner == mode;
+}
+
+bool Session::setMode(ReceiveMode mode) {
+    if (!modeAllowed(mode))
+        return false;
     // Bytes read before the change go where they would have gone then.
     deliverPending();
     mode_ = mode;
+    return true;
 }
 
-void Session::enterMode(ReceiveMode mode) {
-    setMode(mode);
+bool Session::enterMode(ReceiveMode mode) {
+    if (!setMode(mode))
+        return false;
     const std::vector<std::shared_ptr<Listener>> listeners = listeners_;
     for (const auto& listener : listeners)
         if (listener->active && listener->mode == mode && listener->entered)
             listener->entered();
+    return true;
 }
 
 Subscription Session::subscribe(ReceiveMode mode, Receiver receive, std::function<void()> entered) {
@@ -234,23 +257,6 @@ void Session::dispatch(const std::uint8_t* bytes, std::size_t count) {
     for (const auto& listener : listeners)
         if (listener->active && listener->mode == mode && listener->receive)
             listener->receive(bytes, count);
-}
-
-bool Session::writePort(const std::uint8_t* data, std::size_t count) {
-    std::shared_ptr<serial::Port> p = port();
-    if (!p)
-        return false;
-    std::size_t done = 0;
-    for (;;) {
-        std::size_t written = 0;
-        const serial::Status status = p->write(data + done, count - done, written, writeTimeoutMs_);
-        done += written;
-        sentBytes_ += written;
-        if (status)
-            return true;
-        if (status.code != ETIMEDOUT || written == 0)
-            return false;
-    }
 }
 
 } // namespace terminal

@@ -1,11 +1,17 @@
-// Vantel's port session, without any widget: the port handle, the reader's life, where received
-// bytes go (the receive mode and the receivers subscribed to each mode), the byte counters, the
-// write with its bounded wait, the open/release and setting sequences and the baud switch's
-// state. The main window shows what it holds; the other parts subscribe to it.
+// Vantel's port session, without any widget: the connection (the port, the one write path, the
+// settings and lines), the reader's life, where received bytes go (the receive mode and the
+// receivers subscribed to each mode), the open/release sequences and the baud switch's state.
+// The main window shows what it holds; the other parts subscribe to it.
+//
+// Threads: every method runs on the GUI thread (the thread of `gui`), but for those marked
+// "any thread". The reader thread calls nothing here itself; it posts its chunks and reports to
+// the GUI thread, and a tap may write through connection() from it.
 #pragma once
 
 #include "serial/Port.h"
+#include "terminal/Connection.h"
 #include "terminal/ReceiveMode.h"
+#include "terminal/Subscription.h"
 
 #include <QString>
 #include <atomic>
@@ -25,35 +31,12 @@ namespace terminal {
 class ReaderTap;
 class TReadTheart;
 
-// Holds a subscription (or an attachment) and ends it when destroyed or reset. Safe to outlive
-// the session that gave it.
-class Subscription {
-  public:
-    Subscription() = default;
-    explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-    ~Subscription() { reset(); }
-    Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
-    Subscription& operator=(Subscription&& other) noexcept;
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    void reset();
-
-  private:
-    std::function<void()> cancel_;
-};
-
 class Session {
   public:
     using Receiver = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
     using Reporter = std::function<void(const QString& message)>;
 
-    // The result of a setting sequence: read the port's settings, change them, write them back.
-    struct SettingChange {
-        enum class Outcome { Written, ReadFailed, WriteFailed };
-        Outcome outcome = Outcome::Written;
-        std::string reason; // the system's reason of a failed write
-        explicit operator bool() const { return outcome == Outcome::Written; }
-    };
+    using SettingChange = Connection::SettingChange;
     // What preparing a just opened port did not manage.
     struct Preparation {
         bool queueSizesSet = true;
@@ -67,34 +50,48 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
+    Connection& connection() { return connection_; }
+
     // The port.
     std::vector<std::string> portNames() const;
-    // Opens `name`; on failure openFailure() gives the system's reason in parentheses and, for a
-    // device of a group the user is not in, which group to join.
+    // Opens `name` and uses it from now on. A port already open is released only once the new
+    // one has opened (or first, when it is the same port); on failure it stays open and in use.
+    // On failure openFailure() gives the system's reason in parentheses and, for a device of a
+    // group the user is not in, which group to join.
     bool open(const std::string& name);
+    // The same on a thread of its own, for a port whose opening waits (a network port: the name
+    // lookup, the connection, the server's answers). `done(opened)` runs on the GUI thread when
+    // it has ended, unless it was called off first; meanwhile the port in use stays in use.
+    void openInBackground(const std::string& name, std::function<void(bool opened)> done);
+    bool opening() const { return pendingOpen_ != nullptr; }
+    // Calls an opening off at once; a port it opens after all is closed and dropped.
+    void cancelOpening();
     const QString& openFailure() const { return openFailure_; }
     // The driver's queues and a purge of both directions, then the reader starts.
     Preparation prepareOpenedPort();
-    // Stops the reader (what it read is still delivered) and closes the port.
+    // Stops the reader (what it read is still delivered) and closes the port. A write held off
+    // by the line does not hold it up.
     void release();
     // The program ends: the reader stops, nothing more is delivered, the port closes.
     void shutDown();
-    bool isOpen() const { return port() != nullptr; }
-    std::shared_ptr<serial::Port> port() const; // any thread
-    bool purge();
-    bool setBreak(bool hold);
+    // `lost` runs once when the open port's device has gone (unplugged, the far end closed, the
+    // server ended), after the port was released, with the message to show.
+    void onDeviceLost(Reporter lost) { deviceLost_ = std::move(lost); }
+    bool isOpen() const { return connection_.isOpen(); }                      // any thread
+    std::shared_ptr<serial::Port> port() const { return connection_.port(); } // any thread
+    bool purge() { return connection_.purge(); }
+    bool setBreak(bool hold) { return connection_.setBreak(hold); }
 
-    // The settings the port holds; nullopt when there is no port or they cannot be read.
-    std::optional<serial::LineSettings> settings() const;
-    SettingChange changeSettings(const std::function<void(serial::LineSettings&)>& change);
-    // Reads CTS, DSR, RING and DCD and keeps CTS and DCD for the other threads.
-    std::optional<serial::ModemLines> pollModemLines();
-    bool ctsOn() const { return ctsOn_; }
-    bool dcdOn() const { return dcdOn_; }
-    const std::atomic<bool>& ctsFlag() const { return ctsOn_; }
-    // Whether the CTS handshake is on, for the threads that send under it.
-    const std::atomic<bool>& ctsHandshakeFlag() const { return ctsHandshake_; }
-    void noteCtsHandshake(bool on) { ctsHandshake_ = on; }
+    std::optional<serial::LineSettings> settings() const { return connection_.settings(); }
+    SettingChange changeSettings(const std::function<void(serial::LineSettings&)>& change) {
+        return connection_.changeSettings(change);
+    }
+    std::optional<serial::ModemLines> pollModemLines() { return connection_.pollModemLines(); }
+    bool ctsOn() const { return connection_.ctsOn(); }
+    bool dcdOn() const { return connection_.dcdOn(); }
+    const std::atomic<bool>& ctsFlag() const { return connection_.ctsFlag(); }
+    const std::atomic<bool>& ctsHandshakeFlag() const { return connection_.ctsHandshakeFlag(); }
+    void noteCtsHandshake(bool on) { connection_.noteCtsHandshake(on); }
 
     // The baud switch between 115200 and 9600: the modem is told its new speed first and the
     // port follows when the modem has had time to answer at the old one.
@@ -107,7 +104,7 @@ class Session {
     bool baudSwitchPending() const { return baudSwitchPending_; }
     SettingChange finishBaudSwitch();
 
-    // The reader.
+    // The reader. It may be started and stopped any number of times on one open port.
     void startReader();
     void stopReader();
     bool readerRunning() const { return reader_ != nullptr; }
@@ -117,12 +114,14 @@ class Session {
     // `tap` sees each chunk on the reader thread, of this reader and the next ones.
     [[nodiscard]] Subscription attachTap(std::shared_ptr<ReaderTap> tap);
 
-    // Where received bytes go. A mode change first delivers what was read before it.
+    // Where received bytes go. A mode change first delivers what was read before it. While a
+    // part holds the exchange (Connection::claim) the mode stays that part's: a change to
+    // another mode is refused (false).
     ReceiveMode mode() const { return mode_; }
-    void setMode(ReceiveMode mode);
+    bool setMode(ReceiveMode mode);
     // A tab was chosen: the mode changes and the subscribers' `entered` run, in the order they
-    // subscribed.
-    void enterMode(ReceiveMode mode);
+    // subscribed; false (and nothing runs) when refused as above.
+    bool enterMode(ReceiveMode mode);
     // `receive` gets every chunk delivered while `mode` is on (either may be empty).
     [[nodiscard]] Subscription subscribe(ReceiveMode mode, Receiver receive, std::function<void()> entered = {});
     // One chunk of received bytes, routed by the mode.
@@ -130,24 +129,32 @@ class Session {
 
     // Every byte delivered and every byte written in this session.
     std::uint64_t receivedBytes() const { return receivedBytes_; }
-    std::uint64_t sentBytes() const { return sentBytes_; }
+    std::uint64_t sentBytes() const { return connection_.sentBytes(); } // any thread
 
-    // Writes all bytes, from any thread; true when the port took them all. The link may be far
-    // slower than the port: the write gives up only when no byte was taken for the time-out.
-    bool writePort(const std::uint8_t* data, std::size_t count);
+    // Any thread: writes all bytes as one block; true when the port took them all (see
+    // Connection::write). The link may be far slower than the port: the write gives up only when
+    // no byte was taken for the time-out.
+    bool writePort(const std::uint8_t* data, std::size_t count) {
+        return connection_.write(data, count) == Connection::WriteResult::Written;
+    }
 
   private:
     struct Listener;
+    struct PendingOpen;
     Subscription cancelling(std::function<void()> cancel);
+    bool adopt(const std::string& name, std::shared_ptr<serial::Port> opened, const serial::Status& status);
+    void closePort();
+    void deviceLost(const QString& message);
+    bool modeAllowed(ReceiveMode mode) const;
 
     serial::PortProvider& ports_;
-    const int writeTimeoutMs_;
     QObject* gui_;
     Reporter report_;
+    Reporter deviceLost_;
 
-    std::shared_ptr<serial::Port> port_;
-    mutable std::mutex portMutex_; // the pointer is read by the sending threads
+    Connection connection_;
     QString openFailure_;
+    std::shared_ptr<PendingOpen> pendingOpen_;
     std::unique_ptr<TReadTheart> reader_;
     std::shared_ptr<ReaderTap> tap_;
     std::atomic<bool> replyReceived_{false};
@@ -156,14 +163,10 @@ class Session {
     ReceiveMode mode_ = ReceiveMode::Terminal;
     std::vector<std::shared_ptr<Listener>> listeners_;
 
-    std::atomic<bool> ctsOn_{false};
-    std::atomic<bool> dcdOn_{false};
-    std::atomic<bool> ctsHandshake_{false};
     bool atHighSpeed_ = true;
     bool baudSwitchPending_ = false;
 
     std::uint64_t receivedBytes_ = 0;
-    std::atomic<std::uint64_t> sentBytes_{0};
     // Ends the subscriptions' reach into this session when it goes.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <utility>
 
 namespace terminal {
 
@@ -28,6 +29,7 @@ struct TReadTheart::Delivery {
     Dispatcher dispatch;
     std::atomic<bool>& replyReceived;
     bool delivering = false;
+    bool abandoned = false; // GUI thread only
     std::uint64_t delivered = 0;
     std::mutex tapMutex;
     std::shared_ptr<ReaderTap> tap;
@@ -39,14 +41,14 @@ struct TReadTheart::Delivery {
 
     // Returns true when chunks are left because the turn's time was used up.
     bool deliver(qint64 budgetNs) {
-        if (delivering)
+        if (delivering || abandoned)
             return false; // a dispatch runs a nested loop: its chunks come after it
         delivering = true;
         QElapsedTimer clock;
         clock.start();
         ReceiveQueue::Chunk chunk;
         bool left = false;
-        while (queue.pop(chunk)) {
+        while (!abandoned && queue.pop(chunk)) {
             ++delivered;
             if (std::shared_ptr<ReaderTap> t = currentTap())
                 t->delivering(delivered);
@@ -63,10 +65,13 @@ struct TReadTheart::Delivery {
 };
 
 TReadTheart::TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                         std::atomic<bool>& replyReceived, std::size_t queueLimit)
-    : port_(std::move(port)), gui_(gui), report_(std::move(report)), handover_(std::make_shared<Handover>()),
+                         std::atomic<bool>& replyReceived, std::size_t queueLimit, std::shared_ptr<ReaderTap> tap,
+                         Reporter lost)
+    : port_(std::move(port)), gui_(gui), report_(std::move(report)), lost_(std::move(lost)),
+      handover_(std::make_shared<Handover>()),
       delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch), replyReceived)),
       buffer_(ReceiveBufferSize) {
+    setTap(std::move(tap));
     thread_ = std::thread([this] { Execute(); });
 }
 
@@ -75,6 +80,8 @@ TReadTheart::~TReadTheart() {
 }
 
 void TReadTheart::stop() {
+    if (std::exchange(stopped_, true))
+        return;
     {
         std::lock_guard lock(handover_->mutex);
         handover_->stopRequested = true;
@@ -84,6 +91,16 @@ void TReadTheart::stop() {
     port_->interruptWait();
     if (thread_.joinable())
         thread_.join();
+    // The thread may have seen its stop request before waiting again: its interrupt is left.
+    port_->clearInterrupt();
+}
+
+void TReadTheart::abandon() {
+    stop();
+    delivery_->abandoned = true;
+    ReceiveQueue::Chunk chunk;
+    while (delivery_->queue.pop(chunk)) {
+    }
 }
 
 void TReadTheart::deliverPending() {
@@ -176,7 +193,7 @@ void TReadTheart::Execute() {
             // The device is gone (unplugged adapter): end instead of spinning on a dead port.
             const QString text =
                 QString::fromUtf8("Ошибка потока при чтении из COM порта №") + QString::number(failure.code);
-            runOnGui([report = report_, text] { report(text); });
+            runOnGui([report = lost_ ? lost_ : report_, text] { report(text); });
             break;
         }
         if (waited != serial::WaitResult::Ready)

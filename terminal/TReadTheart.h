@@ -2,6 +2,11 @@
 // 65536 bytes) and hands it to the GUI thread through a bounded queue, so it reads on while the
 // GUI draws; it blocks only while the queue is full. The GUI delivers the chunks to the
 // dispatcher in the order read and sets ReplyReceived after each.
+//
+// Threads: the object is made, stopped and destroyed on the GUI thread. The reader thread only
+// reads the port (wait, queued count, read) and writes nothing to it itself; a tap may write
+// from it through the session's one write path. When the device is gone the reader tells the
+// GUI once through `lost` and ends.
 #pragma once
 
 #include "serial/Port.h"
@@ -28,17 +33,24 @@ class TReadTheart {
     using Dispatcher = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
     using Reporter = std::function<void(const QString& message)>;
 
-    // `gui` is the object whose thread runs `dispatch` and `report`. Reports are shown while the
-    // reader waits, after every chunk read before them; neither is called after `gui` is gone.
+    // `gui` is the object whose thread runs `dispatch`, `report` and `lost`. Reports are shown
+    // while the reader waits, after every chunk read before them; none is called after `gui` is
+    // gone. `lost` (the device went away; the message to show) runs once, instead of `report`
+    // where given. `tap` sees the first chunk read already.
     TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                std::atomic<bool>& replyReceived, std::size_t queueLimit = ReceiveQueue::DefaultLimit);
+                std::atomic<bool>& replyReceived, std::size_t queueLimit = ReceiveQueue::DefaultLimit,
+                std::shared_ptr<ReaderTap> tap = nullptr, Reporter lost = nullptr);
     ~TReadTheart();
     TReadTheart(const TReadTheart&) = delete;
     TReadTheart& operator=(const TReadTheart&) = delete;
 
-    // Asks the thread to stop, wakes it wherever it waits, and joins it. Chunks it read before
-    // stay queued for deliverPending().
+    // Asks the thread to stop, wakes it wherever it waits, and joins it; a second call does
+    // nothing. Chunks it read before stay queued for deliverPending(). The port is left with no
+    // interrupt pending, so a new reader on it starts cleanly.
     void stop();
+    // Stops and drops what is queued: nothing is delivered any more, also from a turn already
+    // posted to the GUI.
+    void abandon();
     bool finished() const { return finished_; }
 
     // GUI thread: hands every queued chunk to the dispatcher now (before a change of the receive
@@ -60,9 +72,11 @@ class TReadTheart {
     std::shared_ptr<serial::Port> port_;
     QObject* gui_;
     Reporter report_;
+    Reporter lost_;
     std::shared_ptr<Handover> handover_;
     std::shared_ptr<Delivery> delivery_;
     std::atomic<bool> finished_{false};
+    bool stopped_ = false; // GUI thread only
     std::vector<std::uint8_t> buffer_;
     std::uint64_t readSequence_ = 0; // reader thread only
     std::thread thread_;

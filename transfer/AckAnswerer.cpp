@@ -12,20 +12,34 @@ void AckAnswerer::restart() {
     lastDelivered_ = 0;
     answeredSequence_ = 0;
     answer_ = Answer::None;
+    ++generation_;
 }
 
 void AckAnswerer::read(std::uint64_t sequence, const std::uint8_t* data, std::size_t size) {
+    xmodem::Block block;
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(mutex_);
+        lastRead_ = sequence;
+        if (!isArmed_)
+            return;
+        isArmed_ = false;
+        const bool cancelByte = std::find(data, data + size, xmodem::CanByte) != data + size;
+        if (cancelByte || xmodem::scanReply(data, size) != xmodem::Reply::Ack)
+            return;
+        // Decided: a disarm from now on knows the block is on its way.
+        answer_ = Answer::Sent;
+        answeredSequence_ = sequence;
+        block = armed_;
+        generation = generation_;
+        writing_ = true;
+    }
+    const bool written = write_ && write_(block.data(), block.size());
     std::lock_guard lock(mutex_);
-    lastRead_ = sequence;
-    if (!isArmed_)
-        return;
-    isArmed_ = false;
-    const bool cancelByte = std::find(data, data + size, xmodem::CanByte) != data + size;
-    if (cancelByte || xmodem::scanReply(data, size) != xmodem::Reply::Ack)
-        return;
-    // Written under the lock: the window writes nothing while an answer may be under way.
-    answer_ = write_ && write_(armed_.data(), armed_.size()) ? Answer::Sent : Answer::WriteFailed;
-    answeredSequence_ = sequence;
+    writing_ = false;
+    written_.notify_all();
+    if (!written && generation == generation_ && answeredSequence_ == sequence && answer_ == Answer::Sent)
+        answer_ = Answer::WriteFailed;
 }
 
 void AckAnswerer::delivering(std::uint64_t sequence) {
@@ -48,9 +62,11 @@ bool AckAnswerer::disarm() {
 }
 
 void AckAnswerer::discard() {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [this] { return !writing_; });
     isArmed_ = false;
     answer_ = Answer::None;
+    ++generation_;
 }
 
 AckAnswerer::Answer AckAnswerer::takeAnswer() {

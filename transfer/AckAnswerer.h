@@ -4,6 +4,12 @@
 // ACK, and when that ACK reaches it through the window it takes the answer already given instead
 // of writing the block itself. Thread-safe.
 //
+// The write runs outside the answerer's lock, so the window's calls never wait behind a write
+// that the modem holds off with CTS; the answer counts from the moment it was decided, and the
+// chunk that took it is queued for the window only after the write has ended. Only discard()
+// waits for a write under way, so a new upload's first block never overtakes the last one's
+// answer on the line.
+//
 // The answer may only be given when it is the one the loader would give, so:
 // - it is armed only while every chunk read so far has reached the loader (a reply read earlier
 //   comes first), and only the first chunk read after arming can take it;
@@ -12,6 +18,7 @@
 
 #include "transfer/XmodemBlock.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,7 +59,8 @@ class AckAnswerer {
     // Window thread, while a chunk is dispatched: the answer given to that chunk, once.
     Answer takeAnswer();
     // Window thread. Disarms and forgets an answer not yet taken: a new upload starts, and a
-    // block written for the last one is none of its blocks.
+    // block written for the last one is none of its blocks. Returns once an answer being
+    // written has left.
     void discard();
 
   private:
@@ -64,6 +72,9 @@ class AckAnswerer {
     std::uint64_t lastDelivered_ = 0;
     std::uint64_t answeredSequence_ = 0;
     Answer answer_ = Answer::None;
+    bool writing_ = false;
+    std::condition_variable written_;
+    std::uint64_t generation_ = 0; // raised by discard() and restart(): a write under way is forgotten
 };
 
 } // namespace transfer

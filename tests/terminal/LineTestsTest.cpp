@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -118,6 +119,32 @@ TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
     QCoreApplication::processEvents();
     const auto counted = test_support::child<QLineEdit>(form(), "Edit14")->text().toULongLong();
     EXPECT_TRUE(counted == stream.size() || counted == stream.size() + 256) << counted << " " << stream.size();
+}
+
+TEST_F(LineTestsTab, LeavingTheTabStopsBothTestsSoTheyNeverWriteIntoAnotherTabsExchange) {
+    lines(true, true);
+    test_support::child<QCheckBox>(form(), "CheckBox1")->setChecked(true);
+    tests().ComboBox9->setEditText("0,1");
+    tests().SpeedButton20->click();
+    ASSERT_TRUE(tests().stringTestRunning());
+    selectTab(0);
+    EXPECT_FALSE(tests().stringTestRunning());
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "TimerSendWord")->isActive());
+
+    selectTab(3);
+    tests().SpeedButton22->click();
+    ASSERT_TRUE(tests().arrayTestRunning());
+    ASSERT_TRUE(tests().senderRunning());
+    ASSERT_GE(sent(256).size(), 256u);
+
+    selectTab(2);
+    EXPECT_FALSE(tests().stringTestRunning());
+    EXPECT_FALSE(tests().arrayTestRunning());
+    EXPECT_FALSE(tests().senderRunning());
+    EXPECT_FALSE(test_support::child<QTimer>(form(), "TimerSendWord")->isActive());
+    cable->takeWritten(0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    EXPECT_TRUE(cable->takeWritten(0).empty());
 }
 
 TEST_F(LineTestsTab, CountersFollowTheTrafficAndClear) {

@@ -139,13 +139,26 @@ TEST_F(PortOpening, ReleaseAndTakeAgain) {
     EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(), QString::fromUtf8("Освободить порт"));
 }
 
-TEST_F(PortOpening, AFailedOpenFromTheOpenStateLeavesTheOldPortReleased) {
+TEST_F(PortOpening, AFailedOpenFromTheOpenStateKeepsTheOldPortInUse) {
     openPort();
-    test_support::child<QComboBox>(form(), "ComboBox1")->setEditText("absent");
-    EXPECT_FALSE(cable->isOpen(0));
-    EXPECT_FALSE(form().session().isOpen());
+    auto* list = test_support::child<QComboBox>(form(), "ComboBox1");
+    list->setFocus();
+    list->lineEdit()->selectAll();
+    QTest::keyClicks(list->lineEdit(), "absent");
+    QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка открытия порта ")));
+    // The window and the port agree: the old one is open, shown and in use.
+    EXPECT_TRUE(cable->isOpen(0));
+    EXPECT_TRUE(form().session().readerRunning());
     EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(), QString::fromUtf8("Освободить порт"));
-    EXPECT_TRUE(test_support::child<QComboBox>(form(), "ComboBox2")->isEnabled());
+    EXPECT_TRUE(form().windowTitle().contains("virtual0"));
+    form().clearActiveControl();
+    QTest::keyClicks(&form(), "AT");
+    QTest::keyClick(&form(), Qt::Key_Return);
+    EXPECT_EQ(sent(3), "AT\r");
+    answer("OK");
+    EXPECT_EQ(screenLine(0), "OK");
 }
 
 class Settings : public VantelTest {
@@ -365,18 +378,32 @@ TEST_F(Receiving, ReleasingWhileDataPourInEndsTheReader) {
     modem.join();
 }
 
-TEST_F(Receiving, AVanishedDeviceEndsTheReaderAndTheProgramStaysUsable) {
+TEST_F(Receiving, AVanishedDeviceIsReportedOnceAndThePortIsReleased) {
+    form().show();
     cable->setFailure(0, Operation::Wait, EIO);
     cable->inject(0, bytes("x")); // wakes the waiting reader, which now finds the device gone
     ASSERT_TRUE(waitFor([&] { return !boxes.boxes.empty(); }));
     EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8("Ошибка потока при чтении из COM порта №5"));
+    // Everything shown says the port is gone.
+    EXPECT_FALSE(form().session().isOpen());
+    EXPECT_FALSE(cable->isOpen(0));
+    EXPECT_EQ(test_support::child<QPushButton>(form(), "SpeedButton26")->text(), QString::fromUtf8("Занять порт"));
+    EXPECT_FALSE(form().windowTitle().contains("virtual0"));
+    EXPECT_FALSE(test_support::child<QComboBox>(form(), "ComboBox2")->isEnabled());
+    // Keys typed afterwards raise no box: the status bar says there is no port.
+    form().activateWindow();
+    form().clearActiveControl();
+    QTest::keyClicks(&form(), "ATZ");
+    QTest::keyClick(&form(), Qt::Key_Return);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_EQ(boxes.boxes.size(), 1u) << "the reader ended instead of failing again and again";
+    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(test_support::child<QLabel>(form(), "StatusPanel3")->text(), QString::fromUtf8("Порт не открыт"));
+    // Taking the port again works once the device is back.
     cable->clearFailure(0, Operation::Wait);
-    form().SpeedButton26Click(); // release, then take again
-    form().SpeedButton26Click();
-    cable->inject(0, bytes("OK"));
-    EXPECT_TRUE(waitFor([&] { return form().asciiLines().lineCount() >= 2; }));
+    click("SpeedButton26");
+    EXPECT_TRUE(cable->isOpen(0));
+    answer("OK");
+    EXPECT_EQ(screenLine(0), "OK") << "what came before the loss was purged";
 }
 
 class Transmit : public VantelTest {
@@ -414,13 +441,17 @@ TEST_F(Transmit, AWriteHeldByTheHandshakeGivesUp) {
     EXPECT_EQ(boxes.texts(), std::vector<QString>{QString::fromUtf8("Oшибка записи в порт")});
 }
 
-TEST_F(Transmit, ANonNumberInTheCounterFailsTheWriteButSendsIt) {
-    test_support::child<QLineEdit>(form(), "Edit14")->setText("abc");
+TEST_F(Transmit, TheCountersCannotBeEditedAndCountEveryByteOffered) {
+    auto* counter = test_support::child<QLineEdit>(form(), "Edit14");
+    counter->setFocus();
+    QTest::keyClicks(counter, "abc");
+    EXPECT_EQ(counter->text(), "0");
+    form().clearActiveControl();
     form().sendTypedByte('x');
     EXPECT_EQ(sent(1), "x");
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QString::fromUtf8("Ошибка при записи в СОM порт ")));
-    EXPECT_EQ(boxes.boxes[1].text, QString::fromUtf8("Oшибка записи в порт"));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(counter->text(), "1");
+    EXPECT_TRUE(test_support::child<QLineEdit>(form(), "Edit13")->isReadOnly());
 }
 
 TEST_F(Transmit, IndicatorsFollowTheLines) {

@@ -5,14 +5,18 @@
 #include "serial/VirtualCable.h"
 #include "terminal/ReaderTap.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -307,3 +311,231 @@ TEST_F(SessionTest, TheBaudSwitchTellsTheModemFirstAndMovesThePortWhenItEnds) {
 }
 
 } // namespace
+
+namespace {
+
+// Writes as the XMODEM answer does: on the reader thread, for every chunk read.
+class WritingTap : public terminal::ReaderTap {
+  public:
+    explicit WritingTap(std::function<void()> write) : write_(std::move(write)) {}
+    void attached() override {}
+    void read(std::uint64_t sequence, const std::uint8_t*, std::size_t) override {
+        if (firstSequence == 0)
+            firstSequence = sequence;
+        if (write_)
+            write_();
+        ++reads;
+    }
+    void delivering(std::uint64_t) override {}
+    std::atomic<std::uint64_t> firstSequence{0};
+    std::atomic<int> reads{0};
+
+  private:
+    std::function<void()> write_;
+};
+
+// A block of `size` bytes that says who wrote it and which one it is.
+Bytes block(std::uint8_t writer, std::uint32_t index, std::size_t size) {
+    Bytes b(size, writer);
+    b[1] = static_cast<std::uint8_t>(index);
+    b[2] = static_cast<std::uint8_t>(index >> 8);
+    return b;
+}
+
+} // namespace
+
+TEST_F(SessionTest, BlocksOfSeveralWritersAtOnceArriveWholeAndInTheirOwnOrder) {
+    Session session = makeSession(5000);
+    openAndRead(session);
+    cable->setWriteLimit(7); // every block needs several partial writes
+    std::atomic<bool> draining{true};
+    Bytes line;
+    std::thread drain([&] {
+        while (draining) {
+            Bytes got = cable->takeWritten(0);
+            line.insert(line.end(), got.begin(), got.end());
+            std::this_thread::yield();
+        }
+    });
+
+    // The window, the array test's thread and the reader thread (the XMODEM answer) write at once.
+    struct Writer {
+        std::uint8_t id;
+        std::size_t size;
+    };
+    const Writer writers[] = {{'W', 132}, {'T', 256}, {'R', 133}};
+    constexpr std::uint32_t Blocks = 60;
+    std::atomic<std::uint32_t> readerIndex{0};
+    auto tap = std::make_shared<WritingTap>([&] {
+        const std::uint32_t i = readerIndex++;
+        const Bytes b = block('R', i, 133);
+        session.connection().write(b.data(), b.size());
+    });
+    Subscription attached = session.attachTap(tap);
+    std::thread testThread([&] {
+        for (std::uint32_t i = 0; i < Blocks; ++i) {
+            const Bytes b = block('T', i, 256);
+            EXPECT_TRUE(session.writePort(b.data(), b.size()));
+        }
+    });
+    for (std::uint32_t i = 0; i < Blocks; ++i) {
+        cable->inject(0, bytes("\x06")); // the reader reads it and answers with a block
+        const Bytes b = block('W', i, 132);
+        EXPECT_TRUE(session.writePort(b.data(), b.size()));
+    }
+    testThread.join();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tap->reads >= 1 && readerIndex == std::uint32_t(tap->reads); }, 5000));
+    session.release(); // the last answer is on the line before the port closes
+    draining = false;
+    drain.join();
+    Bytes rest = cable->takeWritten(0);
+    line.insert(line.end(), rest.begin(), rest.end());
+
+    std::map<std::uint8_t, std::uint32_t> next;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::uint8_t id = line[at];
+        const auto writer =
+            std::find_if(std::begin(writers), std::end(writers), [&](const Writer& w) { return w.id == id; });
+        ASSERT_NE(writer, std::end(writers)) << "a block starts with another's byte at " << at;
+        ASSERT_LE(at + writer->size, line.size()) << "a block cut short at " << at;
+        const Bytes expected = block(id, next[id]++, writer->size);
+        ASSERT_TRUE(std::equal(expected.begin(), expected.end(), line.begin() + std::ptrdiff_t(at)))
+            << "block " << next[id] - 1 << " of '" << char(id) << "' split or out of order at " << at;
+        at += writer->size;
+    }
+    EXPECT_EQ(next['W'], Blocks);
+    EXPECT_EQ(next['T'], Blocks);
+    EXPECT_EQ(next['R'], readerIndex.load());
+}
+
+TEST_F(SessionTest, TheReaderStartsAndStopsAHundredTimesOnOneOpenPortAndDeliversEveryByte) {
+    Session session = makeSession();
+    std::string seen;
+    Subscription screen = session.subscribe(ReceiveMode::Terminal, [&](const std::uint8_t* data, std::size_t count) {
+        seen.append(reinterpret_cast<const char*>(data), count);
+    });
+    openAndRead(session);
+    std::string sent;
+    for (int i = 0; i < 100; ++i) {
+        const std::string text = std::to_string(i) + ";";
+        sent += text;
+        cable->inject(0, bytes(text));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == sent.size(); }, 5000)) << "round " << i;
+        // A stop that finds the reader outside its wait must not leave the next one an interrupt.
+        session.stopReader();
+        session.stopReader();
+        ASSERT_FALSE(session.readerRunning());
+        session.startReader();
+    }
+    EXPECT_EQ(seen, sent);
+}
+
+TEST_F(SessionTest, AfterShutDownNothingIsDeliveredEvenByATurnAlreadyPosted) {
+    Session session = makeSession();
+    Log log;
+    Subscription screen = session.subscribe(ReceiveMode::Terminal, log.into("screen"));
+    openAndRead(session);
+    ASSERT_NO_FATAL_FAILURE(readWithoutDelivery(session, "RING"));
+    session.shutDown();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(session.receivedBytes(), 0u);
+}
+
+TEST_F(SessionTest, StoppingTheReaderDoesNotWaitForAnAnswerTheModemHoldsOffWithCts) {
+    Session session = makeSession(30000);
+    openAndRead(session);
+    ASSERT_TRUE(session.changeSettings([](serial::LineSettings& s) {
+        s.ctsOutputFlow = true;
+        s.rtsControl = serial::RtsControl::Handshake;
+    }));
+    cable->setModemLines(0, {}); // CTS off: nothing may go out
+    auto tap = std::make_shared<WritingTap>([&] {
+        const Bytes b = block('R', 0, 133);
+        session.connection().write(b.data(), b.size());
+    });
+    Subscription attached = session.attachTap(tap);
+    cable->inject(0, bytes("\x06"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tap->firstSequence != 0; }, 5000));
+    const auto start = std::chrono::steady_clock::now();
+    session.stopReader();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    session.startReader();
+    EXPECT_TRUE(session.readerRunning());
+}
+
+TEST_F(SessionTest, ATapAttachedBeforeTheReaderStartsSeesItsFirstChunk) {
+    Session session = makeSession();
+    auto tap = std::make_shared<WritingTap>(nullptr);
+    Subscription attached = session.attachTap(tap);
+    ASSERT_TRUE(session.open("virtual0"));
+    cable->inject(0, bytes("\x06")); // queued before the reader exists
+    session.startReader();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tap->reads == 1; }, 5000));
+    EXPECT_EQ(tap->firstSequence, 1u);
+}
+
+TEST_F(SessionTest, WhileAPartHoldsTheExchangeOthersAreRefusedAndTheModeStays) {
+    Session session = makeSession();
+    openAndRead(session);
+    ASSERT_TRUE(session.enterMode(ReceiveMode::Programming));
+    using Result = terminal::Connection::WriteResult;
+    terminal::Connection& connection = session.connection();
+    {
+        Subscription claim = connection.claim(ReceiveMode::Programming);
+        ASSERT_TRUE(claim);
+        EXPECT_FALSE(connection.claim(ReceiveMode::FileTransfer)) << "one holder at a time";
+        const Bytes key = bytes("A");
+        const std::uint64_t counted = connection.sentCount();
+        EXPECT_EQ(connection.write(key.data(), key.size()), Result::Refused);
+        EXPECT_EQ(connection.write(key.data(), key.size(), ReceiveMode::FileTransfer), Result::Refused);
+        EXPECT_EQ(connection.sentCount(), counted) << "a refused write is not counted";
+        EXPECT_EQ(connection.write(key.data(), key.size(), ReceiveMode::Programming), Result::Written);
+        EXPECT_FALSE(session.setMode(ReceiveMode::Terminal)) << "a script that ends keeps the upload's mode";
+        EXPECT_FALSE(session.enterMode(ReceiveMode::Test));
+        EXPECT_EQ(session.mode(), ReceiveMode::Programming);
+    }
+    EXPECT_EQ(cable->takeWritten(0), bytes("A"));
+    EXPECT_TRUE(session.writePort(reinterpret_cast<const std::uint8_t*>("B"), 1)) << "released with its handle";
+    EXPECT_TRUE(session.setMode(ReceiveMode::Terminal));
+}
+
+TEST_F(SessionTest, APortThatDoesNotOpenLeavesTheOneInUseOpen) {
+    Session session = makeSession();
+    Log log;
+    Subscription screen = session.subscribe(ReceiveMode::Terminal, log.into("screen"));
+    openAndRead(session);
+    EXPECT_FALSE(session.open("nowhere"));
+    ASSERT_TRUE(session.isOpen());
+    EXPECT_TRUE(session.readerRunning());
+    EXPECT_TRUE(session.writePort(reinterpret_cast<const std::uint8_t*>("AT\r"), 3));
+    EXPECT_EQ(cable->takeWritten(0), bytes("AT\r"));
+    cable->inject(0, bytes("OK"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.text == "screen:OK "; }, 5000));
+
+    // The same port again: it is let go first, since it cannot be opened twice.
+    EXPECT_TRUE(session.open("virtual0"));
+    EXPECT_TRUE(session.isOpen());
+}
+
+TEST_F(SessionTest, ADeviceThatVanishesIsReportedOnceAndReleased) {
+    Session session = makeSession();
+    std::vector<QString> lost;
+    session.onDeviceLost([&](const QString& message) {
+        lost.push_back(message);
+        EXPECT_FALSE(session.isOpen()) << "released before the message";
+    });
+    openAndRead(session);
+    cable->setFailure(0, serial::Operation::Wait, EIO);
+    cable->inject(0, bytes("x")); // wakes the reader's wait
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lost.empty(); }, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0], QString::fromUtf8("Ошибка потока при чтении из COM порта №") + QString::number(EIO));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_FALSE(session.readerRunning());
+    EXPECT_FALSE(cable->isOpen(0));
+}

@@ -3,6 +3,7 @@
 #include "OneProgram.h"
 #include "tests/support/Child.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -181,6 +182,46 @@ TEST_F(FirmwareTab, TheTickedFilesOfTheGroupGoOutInListOrderAfterAPause) {
 }
 
 // A modem that stops answering, with the loader's waits cut short.
+TEST_F(FirmwareTab, DuringAnUploadOtherWritersAreRefusedWithANoticeAndTheModemSeesOnlyTheBlocks) {
+    std::string data;
+    for (int i = 0; i < 300; ++i)
+        data += static_cast<char>(i * 11 + 5);
+    cable->setModemLines(0, {true, true, false, true}); // CTS on: the modem buttons may send
+    v->form().Timer1Timer();
+    answer(Nak);
+    v->answers.push_back(firmware("image.bin", data));
+    v->click("SpeedButton14");
+    v->clearMessages();
+    v->click("SpeedButton15");
+    std::string line = written();
+    ASSERT_EQ(line, block(1, data.substr(0, 128)));
+
+    // The user types, presses a modem button, and a script ends and gives the screen back.
+    v->form().activateWindow();
+    v->form().clearActiveControl();
+    QTest::keyClicks(&v->form(), "AT");
+    QTest::keyClick(&v->form(), Qt::Key_Return);
+    v->scripts().modemAppClick(0);
+    EXPECT_FALSE(v->form().session().setMode(terminal::ReceiveMode::Terminal));
+    EXPECT_EQ(v->form().session().mode(), terminal::ReceiveMode::Programming);
+    EXPECT_EQ(written(), "") << "nothing of theirs reached the modem";
+    EXPECT_EQ(v->control<QLabel>("StatusPanel3")->text(), u("Порт занят: идёт прошивка модема"));
+    for (const QString& message : v->messages())
+        EXPECT_NE(message, u("Oшибка записи в порт")) << "a typed key raises no box";
+
+    answer(Ack);
+    line += written();
+    answer(Ack);
+    line += written();
+    answer(Ack);
+    line += written();
+    EXPECT_EQ(line,
+              block(1, data.substr(0, 128)) + block(2, data.substr(128, 128)) + block(3, data.substr(256)) + "\x04");
+    // Once the upload has ended, the others write again.
+    QTest::keyClick(&v->form(), Qt::Key_A);
+    EXPECT_EQ(written(), "A");
+}
+
 TEST_F(FirmwareTab, AModemThatNeverAnswersBlockOneIsReportedAndTheTabsAreReleased) {
     v->part().loader().setLimits({std::chrono::milliseconds(60), 2});
     const std::string data(300, 'd');

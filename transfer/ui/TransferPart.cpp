@@ -24,11 +24,12 @@ std::filesystem::path baseDirectory(const terminal::PartContext& context) {
 } // namespace
 
 TransferPart::TransferPart(const terminal::PartContext& context, const terminal::TransferPlaces& places)
-    : context_(context), places_(places), timers_(context.window),
+    : context_(context), places_(places), transferConsole_(context.console, terminal::ReceiveMode::FileTransfer),
+      programmingConsole_(context.console, terminal::ReceiveMode::Programming), timers_(context.window),
       fileTab_(places.fileTab, places.answerTimeout, places.frameTimeout), programmingTab_(places.programmingTab),
-      files_(transfer::Host{&context.console, [this] { refreshTransfer(); }}, timers_, clock_, baseDirectory(context)),
-      loader_(transfer::Host{&context.console, [this] { refreshProgramming(); }}, timers_, baseDirectory(context)),
-      group_(loader_, transfer::Host{&context.console, [this] { refreshProgramming(); }}, timers_) {
+      files_(transfer::Host{&transferConsole_, [this] { refreshTransfer(); }}, timers_, clock_, baseDirectory(context)),
+      loader_(transfer::Host{&programmingConsole_, [this] { refreshProgramming(); }}, timers_, baseDirectory(context)),
+      group_(loader_, transfer::Host{&programmingConsole_, [this] { refreshProgramming(); }}, timers_) {
     subscribe();
     connectFileTab();
     connectProgrammingTab();
@@ -118,7 +119,16 @@ void TransferPart::connectProgrammingTab() {
                      [this](const QString& text) { loader_.setSizeText(utf8(text)); });
 }
 
+void TransferPart::holdExchange(terminal::Subscription& claim, bool running, terminal::ReceiveMode owner) {
+    if (!running)
+        claim.reset();
+    else if (!claim)
+        claim = context_.session.connection().claim(owner);
+}
+
 void TransferPart::refreshTransfer() {
+    holdExchange(transferClaim_, files_.sender().window().shown || files_.receiver().receiving(),
+                 terminal::ReceiveMode::FileTransfer);
     fileTab_.showState(files_.sender().tab());
     if (form6_)
         form6_->showState(files_.sender().window());
@@ -127,6 +137,7 @@ void TransferPart::refreshTransfer() {
 }
 
 void TransferPart::refreshProgramming() {
+    holdExchange(uploadClaim_, loader_.flashing() || group_.running(), terminal::ReceiveMode::Programming);
     programmingTab_.showState(loader_.tab());
     // No tab and no control on any tab while an upload runs; the menu stays usable.
     places_.pages->setEnabled(loader_.tab().pageControlEnabled);

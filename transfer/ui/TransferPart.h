@@ -1,6 +1,9 @@
 // The file-transfer and firmware part of Vantel: the tabs "ПЕРЕДАЧА ФАЙЛОВ" and
 // "ПРОГРАММИРОВАНИЕ МОДЕМА" on the main window, and the windows TForm5 and TForm6, bound to the
-// plain cores FileTransfer, FirmwareLoader and FirmwareGroup. All on the main thread.
+// plain cores FileTransfer, FirmwareLoader and FirmwareGroup. All on the main thread, but for
+// the XMODEM answer, which the loader's answerer writes from the reading thread. While a file
+// is sent or received, or an upload runs, the part holds the exchange: other writers are
+// refused and the receive mode stays its own.
 #pragma once
 
 #include "terminal/PartContext.h"
@@ -10,6 +13,7 @@
 #include "transfer/ui/CloseWatch.h"
 #include "transfer/ui/FileChooser.h"
 #include "transfer/ui/FileTransferTab.h"
+#include "transfer/ui/OwnerConsole.h"
 #include "transfer/ui/ProgrammingTab.h"
 #include "transfer/ui/QtTimers.h"
 
@@ -78,8 +82,13 @@ class TransferPart {
     void closing();
     std::optional<std::filesystem::path> choose(const char* dialog, const QString& filter);
 
+    void holdExchange(terminal::Subscription& claim, bool running, terminal::ReceiveMode owner);
+
     terminal::PartContext context_;
     terminal::TransferPlaces places_;
+    // The cores write as the part that holds the exchange while they run.
+    OwnerConsole transferConsole_;
+    OwnerConsole programmingConsole_;
     QtTimerFactory timers_;
     transfer::SteadyClock clock_;
     FileTransferTab fileTab_;
@@ -90,7 +99,9 @@ class TransferPart {
     QPointer<TForm5> form5_;
     QPointer<TForm6> form6_;
     std::vector<terminal::Subscription> subscriptions_;
-    CloseWatch guard_; // last: its connections end before anything else goes
+    terminal::Subscription transferClaim_; // while a file goes either way
+    terminal::Subscription uploadClaim_;   // while an upload or a group runs
+    CloseWatch guard_;                     // last: its connections end before anything else goes
 };
 
 } // namespace transfer_ui
