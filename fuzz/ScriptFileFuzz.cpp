@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(base / "run.ats", bytes);
 
     scripts_test::FakeHost host;
-    std::atomic<bool> replyReceived{false};
-    scripts::ScriptRunner runner(host, host, replyReceived, base);
+    std::atomic<std::uint64_t> replies{0};
+    scripts::ScriptRunner runner(host, host, replies, base);
     runner.StartScriptRun({"run.ats", "run.ats"});
     FUZZ_CHECK(host.messages.empty());
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected.push_back(line + "\r");
     const std::size_t steps = runner.scriptLines().size();
     for (std::size_t i = 0; i <= steps + 1 && host.timer; ++i) {
-        replyReceived = true;
+        ++replies;
         runner.RunScriptStep();
         FUZZ_CHECK(host.gaugePosition <= host.gaugeMax);
     }

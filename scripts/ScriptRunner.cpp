@@ -30,13 +30,13 @@ class StepGuard {
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Console& console, ScriptRunnerHost& host, std::atomic<bool>& replyReceived,
+ScriptRunner::ScriptRunner(Console& console, ScriptRunnerHost& host, const std::atomic<std::uint64_t>& replies,
                            std::filesystem::path startDirectory)
-    : console_(console), host_(host), ReplyReceived(replyReceived), base_(std::move(startDirectory)) {}
+    : console_(console), host_(host), Replies(replies), base_(std::move(startDirectory)) {}
 
 void ScriptRunner::StartScriptRun(const ScriptName& name) {
     ScriptLineIndex = 0;
-    ReplyReceived.store(true);
+    awaitingReply_ = false;
     host_.setReceiveModeScriptLog();
     console_.newLine();
     console_.print(BeginMarker, colour::Red);
@@ -87,9 +87,9 @@ void ScriptRunner::RunScriptStep() {
     if (!timerEnabled_ || inStep_)
         return;
     StepGuard guard(inStep_);
-    if (ScriptLineIndex < ScriptLines.size() && ReplyReceived.load())
+    if (ScriptLineIndex < ScriptLines.size() && replyReceived())
         takeStep();
-    if (ScriptLineIndex >= ScriptLines.size() && ReplyReceived.load())
+    if (ScriptLineIndex >= ScriptLines.size() && replyReceived())
         endRun();
 }
 
@@ -99,7 +99,8 @@ void ScriptRunner::takeStep() {
     log_.appendStep(line);
     ++ScriptLineIndex;
     host_.setProgress(gaugeValue(ScriptLineIndex));
-    ReplyReceived.store(false);
+    awaitingReply_ = true;
+    repliesAtStep_ = Replies.load();
 }
 
 void ScriptRunner::endRun() {

@@ -1,8 +1,9 @@
 // The script runner: sends the lines of an AT script one per Timer2 tick, each only after the
 // modem has sent something since the previous step, and records the run in Logs/ScriptLog.atl.
 //
-// Threading: every call is made on the main thread. ReplyReceived is the one value shared with
-// the reader thread, which sets it after each hand-over; the runner reads and clears it.
+// Threading: every call is made on the main thread. The modem's answers are counted by the
+// session (one per hand-over of received bytes); the runner only reads that count and remembers
+// where it stood when it sent its last line.
 #pragma once
 
 #include "scripts/Console.h"
@@ -27,7 +28,8 @@ struct ScriptName {
 
 class ScriptRunner {
   public:
-    ScriptRunner(Console& console, ScriptRunnerHost& host, std::atomic<bool>& replyReceived,
+    // `replies` counts the hand-overs of received bytes; a step waits until it has moved on.
+    ScriptRunner(Console& console, ScriptRunnerHost& host, const std::atomic<std::uint64_t>& replies,
                  std::filesystem::path startDirectory);
 
     // StartScriptRun: begins a run of `name`, abandoning one in progress. On a missing script or
@@ -49,6 +51,8 @@ class ScriptRunner {
     void logReceived(const std::uint8_t* data, std::size_t count);
 
     bool running() const { return timerEnabled_; } // Timer2's state
+    // ReplyReceived: the modem has sent something since the last line went out (or none went out).
+    bool replyReceived() const { return !awaitingReply_ || Replies.load() != repliesAtStep_; }
     bool stepInProgress() const { return inStep_; }
     bool protocolOpen() const { return log_.isOpen(); }
     const std::vector<std::string>& scriptLines() const { return ScriptLines; }
@@ -65,7 +69,9 @@ class ScriptRunner {
 
     Console& console_;
     ScriptRunnerHost& host_;
-    std::atomic<bool>& ReplyReceived;
+    const std::atomic<std::uint64_t>& Replies;
+    bool awaitingReply_ = false;
+    std::uint64_t repliesAtStep_ = 0;
     std::filesystem::path base_;
     ScriptLogFile log_;
     std::vector<std::string> ScriptLines;

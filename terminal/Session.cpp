@@ -179,7 +179,7 @@ void Session::startReader() {
     stopReader();
     reader_ = std::make_unique<TReadTheart>(
         p, gui_, [this](const std::uint8_t* bytes, std::size_t count) { dispatch(bytes, count); }, report_,
-        replyReceived_, ReceiveQueue::DefaultLimit, tap_, [this](const QString& message) { deviceLost(message); });
+        ReceiveQueue::DefaultLimit, tap_, [this](const QString& message) { deviceLost(message); });
 }
 
 void Session::stopReader() {
@@ -257,6 +257,7 @@ void Session::dispatch(const std::uint8_t* bytes, std::size_t count) {
     for (const auto& listener : listeners)
         if (listener->active && listener->mode == mode && listener->receive)
             listener->receive(bytes, count);
+    ++replies_;
 }
 
 } // namespace terminal

@@ -110,7 +110,9 @@ class Session {
     bool readerRunning() const { return reader_ != nullptr; }
     // Delivers every chunk the reader has queued right now.
     void deliverPending();
-    std::atomic<bool>& replyReceived() { return replyReceived_; }
+    // Hand-overs of received bytes so far, whatever their mode: a part that waits for the
+    // modem's answer remembers the count and waits for it to move on. Read only.
+    const std::atomic<std::uint64_t>& replies() const { return replies_; }
     // `tap` sees each chunk on the reader thread, of this reader and the next ones.
     [[nodiscard]] Subscription attachTap(std::shared_ptr<ReaderTap> tap);
 
@@ -157,7 +159,7 @@ class Session {
     std::shared_ptr<PendingOpen> pendingOpen_;
     std::unique_ptr<TReadTheart> reader_;
     std::shared_ptr<ReaderTap> tap_;
-    std::atomic<bool> replyReceived_{false};
+    std::atomic<std::uint64_t> replies_{0};
     bool closing_ = false;
 
     ReceiveMode mode_ = ReceiveMode::Terminal;

@@ -23,11 +23,9 @@ struct TReadTheart::Handover {
 
 // The GUI side of the queue: also outlives the reader for deliveries posted before its end.
 struct TReadTheart::Delivery {
-    Delivery(std::size_t limit, Dispatcher d, std::atomic<bool>& reply)
-        : queue(limit), dispatch(std::move(d)), replyReceived(reply) {}
+    Delivery(std::size_t limit, Dispatcher d) : queue(limit), dispatch(std::move(d)) {}
     ReceiveQueue queue;
     Dispatcher dispatch;
-    std::atomic<bool>& replyReceived;
     bool delivering = false;
     bool abandoned = false; // GUI thread only
     std::uint64_t delivered = 0;
@@ -53,7 +51,6 @@ struct TReadTheart::Delivery {
             if (std::shared_ptr<ReaderTap> t = currentTap())
                 t->delivering(delivered);
             dispatch(chunk.data(), chunk.size());
-            replyReceived = true;
             if (budgetNs > 0 && clock.nsecsElapsed() > budgetNs) {
                 left = true;
                 break;
@@ -65,11 +62,11 @@ struct TReadTheart::Delivery {
 };
 
 TReadTheart::TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                         std::atomic<bool>& replyReceived, std::size_t queueLimit, std::shared_ptr<ReaderTap> tap,
+                         std::size_t queueLimit, std::shared_ptr<ReaderTap> tap,
                          Reporter lost)
     : port_(std::move(port)), gui_(gui), report_(std::move(report)), lost_(std::move(lost)),
       handover_(std::make_shared<Handover>()),
-      delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch), replyReceived)),
+      delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch))),
       buffer_(ReceiveBufferSize) {
     setTap(std::move(tap));
     thread_ = std::thread([this] { Execute(); });

@@ -1,7 +1,7 @@
 // The reader thread: waits for input on the port it was given, reads everything queued (at most
 // 65536 bytes) and hands it to the GUI thread through a bounded queue, so it reads on while the
 // GUI draws; it blocks only while the queue is full. The GUI delivers the chunks to the
-// dispatcher in the order read and sets ReplyReceived after each.
+// dispatcher in the order read.
 //
 // Threads: the object is made, stopped and destroyed on the GUI thread. The reader thread only
 // reads the port (wait, queued count, read) and writes nothing to it itself; a tap may write
@@ -38,7 +38,7 @@ class TReadTheart {
     // gone. `lost` (the device went away; the message to show) runs once, instead of `report`
     // where given. `tap` sees the first chunk read already.
     TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                std::atomic<bool>& replyReceived, std::size_t queueLimit = ReceiveQueue::DefaultLimit,
+                std::size_t queueLimit = ReceiveQueue::DefaultLimit,
                 std::shared_ptr<ReaderTap> tap = nullptr, Reporter lost = nullptr);
     ~TReadTheart();
     TReadTheart(const TReadTheart&) = delete;

@@ -1,7 +1,7 @@
 #include "apps/vantel/VantelApplication.h"
 
 #include "scripts/ui/ScriptsPart.h"
-#include "terminal/LineTests.h"
+#include "linetests/LineTests.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
 #include "transfer/ui/TransferPart.h"
@@ -13,7 +13,7 @@ VantelApplication::VantelApplication(VantelServices services) : form1_(std::make
     const MainWindowPlaces places = form1_->places();
     scripts_ = std::make_unique<scripts_ui::ScriptsPart>(context, places.commands);
     transfer_ = std::make_unique<transfer_ui::TransferPart>(context, places.transfer);
-    lineTests_ = std::make_unique<LineTests>(context, places.test);
+    lineTests_ = std::make_unique<linetests::LineTests>(context, places.test);
     if (form1_->FormCreate())
         scripts_->loadStartupCommandList();
     windows_.Form2 = scripts_->createForm2();

@@ -14,11 +14,13 @@ class ScriptsPart;
 namespace transfer_ui {
 class TransferPart;
 }
+namespace linetests {
+class LineTests;
+}
 
 namespace terminal {
 
 class TForm1;
-class LineTests;
 
 class VantelApplication {
   public:
@@ -28,13 +30,13 @@ class VantelApplication {
     VantelWindows& windows() { return windows_; }
     scripts_ui::ScriptsPart& scripts() { return *scripts_; }
     transfer_ui::TransferPart& transfer() { return *transfer_; }
-    LineTests& lineTests() { return *lineTests_; }
+    linetests::LineTests& lineTests() { return *lineTests_; }
 
   private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<scripts_ui::ScriptsPart> scripts_;
     std::unique_ptr<transfer_ui::TransferPart> transfer_;
-    std::unique_ptr<LineTests> lineTests_;
+    std::unique_ptr<linetests::LineTests> lineTests_;
     VantelWindows windows_;
 };
 

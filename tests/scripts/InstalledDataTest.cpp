@@ -182,14 +182,14 @@ TEST_F(InstalledData, SampleListLoadsAsAtCommands) {
 }
 
 TEST_F(InstalledData, SampleScriptRunsToItsEnd) {
-    std::atomic<bool> reply{false};
+    std::atomic<std::uint64_t> reply{0};
     scripts::ScriptRunner runner(host, host, reply, dir.path());
     runner.StartScriptRun({"GSMcheck.ats", "GSMcheck.ats"});
     const std::size_t lineCount = runner.scriptLines().size();
     EXPECT_GE(lineCount, 5u);
     for (int tick = 0; tick < 100 && runner.running(); ++tick) {
         runner.RunScriptStep();
-        reply.store(true);
+        ++reply;
     }
     EXPECT_FALSE(runner.running());
     EXPECT_EQ(host.writtenTexts().size(), lineCount) << "no empty lines";

@@ -39,7 +39,7 @@ class ScriptRunnerTest : public ::testing::Test {
             host.print(bytes, colour::Black);
             runner.logReceived(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         }
-        reply.store(true);
+        ++reply;
     }
     // Ticks until the run is over, answering "OK" after every tick.
     void runToEnd(int maxTicks = 100) {
@@ -52,7 +52,7 @@ class ScriptRunnerTest : public ::testing::Test {
 
     TempDir dir;
     FakeHost host;
-    std::atomic<bool> reply{false};
+    std::atomic<std::uint64_t> reply{0}; // the session's count of hand-overs
     scripts::ScriptRunner runner{host, host, reply, dir.path()};
 };
 
@@ -69,7 +69,7 @@ TEST_F(ScriptRunnerTest, ThreeLineScriptAdvancesOnlyAfterAnswersAndLogsExactly) 
     runner.RunScriptStep();
     EXPECT_EQ(host.writtenTexts(), std::vector<std::string>{"AT+CFUN=1\r"});
     EXPECT_EQ(host.gaugePosition, 1);
-    EXPECT_FALSE(reply.load());
+    EXPECT_FALSE(runner.replyReceived());
 
     runner.RunScriptStep();
     runner.RunScriptStep();
@@ -178,7 +178,7 @@ TEST_F(ScriptRunnerTest, FailedWriteIsReportedAndTheStepStillLoggedAndCounted) {
     EXPECT_EQ(host.messageTexts(), std::vector<std::string>{WritePortFailed});
     EXPECT_EQ(runner.scriptLineIndex(), 1u);
     EXPECT_EQ(host.gaugePosition, 1);
-    EXPECT_FALSE(reply.load());
+    EXPECT_FALSE(runner.replyReceived());
     EXPECT_EQ(protocol(), "SCRIPT:s.ats\r\r\r" + Step + "AT\r");
     EXPECT_EQ(host.trace, "[nl]***SCRIPT BEGIN***[nl]AT\r[w]") << "echoed before the write";
 }
@@ -189,7 +189,7 @@ TEST_F(ScriptRunnerTest, TickWhileAMessageBoxOfAnEarlierTickIsOpenDoesNothing) {
     std::size_t writesInside = 0;
     bool guardedInside = false;
     host.duringMessage = [&] {
-        reply.store(true);
+        ++reply;
         runner.RunScriptStep();
         runner.RunScriptStep();
         writesInside = host.writtenTexts().size();

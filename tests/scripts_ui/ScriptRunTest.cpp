@@ -102,7 +102,7 @@ TEST_F(ScriptRun, TheRealTimerDrivesARunToItsEnd) {
     // The modem answers whenever the runner waits for it, the empty line included.
     ASSERT_TRUE(waitFor([&] {
         modemSaw += sentNow();
-        if (!form().session().replyReceived().load())
+        if (!scripts().runner().replyReceived())
             cable->inject(0, {'O', 'K', '\r', '\n'});
         return !test_support::child<QTimer>(form(), "Timer2")->isActive();
     }));
@@ -114,7 +114,8 @@ TEST_F(ScriptRun, ATickWhileAWriteFailureIsShownDoesNothing) {
     write("two.ats", "AT\r\nATI\r\n");
     cable->setFailure(0, serial::Operation::Write, EIO);
     boxes.onShow = [&](const platform::RecordingMessageBoxes::Box&) {
-        form().session().replyReceived().store(true);
+        const std::uint8_t nothing = 0;
+        form().session().dispatch(&nothing, 0); // a hand-over: the modem has answered
         tick(); // Timer2 keeps firing while the box is open
     };
     runSlot(1, "two.ats");

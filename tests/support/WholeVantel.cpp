@@ -127,6 +127,8 @@ std::optional<QString> WholeVantel::nextAnswer() {
 
 bool WholeVantel::openPort(const QString& name) {
     child<QComboBox>(form(), "ComboBox1")->setEditText(name);
+    // A network port opens on a thread of its own.
+    waitFor([&] { return !form().session().opening(); }, 15000);
     return form().session().isOpen();
 }
 
@@ -157,9 +159,9 @@ std::string WholeVantel::sent(std::size_t count) {
 }
 
 void WholeVantel::answer(const std::string& bytes) {
-    form().session().replyReceived().store(false);
+    const std::uint64_t before = form().session().replies();
     cable->inject(0, {bytes.begin(), bytes.end()});
-    ASSERT_TRUE(waitFor([&] { return form().session().replyReceived().load(); }));
+    ASSERT_TRUE(waitFor([&] { return form().session().replies() != before; }));
 }
 
 std::string WholeVantel::screenLine(int line) {

@@ -86,7 +86,8 @@ class WholeVantel {
     transfer_ui::TForm6& form6() { return static_cast<transfer_ui::TForm6&>(*app->windows().Form6); }
     template <typename W> W* control(const char* name) { return child<W>(form(), name); }
 
-    // Types the port's name into the port list as a whole, which opens it.
+    // Types the port's name into the port list as a whole, which opens it (a network port once
+    // its opening has ended).
     bool openPort(const QString& name = QStringLiteral("virtual0"));
     void selectTab(int index);
     // A button of the main window clicked like a user; it must be visible and enabled.

@@ -327,8 +327,8 @@ TEST_F(Receiving, ABurstIsShownInOrder) {
         shown.append(l.begin(), l.end());
     }
     EXPECT_EQ(shown.substr(0, 1000), burst);
-    // The reader raises the flag right after the hand-over returns.
-    EXPECT_TRUE(waitFor([&] { return form().session().replyReceived().load(); }, 2000));
+    // Every hand-over counts as a reply of the modem.
+    EXPECT_GE(form().session().replies(), 1u);
 }
 
 TEST_F(Receiving, TheTestTabCountsWhatArrivesAfterTheSwitch) {

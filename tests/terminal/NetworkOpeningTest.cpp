@@ -3,6 +3,7 @@
 // program's limits while the window's timers keep firing, and the take/release button calls an
 // opening off at once.
 #include "tests/serial/ComPortServer.h"
+#include "tests/serial/PtyPair.h"
 #include "tests/support/Child.h"
 #include "tests/support/WholeVantel.h"
 
@@ -206,6 +207,49 @@ TEST_F(NetworkOpening, AServerThatAnswersIsOpenedAndShown) {
     EXPECT_TRUE(form().windowTitle().contains(QString::fromStdString(server.name())));
     form().sendTypedByte('A');
     EXPECT_TRUE(server.waitFor([&] { return server.data() == serial::testing::Bytes{'A'}; }));
+}
+
+} // namespace
+
+namespace {
+
+// Real devices: a pseudo-terminal's far end, a network serial server.
+class PortLoss : public VantelTest {
+  protected:
+    PortLoss() { options.ports = &system; }
+    // One message, the port released and shown so, and typing afterwards raises no box.
+    void lostOnce() {
+        ASSERT_TRUE(waitFor([&] { return !boxes.boxes.empty(); }, 5000));
+        EXPECT_TRUE(boxes.boxes[0].text.startsWith(u("Ошибка потока при чтении из COM порта №")))
+            << boxes.boxes[0].text.toStdString();
+        EXPECT_FALSE(form().session().isOpen());
+        EXPECT_EQ(child<QPushButton>(form(), "SpeedButton26")->text(), u("Занять порт"));
+        form().show();
+        form().activateWindow();
+        form().clearActiveControl();
+        QTest::keyClicks(&form(), "AT");
+        QTest::keyClick(&form(), Qt::Key_Return);
+        form().Timer1Timer();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.boxes.back().text.toStdString();
+    }
+    serial::SystemPortProvider system;
+};
+
+TEST_F(PortLoss, APseudoTerminalWhoseFarEndClosesIsReportedOnceAndReleased) {
+    serial::testing::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    ASSERT_TRUE(openPort(QString::fromStdString(pty.slavePath())));
+    pty.closeMaster();
+    lostOnce();
+}
+
+TEST_F(PortLoss, ANetworkServerThatEndsIsReportedOnceAndReleased) {
+    auto server = std::make_unique<serial::testing::ComPortServer>();
+    ASSERT_TRUE(server->listening());
+    ASSERT_TRUE(openPort(QString::fromStdString(server->name())));
+    server.reset();
+    lostOnce();
 }
 
 } // namespace

@@ -96,11 +96,10 @@ TEST(ReaderThread, AGuiSlowerThanTheReaderKeepsMemoryFlatAndLosesNothing) {
     ASSERT_TRUE(port);
     QObject gui;
     std::vector<std::uint8_t> delivered;
-    std::atomic<bool> reply{false};
     std::vector<QString> reports;
     terminal::TReadTheart reader(
         port, &gui, [&](const std::uint8_t* b, std::size_t n) { delivered.insert(delivered.end(), b, b + n); },
-        [&](const QString& text) { reports.push_back(text); }, reply, Limit);
+        [&](const QString& text) { reports.push_back(text); }, Limit);
 
     std::vector<std::uint8_t> sent(Total);
     for (std::size_t i = 0; i < Total; ++i)
@@ -115,7 +114,6 @@ TEST(ReaderThread, AGuiSlowerThanTheReaderKeepsMemoryFlatAndLosesNothing) {
     while (delivered.size() < Total)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(delivered == sent) << "every byte, in the order read";
-    EXPECT_TRUE(reply.load());
     EXPECT_LE(reader.queue().peakBytes(), Limit + terminal::TReadTheart::ReceiveBufferSize) << "memory stayed flat";
     EXPECT_GT(reader.queue().fullWaits(), 0u);
     EXPECT_TRUE(reports.empty());
@@ -129,9 +127,8 @@ TEST(ReaderThread, StopsWhileWaitingForRoomAndHandsOverWhatItRead) {
     ASSERT_TRUE(port);
     QObject gui;
     std::size_t delivered = 0;
-    std::atomic<bool> reply{false};
     terminal::TReadTheart reader(
-        port, &gui, [&](const std::uint8_t*, std::size_t n) { delivered += n; }, [](const QString&) {}, reply, 4096);
+        port, &gui, [&](const std::uint8_t*, std::size_t n) { delivered += n; }, [](const QString&) {}, 4096);
     cable->inject(0, std::vector<std::uint8_t>(64 * 1024, 'x'));
     cable->inject(0, std::vector<std::uint8_t>(64 * 1024, 'y'));
     untilReaderWaits(reader.queue());
@@ -177,7 +174,6 @@ TEST(ReaderThread, ATapAnswersEachChunkBeforeTheWindowTurnsAndSeesItsDispatchInO
     QObject gui;
     std::vector<std::vector<std::uint8_t>> dispatched;
     std::vector<std::size_t> deliveringSeenAtDispatch;
-    std::atomic<bool> reply{false};
     auto tap = std::make_shared<AnsweringTap>(port);
     terminal::TReadTheart reader(
         port, &gui,
@@ -185,7 +181,7 @@ TEST(ReaderThread, ATapAnswersEachChunkBeforeTheWindowTurnsAndSeesItsDispatchInO
             dispatched.emplace_back(b, b + n);
             deliveringSeenAtDispatch.push_back(tap->deliveringSequences.size());
         },
-        [](const QString&) {}, reply);
+        [](const QString&) {});
     reader.setTap(tap);
     EXPECT_EQ(tap->attachments, 1);
 

@@ -120,7 +120,7 @@ TEST_F(SessionTest, BytesReadFromThePortArriveThroughTheReaderAndAModeChangeKeep
     cable->inject(0, bytes("ATI"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.receivedBytes() == 3; }, 5000));
     EXPECT_EQ(log.text, "screen:ATI ");
-    EXPECT_TRUE(session.replyReceived());
+    EXPECT_EQ(session.replies(), 1u) << "one hand-over, one reply";
 
     // Read under the terminal tab, delivered when the file tab is chosen: still the terminal's.
     log.text.clear();

@@ -23,9 +23,9 @@ class OneProgram : public ::testing::Test {
 
     // The far end sends; returns once the program's reader has handed the bytes over.
     void answer(const std::string& bytes) {
-        v->form().session().replyReceived().store(false);
+        const std::uint64_t before = v->form().session().replies();
         cable->inject(0, {bytes.begin(), bytes.end()});
-        ASSERT_TRUE(waitFor([&] { return v->form().session().replyReceived().load(); }));
+        ASSERT_TRUE(waitFor([&] { return v->form().session().replies() != before; }));
         QCoreApplication::processEvents();
     }
     // What the program wrote since the last look (its writes are synchronous).

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace terminal {
+namespace linetests {
 
 class TInfinitySenrASCII {
   public:
@@ -40,4 +40,4 @@ class TInfinitySenrASCII {
     std::thread thread_;
 };
 
-} // namespace terminal
+} // namespace linetests

@@ -1,6 +1,6 @@
-#include "terminal/LineTests.h"
+#include "linetests/LineTests.h"
 
-#include "terminal/TInfinitySenrASCII.h"
+#include "linetests/TInfinitySenrASCII.h"
 
 #include "platform/Cp1251.h"
 #include "platform/TimeFormats.h"
@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace terminal {
+namespace linetests {
+
+using terminal::ReceiveMode;
+namespace colour = terminal::colour;
 
 std::optional<int> pauseToInterval(const QString& text) {
     if (text == QLatin1String("0,1"))
@@ -234,4 +237,4 @@ void LineTests::TimerSendWordTimer() {
     }
 }
 
-} // namespace terminal
+} // namespace linetests

@@ -1,8 +1,8 @@
-#include "terminal/TInfinitySenrASCII.h"
+#include "linetests/TInfinitySenrASCII.h"
 
 #include <chrono>
 
-namespace terminal {
+namespace linetests {
 
 TInfinitySenrASCII::TInfinitySenrASCII(Conditions conditions, Writer write)
     : conditions_(conditions), write_(std::move(write)), block_(BlockLength) {
@@ -36,4 +36,4 @@ void TInfinitySenrASCII::Execute() {
     }
 }
 
-} // namespace terminal
+} // namespace linetests

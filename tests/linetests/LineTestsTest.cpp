@@ -2,7 +2,7 @@
 #include "tests/support/WholeVantel.h"
 
 #include "platform/Cp1251.h"
-#include "terminal/LineTests.h"
+#include "linetests/LineTests.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,12 +16,12 @@ namespace {
 using namespace test_support;
 
 TEST(PauseToInterval, TenthsHalvesAndWholeSeconds) {
-    EXPECT_EQ(terminal::pauseToInterval("0,1"), 100);
-    EXPECT_EQ(terminal::pauseToInterval("0,5"), 500);
-    EXPECT_EQ(terminal::pauseToInterval("0"), 0);
-    EXPECT_EQ(terminal::pauseToInterval("600"), 600000);
-    EXPECT_EQ(terminal::pauseToInterval("0,2"), std::nullopt);
-    EXPECT_EQ(terminal::pauseToInterval("x"), std::nullopt);
+    EXPECT_EQ(linetests::pauseToInterval("0,1"), 100);
+    EXPECT_EQ(linetests::pauseToInterval("0,5"), 500);
+    EXPECT_EQ(linetests::pauseToInterval("0"), 0);
+    EXPECT_EQ(linetests::pauseToInterval("600"), 600000);
+    EXPECT_EQ(linetests::pauseToInterval("0,2"), std::nullopt);
+    EXPECT_EQ(linetests::pauseToInterval("x"), std::nullopt);
 }
 
 class LineTestsTab : public VantelTest {
@@ -32,7 +32,7 @@ class LineTestsTab : public VantelTest {
         test_support::child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(3);
         boxes.clear();
     }
-    terminal::LineTests& tests() { return app->lineTests(); }
+    linetests::LineTests& tests() { return app->lineTests(); }
     void lines(bool cts, bool dcd) {
         cable->setModemLines(0, {cts, false, false, dcd});
         form().Timer1Timer();

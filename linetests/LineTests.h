@@ -19,7 +19,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace terminal {
+namespace linetests {
+
+using terminal::PartContext;
+using terminal::Subscription;
+using terminal::TestTabPlaces;
 
 class TInfinitySenrASCII;
 
@@ -75,4 +79,4 @@ class LineTests : public QObject {
     std::vector<Subscription> otherTabs_;
 };
 
-} // namespace terminal
+} // namespace linetests
