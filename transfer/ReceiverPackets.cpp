@@ -64,9 +64,9 @@ void FileReceiver::takePacket(std::span<const std::uint8_t> bytes) {
 }
 
 void FileReceiver::endReception() {
-    const std::string name = (directory() / file_.path().filename()).string();
     const std::uint64_t size = file_.size();
     file_.close();
+    const std::string name = (directory() / putInPlace().filename()).string();
     timerReseiveFile_->stop();
     timerReceiveIdle_->stop();
     receiving_ = false;
