@@ -74,7 +74,7 @@ class FileReceiver {
     std::string endPrevious();
     std::string keepPart();
     std::filesystem::path putInPlace();
-    void endReception();
+    void endReception(const std::filesystem::path& stored);
     void idleTimedOut();
     void sendAnswer(std::string_view word);
     void sendPacketAck(std::uint32_t number);

@@ -406,6 +406,16 @@ TEST_F(Receiver, AFileOfTheSameNameIsReplacedOnlyOnceTheReceptionIsWhole) {
     EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{done("report.bin", 40000, "00:00:00")});
 }
 
+TEST_F(Receiver, TheFileIsUnderItsNameBeforeItsLastPacketIsAcknowledged) {
+    offerAndAccept("report.bin", 40000);
+    deliver(packet("1", full1));
+    std::string atLastAck = "<no acknowledgement>";
+    rec.onWrite = [&](const Bytes&) { atLastAck = received("report.bin"); };
+    deliver(packet("2", tail));
+    EXPECT_EQ(rec.wire(), ack(1) + ack(2));
+    EXPECT_TRUE(atLastAck == full1 + tail) << atLastAck.size() << " bytes under the name";
+}
+
 TEST(ReceiverClosing, MidReceptionKeepsThePartAsAnyOtherEndingWithoutAMessage) {
     ScratchDir dir;
     Recorder rec;
