@@ -1,21 +1,27 @@
 // The receiving side of a file transfer, driven by what the far end sends: an offer of a
 // name and size that is accepted, then deliveries of raw bytes, of data packets of every
-// number and length (whole or split), duplicate offers, time-outs and a refusal. Checked:
-// the received file is never longer than announced and holds exactly the packets
-// acknowledged so far; each acknowledgement carries the number of the packet just taken or
-// of the one taken before (a repeat); the packet count never passes the expected count;
-// nothing is written outside the receive directory; only protocol frames are written.
+// number and length (whole or split), duplicate offers, time-outs, a refusal and "Принять"
+// pressed again. Checked: the file being received is never longer than announced and holds
+// exactly the packets acknowledged so far; each acknowledgement carries the number of the
+// packet just taken or of the one taken before (a repeat); the packet count never passes the
+// expected count; a reception's ending message names the file it left, which holds what was
+// acknowledged; a file an earlier reception left (a kept part, a finished file) keeps its
+// bytes, except that a finished reception replaces a file of its own name; nothing is written
+// outside the receive directory; only protocol frames are written.
 #include "fuzz/FuzzSupport.h"
 #include "transfer/Cp1251Text.h"
 #include "transfer/FileTransfer.h"
 #include "transfer/ReceiveName.h"
+#include "transfer/Texts.h"
 #include "transfer/WholeNumber.h"
 #include "transfer/sim/LinkConsole.h"
 #include "transfer/sim/VirtualTimers.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,15 +48,50 @@ bool isFrame(std::string_view w, std::string_view code, std::size_t size) {
            w.substr(size - 5) == std::string(code) + std::string(code) + "1";
 }
 
+using Files = std::map<std::string, std::string>;
+
+// The regular files of the receive directory, by name.
+Files listing(const fs::path& directory) {
+    Files files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory, ec))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = fuzz::readFile(entry.path());
+    return files;
+}
+
+bool startsWith(std::string_view text, std::string_view head) {
+    return text.substr(0, head.size()) == head;
+}
+
 struct Run {
     sim::VirtualTimers time;
     std::optional<FileTransfer> transfer;
     fs::path base;
-    std::int64_t announced = -1; // the size accepted, -1 before an acceptance
+    std::string target;          // the name of the reception accepted last
+    std::int64_t announced = -1; // its size, -1 before an acceptance
+    std::int64_t pending = 0;    // bytes the reception under way had acknowledged before this step
+    std::int64_t pendingOf = 0;  // and the size it was accepted with
     std::uint32_t lastAck = 0;
+    Files kept; // what ended receptions left: the user's files
+    std::size_t messagesSeen = 0;
 
     void deliver(std::string_view bytes) {
         transfer->processInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+
+    // "Принять" on the window as it shows the offer.
+    void accept() {
+        FileReceiver& r = transfer->receiver();
+        const ReceiveName checked = receiveName(r.window().name);
+        const auto size = parseCount(r.window().size);
+        r.acceptFile();
+        if (r.receiving()) {
+            FUZZ_CHECK(checked.refusal.empty() && size.has_value());
+            target = checked.name;
+            announced = *size;
+            lastAck = 0;
+        }
     }
 
     bool written(const std::uint8_t* data, std::size_t size) {
@@ -72,22 +113,76 @@ struct Run {
         return true;
     }
 
-    void check() {
+    std::int64_t acknowledged() {
+        const FileReceiver& r = transfer->receiver();
+        return std::min<std::int64_t>(std::int64_t(r.receivedPackets()) * std::int64_t(frame::PacketDataSize),
+                                      announced);
+    }
+
+    // After each step: what the step's messages say was left where they say, and nothing else
+    // of the user's changed.
+    void check(const sim::LinkConsole& console) {
         const FileReceiver& r = transfer->receiver();
         if (announced < 0)
             return;
         FUZZ_CHECK(r.expectedPackets() >= 0);
         FUZZ_CHECK(r.receivedPackets() <= static_cast<std::uint32_t>(r.expectedPackets()));
-        // Whatever name the received bytes are kept under, they are all in the receive directory.
+        const std::string folder = "ReseiveFile/";
+        const Files now = listing(base / "ReseiveFile");
+        std::vector<std::string> left;
+        bool finished = false;
+        const std::vector<std::string> messages = console.messages();
+        for (; messagesSeen < messages.size(); ++messagesSeen) {
+            const std::string& m = messages[messagesSeen];
+            if (startsWith(m, text::ReceptionIncomplete)) {
+                const std::string counts = std::string(text::ReceptionIncomplete) + std::to_string(pending) +
+                                           std::string(text::ReceptionOf) + std::to_string(pendingOf) + " ";
+                FUZZ_CHECK(startsWith(m, counts));
+                const std::string where = "в файле " + folder;
+                const std::size_t at = m.find(where, m.find('\n'));
+                FUZZ_CHECK(at != std::string::npos);
+                left.push_back(m.substr(at + where.size()));
+            } else if (startsWith(m, text::ReceptionDone) || m == text::EmptyFile) {
+                if (startsWith(m, text::ReceptionDone))
+                    FUZZ_CHECK(startsWith(m, std::string(text::ReceptionDone) + folder + target + ", " +
+                                                 std::to_string(announced) + std::string(text::ReceptionBytes)));
+                finished = true;
+            }
+        }
+        for (const auto& [name, bytes] : kept) {
+            if (finished && name == target)
+                continue;
+            const auto file = now.find(name);
+            FUZZ_CHECK(file != now.end());
+            FUZZ_CHECK(file->second == bytes);
+        }
+        // An unfinished reception's part is under a name nothing of the user's had.
+        for (const std::string& name : left) {
+            FUZZ_CHECK(!kept.contains(name));
+            const auto file = now.find(name);
+            FUZZ_CHECK(file != now.end());
+            FUZZ_CHECK(std::int64_t(file->second.size()) == pending);
+            kept[name] = file->second;
+        }
+        if (finished) {
+            const auto file = now.find(target);
+            FUZZ_CHECK(file != now.end());
+            FUZZ_CHECK(std::int64_t(file->second.size()) == announced);
+            kept[target] = file->second;
+        }
+        // Anything else is the file being received.
         std::int64_t stored = 0;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(base / "ReseiveFile", ec))
-            if (entry.is_regular_file())
-                stored += static_cast<std::int64_t>(entry.file_size());
+        int others = 0;
+        for (const auto& [name, bytes] : now)
+            if (!kept.contains(name)) {
+                stored += std::int64_t(bytes.size());
+                ++others;
+            }
+        FUZZ_CHECK(others <= (r.receiving() ? 1 : 0));
         FUZZ_CHECK(stored <= announced);
-        const std::int64_t acknowledged =
-            std::min<std::int64_t>(std::int64_t(r.receivedPackets()) * std::int64_t(frame::PacketDataSize), announced);
-        FUZZ_CHECK(stored == acknowledged);
+        FUZZ_CHECK(stored == (r.receiving() ? acknowledged() : 0));
+        pending = r.receiving() ? acknowledged() : 0;
+        pendingOf = announced;
     }
 };
 
@@ -120,18 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The offer: up to four packets, a name of the far end's choosing.
     const std::uint32_t size24 = std::uint32_t(in.byte()) << 16 | in.word();
-    const std::uint32_t offered = size24 % (3 * frame::PacketDataSize + 2);
+    std::uint32_t offered = size24 % (3 * frame::PacketDataSize + 2);
     const std::string_view name = in.take(in.byte() % (frame::NameWidth + 1));
     run.deliver(announcement(name, std::to_string(offered)));
-    if (receiver.window().shown) {
-        const ReceiveName target = receiveName(receiver.window().name);
-        receiver.acceptFile();
-        if (receiver.receiving()) {
-            run.announced = offered;
-            FUZZ_CHECK(target.refusal.empty());
-        }
-    }
-    run.check();
+    if (receiver.window().shown)
+        run.accept();
+    run.check(console);
 
     const Timer* frameTimer = run.time.timer("TimerReceiveAll");
     while (!in.empty()) {
@@ -185,13 +274,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             run.deliver(announcement(name, std::to_string(in.word())));
             break;
         default:
-            if ((op & 0xF0) == 0xF0)
+            if ((op & 0xF0) == 0xF0) {
                 receiver.refuseFile();
-            else
+            } else if ((op & 0xF0) == 0xE0) {
+                // "Принять" again: during a reception it ends it, as a new offer would.
+                if (receiver.window().shown) {
+                    run.accept();
+                    if (receiver.receiving())
+                        offered = static_cast<std::uint32_t>(run.announced);
+                }
+            } else {
                 run.deliver(in.take(in.byte() % 8));
+            }
             break;
         }
-        run.check();
+        run.check(console);
     }
     checkNothingOutside(base);
     return 0;

@@ -110,6 +110,11 @@ def file_receiver():
         receiver_header(65536, cp("отчет.bin")) + receiver_packet(0) + receiver_packet(4) + receiver_packet(0),
         receiver_header(40000, b"r.bin") + receiver_packet(8) + receiver_packet(12, extra=b"\x1c\x40"),
         receiver_header(0, b"empty.bin") + bytes([5, 0x10, 0]),
+        # "Принять" pressed again mid-reception (0xE7), then "Отмена" (0xF7): two parts kept.
+        receiver_header(40000, b"again.bin") + receiver_packet(0) + bytes([0xE7]) + receiver_packet(0)
+        + bytes([0xF7]),
+        # A file received whole, offered again (op 6) and received whole once more.
+        receiver_header(5, b"twice.bin") + receiver_packet(0) + bytes([6, 0, 5, 0xE7]) + receiver_packet(0),
     ]
 
 

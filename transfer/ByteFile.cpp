@@ -1,12 +1,28 @@
 #include "transfer/ByteFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace transfer {
+namespace {
+
+constexpr int NewFile = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+constexpr int HiddenNameTries = 1000;
+
+// ".<name>.receiving", ".<name>.1.receiving", ... (".receiving", ".1.receiving", ... without a
+// name): hidden, and plainly not a finished file.
+std::string hiddenName(const std::string& name, int number) {
+    std::string hidden = "." + name;
+    if (number > 0)
+        hidden += (name.empty() ? "" : ".") + std::to_string(number);
+    return hidden + (hidden.size() > 1 ? ".receiving" : "receiving");
+}
+
+} // namespace
 
 std::string fileErrorText(const std::filesystem::path& path, int error) {
     return "Не удалось открыть файл \"" + path.string() + "\": " + std::strerror(error);
@@ -45,16 +61,55 @@ void InputFile::close() {
     fd_ = -1;
 }
 
-bool OutputFile::create(const std::filesystem::path& path, std::string& error) {
+bool OutputFile::open(const std::filesystem::path& path, int flags) {
     close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
+    location_.clear();
+    fd_ = ::open(path.c_str(), flags, 0644);
+    if (fd_ < 0)
+        return false;
+    location_ = path;
+    size_ = 0;
+    return true;
+}
+
+bool OutputFile::create(const std::filesystem::path& path, std::string& error) {
+    if (!open(path, NewFile | O_TRUNC)) {
         error = fileErrorText(path, errno);
         return false;
     }
     path_ = path;
-    size_ = 0;
     return true;
+}
+
+bool OutputFile::createBeside(const std::filesystem::path& target, std::string& error) {
+    close();
+    location_.clear();
+    // What create(target) would refuse, found without truncating or creating anything; opening
+    // a FIFO must not wait for a reader.
+    const int probe = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe >= 0) {
+        ::close(probe);
+    } else if (errno != ENOENT) {
+        error = fileErrorText(target, errno);
+        return false;
+    }
+    std::string stem = target.filename().string();
+    int reason = EEXIST;
+    for (int number = 0; number < HiddenNameTries; ++number) {
+        if (open(target.parent_path() / hiddenName(stem, number), NewFile | O_EXCL)) {
+            path_ = target;
+            return true;
+        }
+        reason = errno;
+        if (reason == ENAMETOOLONG && !stem.empty()) {
+            stem.clear(); // a name near the length limit: a short hidden one does as well
+            number = -1;
+        } else if (reason != EEXIST) {
+            break;
+        }
+    }
+    error = fileErrorText(target, reason);
+    return false;
 }
 
 bool OutputFile::append(const void* data, std::size_t size, std::string& error) {
@@ -89,6 +144,41 @@ void OutputFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
+}
+
+void OutputFile::discard() {
+    close();
+    if (!location_.empty() && location_ != path_)
+        ::unlink(location_.c_str());
+    location_.clear();
+}
+
+int renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to, NoReplace first) {
+    if (first == NoReplace::Rename) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return errno;
+    }
+    if (first != NoReplace::Reserve) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            // Should the old name stay, the bytes are still under the new one.
+            ::unlink(from.c_str());
+            return 0;
+        }
+        if (errno == EEXIST)
+            return errno;
+    }
+    // No hard links here either: hold the name with an empty file of our own and rename over it.
+    const int held = ::open(to.c_str(), NewFile | O_EXCL, 0600);
+    if (held < 0)
+        return errno;
+    ::close(held);
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return 0;
+    const int reason = errno;
+    ::unlink(to.c_str());
+    return reason;
 }
 
 std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path, std::string& error) {

@@ -7,12 +7,13 @@
 #include "transfer/Texts.h"
 #include "transfer/WholeNumber.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace transfer {
 namespace {
 constexpr Millis ElapsedInterval{1000};
-constexpr std::string_view PartSuffix = ".part";
+constexpr int PartNameTries = 1000;
 } // namespace
 
 FileReceiver::FileReceiver(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
@@ -21,6 +22,14 @@ FileReceiver::FileReceiver(const Host& host, TimerFactory& timers, const Clock& 
       timerReceiveAll_(timers.create("TimerReceiveAll", [this] { frameTimedOut(); })),
       timerReseiveFile_(timers.create("TimerReseiveFile", [this] { elapsedTick(); })),
       timerReceiveIdle_(timers.create("TimerReceiveIdle", [this] { idleTimedOut(); })) {}
+
+// Closing mid-reception keeps the part as any other ending does; nobody is left to tell.
+FileReceiver::~FileReceiver() {
+    if (!receiving_ || receivedPacketNumber_ >= static_cast<std::uint32_t>(expectedPackets_))
+        return;
+    file_.close();
+    keepPart();
+}
 
 void FileReceiver::announcementReceived(std::span<const std::uint8_t> bytes) {
     timerReceiveAll_->stop();
@@ -51,8 +60,10 @@ void FileReceiver::acceptFile() {
     }
     std::string error;
     const auto size = parseCount(window_.size);
-    if (!file_.create(baseDir_ / directory() / checked.name, error) || !size) {
-        file_.close(); // the file, when it was created, stays empty
+    // Received beside its name: a file already called so is not touched before the reception
+    // is whole.
+    if (!file_.createBeside(baseDir_ / directory() / checked.name, error) || !size) {
+        file_.discard();
         hostChanged(host_);
         if (!abandoned.empty())
             hostMessage(host_, abandoned);
@@ -75,6 +86,10 @@ void FileReceiver::acceptFile() {
     receivedPacketNumber_ = 0;
     receiving_ = true;
     complete_ = false;
+    if (empty) {
+        file_.close();
+        putInPlace();
+    }
     sendAnswer(frame::WordAccept);
     hostChanged(host_);
     if (!abandoned.empty())
@@ -106,21 +121,36 @@ std::string FileReceiver::endPrevious() {
     return keepPart();
 }
 
-// Renames the part received to "<name>.part"; the message with the counts and where it is.
+// Renames the part received to the first free one of its part names, so that it replaces
+// nothing: neither a part kept before nor a finished file. The message with the counts and
+// where it is.
 std::string FileReceiver::keepPart() {
-    const std::filesystem::path whole = file_.path();
-    std::filesystem::path part = whole;
-    part += std::string(PartSuffix);
-    std::error_code failed;
-    std::filesystem::rename(whole, part, failed);
-    const std::filesystem::path shown = failed ? whole : part;
+    const std::filesystem::path& whole = file_.path();
+    std::filesystem::path shown = file_.location();
+    for (int number = 0; number < PartNameTries; ++number) {
+        const std::filesystem::path part = whole.parent_path() / partName(whole.filename().string(), number);
+        const int reason = renameWithoutReplacing(file_.location(), part);
+        if (reason == 0)
+            shown = part;
+        if (reason != EEXIST)
+            break;
+    }
+    const bool kept = shown != file_.location();
     std::string message(text::ReceptionIncomplete);
     message += std::to_string(file_.size());
     message += text::ReceptionOf;
     message += std::to_string(announcedSize_);
-    message += failed ? text::ReceptionPartLeft : text::ReceptionPartKept;
+    message += kept ? text::ReceptionPartKept : text::ReceptionPartLeft;
     message += (directory() / shown.filename()).string();
     return message;
+}
+
+// Puts the whole file under its name, replacing a file of that name as accepting it meant to;
+// returns where the file is.
+std::filesystem::path FileReceiver::putInPlace() {
+    std::error_code failed;
+    std::filesystem::rename(file_.location(), file_.path(), failed);
+    return failed ? file_.location() : file_.path();
 }
 
 void FileReceiver::idleTimedOut() {

@@ -3,8 +3,11 @@
 // report. A packet is taken when its frame, its length field and its number are exactly those
 // of the next expected packet, so no more than the announced size is ever stored; a repeat of
 // the packet stored last (its acknowledgement was lost) is acknowledged again. A packet is
-// stored whole or not at all. A reception ends with a message: the file, its size and time, or
-// how much of it arrived and where that part was left (under the name with ".part" added).
+// stored whole or not at all. The file is received under a hidden name beside its own and
+// renamed to it once whole. A reception ends with a message: the file, its size and time, or
+// how much of it arrived and where that part was left (under the first free one of the name
+// with ".part", ".1.part", ... added), so a later reception never replaces a part kept before
+// and a failed one never touches a finished file.
 #pragma once
 
 #include "transfer/ByteFile.h"
@@ -38,6 +41,9 @@ class FileReceiver {
   public:
     FileReceiver(const Host& host, TimerFactory& timers, const Clock& clock, const Settings& settings,
                  FrameAssembler& assembler, std::filesystem::path baseDir);
+    ~FileReceiver();
+    FileReceiver(const FileReceiver&) = delete;
+    FileReceiver& operator=(const FileReceiver&) = delete;
 
     static std::filesystem::path directory() { return "ReseiveFile"; }
 
@@ -67,7 +73,8 @@ class FileReceiver {
     void takePacket(std::span<const std::uint8_t> bytes);
     std::string endPrevious();
     std::string keepPart();
-    void endReception();
+    std::filesystem::path putInPlace();
+    void endReception(const std::filesystem::path& stored);
     void idleTimedOut();
     void sendAnswer(std::string_view word);
     void sendPacketAck(std::uint32_t number);

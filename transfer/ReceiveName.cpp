@@ -34,4 +34,11 @@ ReceiveName receiveName(std::string_view offered) {
     return {std::string(name), {}};
 }
 
+std::string partName(std::string_view name, int number) {
+    std::string part(name);
+    if (number > 0)
+        part += "." + std::to_string(number);
+    return part + ".part";
+}
+
 } // namespace transfer

@@ -16,4 +16,8 @@ struct ReceiveName {
 // with control characters (C0, DEL, C1).
 ReceiveName receiveName(std::string_view offered);
 
+// The names an unfinished reception of `name` may be kept under, tried in order until one is
+// free: "<name>.part", "<name>.1.part", "<name>.2.part", ...
+std::string partName(std::string_view name, int number);
+
 } // namespace transfer

@@ -58,15 +58,20 @@ void FileReceiver::takePacket(std::span<const std::uint8_t> bytes) {
         return;
     }
     ++receivedPacketNumber_;
+    if (receivedPacketNumber_ != static_cast<std::uint32_t>(expectedPackets_)) {
+        sendPacketAck(receivedPacketNumber_);
+        return;
+    }
+    // Under its name before the sender hears that it arrived whole.
+    file_.close();
+    const std::filesystem::path stored = putInPlace();
     sendPacketAck(receivedPacketNumber_);
-    if (receivedPacketNumber_ == static_cast<std::uint32_t>(expectedPackets_))
-        endReception();
+    endReception(stored);
 }
 
-void FileReceiver::endReception() {
-    const std::string name = (directory() / file_.path().filename()).string();
+void FileReceiver::endReception(const std::filesystem::path& stored) {
     const std::uint64_t size = file_.size();
-    file_.close();
+    const std::string name = (directory() / stored.filename()).string();
     timerReseiveFile_->stop();
     timerReceiveIdle_->stop();
     receiving_ = false;

@@ -57,7 +57,7 @@ TEST(WorkedExchange, ReportBinGoesOverTheWireAndIntoTheLogByteForByte) {
     EXPECT_EQ(receiver.receiver().expectedPackets(), 2);
     ASSERT_EQ(r.writes.size(), 1u);
     EXPECT_EQ(text(r.writes[0]), "\x46\x4F\x46\x4F\x30\x52\x45\x43\x45\x49\x56\x45\x4F\x4B\x46\x4F\x46\x4F\x31");
-    EXPECT_TRUE(std::filesystem::exists(receiverDir.path() / "ReseiveFile/report.bin"));
+    EXPECT_TRUE(receiverDir.exists(ScratchDir::receiving("report.bin")));
 
     // 3. Packet 1 on the next tick.
     deliver(sender, r.writes[0]);

@@ -44,7 +44,11 @@ class Limits : public ::testing::Test {
         transfer.receiver().acceptFile();
         rec.clear();
     }
-    std::string stored() { return text(dir.read("ReseiveFile/report.bin")); }
+    // What the reception has written: beside the file's name until it is whole, then under it.
+    std::string stored() {
+        const std::filesystem::path receiving = ScratchDir::receiving("report.bin");
+        return text(dir.read(dir.exists(receiving) ? receiving : "ReseiveFile/report.bin"));
+    }
 
     ScratchDir dir;
     Recorder rec;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
 namespace transfer::test {
 namespace {
 
@@ -13,9 +17,9 @@ using namespace std::chrono_literals;
 const std::string Accept = "FOFO0RECEIVEOKFOFO1";
 const std::string Refuse = "FOFO0RECEIVENOFOFO1";
 // What a reception that ends unfinished says: the counts and the name the part was kept under.
-std::string incomplete(std::size_t stored, std::size_t size, const std::string& name) {
+std::string incomplete(std::size_t stored, std::size_t size, const std::string& part) {
     return "Прием файла не завершен: принято " + std::to_string(stored) + " из " + std::to_string(size) +
-           " байт.\nПринятая часть сохранена в файле ReseiveFile/" + name + ".part";
+           " байт.\nПринятая часть сохранена в файле ReseiveFile/" + part;
 }
 
 std::string done(const std::string& name, std::size_t size, const std::string& time) {
@@ -49,6 +53,8 @@ class Receiver : public ::testing::Test {
         rec.clear();
     }
     std::string received(const std::string& name) { return text(dir.read("ReseiveFile/" + name)); }
+    // What a reception under way has written so far.
+    std::string receiving(const std::string& name) { return text(dir.read(ScratchDir::receiving(name))); }
     std::vector<std::string> directoryEntries(const std::filesystem::path& path) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path))
@@ -92,14 +98,15 @@ TEST_P(WrongAnnouncementLength, IsDroppedWithoutReply) {
 
 INSTANTIATE_TEST_SUITE_P(SeventyNineOrEightyOne, WrongAnnouncementLength, ::testing::Values(-1, 1));
 
-TEST_F(Receiver, AcceptingCreatesTheFileAndAnswers) {
+TEST_F(Receiver, AcceptingCreatesTheFileBesideItsNameAndAnswers) {
     deliver(announcement("report.bin", "40000"));
     receiver().acceptFile();
     EXPECT_EQ(rec.wire(), Accept);
     ASSERT_EQ(rec.prints.size(), 1u);
     EXPECT_EQ(rec.prints[0].bytes, Accept);
     EXPECT_EQ(rec.prints[0].colour, (Rgb{128, 128, 128}));
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "ReseiveFile/report.bin"));
+    EXPECT_TRUE(dir.exists(ScratchDir::receiving("report.bin")));
+    EXPECT_FALSE(dir.exists("ReseiveFile/report.bin")) << "named only once it is whole";
     EXPECT_EQ(receiver().window().packets, "2");
     EXPECT_EQ(receiver().window().gaugeMax, 2);
     EXPECT_TRUE(receiver().window().shown);
@@ -134,7 +141,8 @@ TEST_P(KeptName, IsWhatFollowsTheLastSeparator) {
     deliver(announcement(GetParam().offered, "1"));
     receiver().acceptFile();
     EXPECT_TRUE(rec.messageTexts().empty());
-    EXPECT_EQ(directoryEntries(dir.path() / "ReseiveFile"), std::vector<std::string>{GetParam().stored});
+    EXPECT_EQ(directoryEntries(dir.path() / "ReseiveFile"),
+              std::vector<std::string>{ScratchDir::receiving(GetParam().stored).filename().string()});
     EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"Logs", "ReseiveFile"}));
 }
 
@@ -183,11 +191,44 @@ TEST_F(Receiver, AMissingReceiveDirectoryShowsTheSystemErrorAndSendsNothing) {
     EXPECT_TRUE(receiver().window().shown);
 }
 
+// What stands under the offered name when it cannot be written: the acceptance fails as it
+// always did, and whatever stands there is left as it is.
+struct UnusableCase {
+    std::string name;
+    void (*make)(const std::filesystem::path& at, const std::filesystem::path& outside);
+    int error;
+};
+
+class UnusableName : public Receiver, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableName, ShowsTheSystemErrorAndTouchesNothing) {
+    const std::filesystem::path at = dir.path() / "ReseiveFile/x.bin";
+    const std::filesystem::path outside = dir.write("outside.bin", "not to be touched");
+    GetParam().make(at, outside);
+    deliver(announcement("x.bin", "10"));
+    receiver().acceptFile();
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"Не удалось открыть файл \"" + at.string() +
+                                                           "\": " + std::strerror(GetParam().error)});
+    EXPECT_TRUE(rec.writes.empty());
+    EXPECT_FALSE(receiver().receiving());
+    EXPECT_EQ(directoryEntries(dir.path() / "ReseiveFile"), std::vector<std::string>{"x.bin"});
+    EXPECT_EQ(text(dir.read("outside.bin")), "not to be touched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnusableName,
+    ::testing::Values(
+        UnusableCase{"AFolder", [](const auto& at, const auto&) { std::filesystem::create_directory(at); }, EISDIR},
+        UnusableCase{"ASymbolicLink",
+                     [](const auto& at, const auto& outside) { std::filesystem::create_symlink(outside, at); }, ELOOP}),
+    [](const ::testing::TestParamInfo<UnusableCase>& c) { return c.param.name; });
+
 TEST_F(Receiver, ASizeThatIsNotANumberShowsTheConversionErrorAndSendsNothing) {
     deliver(announcement("a.bin", "12x"));
     receiver().acceptFile();
     EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{"'12x' не является целым числом"});
     EXPECT_TRUE(rec.writes.empty());
+    EXPECT_TRUE(directoryEntries(dir.path() / "ReseiveFile").empty());
 }
 
 TEST_F(Receiver, AnEmptyOfferIsStillAcceptedWithItsMessage) {
@@ -205,7 +246,7 @@ TEST_F(Receiver, PacketsAreStoredAndAcknowledgedAndTheLastEndsTheReception) {
     offerAndAccept("report.bin", 40000);
     deliver(packet("1", full1));
     EXPECT_EQ(rec.wire(), ack(1));
-    EXPECT_EQ(received("report.bin"), full1); // written as it arrives
+    EXPECT_EQ(receiving("report.bin"), full1); // written as it arrives
     EXPECT_EQ(receiver().window().packet, "1");
     EXPECT_EQ(receiver().window().gaugePosition, 1);
     deliver(packet("2", tail));
@@ -230,7 +271,7 @@ TEST_F(Receiver, APacketOfTheWrongLengthIsDroppedWithoutAcknowledgementOrDisplay
     deliver(packet("2", tail + "!")); // a last packet one byte too long
     EXPECT_TRUE(rec.writes.empty());
     EXPECT_EQ(receiver().window().packet, "");
-    EXPECT_EQ(received("report.bin"), "");
+    EXPECT_EQ(receiving("report.bin"), "");
 }
 
 TEST_F(Receiver, APacketWithADamagedNumberIsShownButNotTakenAndItsRepeatIsTaken) {
@@ -252,10 +293,10 @@ TEST_F(Receiver, ARepeatAfterALostAcknowledgementIsAcknowledgedAgainAndNotStored
     deliver(packet("1", full1));
     deliver(packet("1", full1));
     EXPECT_EQ(rec.wire(), ack(1) + ack(1));
-    EXPECT_EQ(received("three.bin"), full1);
+    EXPECT_EQ(receiving("three.bin"), full1);
     deliver(packet("2", full2));
     EXPECT_EQ(rec.wire(), ack(1) + ack(1) + ack(2));
-    EXPECT_EQ(received("three.bin"), full1 + full2);
+    EXPECT_EQ(receiving("three.bin"), full1 + full2);
 }
 
 TEST_F(Receiver, TheLastPacketRepeatedAfterTheEndIsAcknowledgedAgain) {
@@ -281,7 +322,7 @@ TEST_F(Receiver, CancellingMidReceptionKeepsWhatArrivedAndSaysItIsIncomplete) {
     rec.clear();
     receiver().refuseFile();
     EXPECT_EQ(rec.wire(), Refuse);
-    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{incomplete(32768, 40000, "report.bin")});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{incomplete(32768, 40000, "report.bin.part")});
     EXPECT_FALSE(receiver().window().shown);
     EXPECT_EQ(received("report.bin.part"), full1);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "ReseiveFile/report.bin"));
@@ -296,10 +337,101 @@ TEST_F(Receiver, AcceptingANewOfferEndsTheUnfinishedReception) {
     deliver(announcement("second.bin", "3"));
     rec.clear();
     receiver().acceptFile();
-    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{incomplete(32768, 40000, "first.bin")});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{incomplete(32768, 40000, "first.bin.part")});
     EXPECT_EQ(received("first.bin.part"), full1);
     deliver(packet("1", "xyz"));
     EXPECT_EQ(received("second.bin"), "xyz");
+}
+
+// Files of the user's in the receive folder when a reception of "x.bin" ends unfinished, and
+// the name its part is kept under: the first free one.
+struct EarlierFilesCase {
+    std::string name;
+    std::vector<std::string> earlier;
+    std::string part;
+};
+
+class EarlierFiles : public Receiver, public ::testing::WithParamInterface<EarlierFilesCase> {
+  protected:
+    static std::string bytesOf(const std::string& file) { return "kept before as " + file; }
+};
+
+TEST_P(EarlierFiles, KeepTheirBytesAndThePartGetsAFreeName) {
+    for (const std::string& file : GetParam().earlier)
+        dir.write("ReseiveFile/" + file, bytesOf(file));
+    offerAndAccept("x.bin", 40000);
+    deliver(packet("1", full1));
+    for (const std::string& file : GetParam().earlier)
+        EXPECT_EQ(received(file), bytesOf(file)) << file << " while the reception runs";
+    receiver().refuseFile();
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{incomplete(32768, 40000, GetParam().part)});
+    EXPECT_EQ(received(GetParam().part), full1);
+    for (const std::string& file : GetParam().earlier)
+        EXPECT_EQ(received(file), bytesOf(file)) << file;
+    std::vector<std::string> all = GetParam().earlier;
+    all.push_back(GetParam().part);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(directoryEntries(dir.path() / "ReseiveFile"), all) << "nothing else is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarlierFiles,
+    ::testing::Values(EarlierFilesCase{"APart", {"x.bin.part"}, "x.bin.1.part"},
+                      EarlierFilesCase{"AFinishedFile", {"x.bin"}, "x.bin.part"},
+                      EarlierFilesCase{"Both", {"x.bin", "x.bin.part"}, "x.bin.1.part"},
+                      EarlierFilesCase{"BothAndASecondPart", {"x.bin", "x.bin.part", "x.bin.1.part"}, "x.bin.2.part"},
+                      EarlierFilesCase{"OnlyASecondPart", {"x.bin.1.part"}, "x.bin.part"}),
+    [](const ::testing::TestParamInfo<EarlierFilesCase>& c) { return c.param.name; });
+
+TEST_F(Receiver, AcceptingTheSameOfferTwiceMoreKeepsEachUnfinishedPartUnderItsOwnName) {
+    offerAndAccept("x.bin", 40000);
+    deliver(packet("1", full1));
+    receiver().acceptFile();
+    receiver().acceptFile();
+    EXPECT_EQ(rec.messageTexts(),
+              (std::vector<std::string>{incomplete(32768, 40000, "x.bin.part"), incomplete(0, 40000, "x.bin.1.part")}));
+    EXPECT_EQ(received("x.bin.part"), full1);
+    EXPECT_EQ(received("x.bin.1.part"), "");
+    EXPECT_TRUE(receiver().receiving());
+}
+
+TEST_F(Receiver, AFileOfTheSameNameIsReplacedOnlyOnceTheReceptionIsWhole) {
+    dir.write("ReseiveFile/report.bin", "older");
+    offerAndAccept("report.bin", 40000);
+    deliver(packet("1", full1));
+    EXPECT_EQ(received("report.bin"), "older");
+    deliver(packet("2", tail));
+    EXPECT_EQ(received("report.bin"), full1 + tail);
+    EXPECT_EQ(directoryEntries(dir.path() / "ReseiveFile"), std::vector<std::string>{"report.bin"});
+    EXPECT_EQ(rec.messageTexts(), std::vector<std::string>{done("report.bin", 40000, "00:00:00")});
+}
+
+TEST_F(Receiver, TheFileIsUnderItsNameBeforeItsLastPacketIsAcknowledged) {
+    offerAndAccept("report.bin", 40000);
+    deliver(packet("1", full1));
+    std::string atLastAck = "<no acknowledgement>";
+    rec.onWrite = [&](const Bytes&) { atLastAck = received("report.bin"); };
+    deliver(packet("2", tail));
+    EXPECT_EQ(rec.wire(), ack(1) + ack(2));
+    EXPECT_TRUE(atLastAck == full1 + tail) << atLastAck.size() << " bytes under the name";
+}
+
+TEST(ReceiverClosing, MidReceptionKeepsThePartAsAnyOtherEndingWithoutAMessage) {
+    ScratchDir dir;
+    Recorder rec;
+    sim::VirtualTimers time;
+    auto closing = std::make_unique<FileTransfer>(rec.host(), time, time, dir.path());
+    dir.write("ReseiveFile/x.bin.part", "kept before");
+    const std::string offer = announcement("x.bin", "40000");
+    const std::string first = packet("1", std::string(32768, 'a'));
+    closing->processInput(reinterpret_cast<const std::uint8_t*>(offer.data()), offer.size());
+    closing->receiver().acceptFile();
+    closing->processInput(reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
+    closing.reset();
+    EXPECT_EQ(text(dir.read("ReseiveFile/x.bin.part")), "kept before");
+    EXPECT_EQ(text(dir.read("ReseiveFile/x.bin.1.part")), std::string(32768, 'a'));
+    EXPECT_FALSE(dir.exists(ScratchDir::receiving("x.bin")));
+    EXPECT_TRUE(rec.messageTexts().empty());
 }
 
 TEST_F(Receiver, ARepeatedAnnouncementRefreshesTheWindowWithoutTouchingTheReception) {

@@ -45,6 +45,10 @@ class ScratchDir : public test_support::TempDir {
         }
     }
     Bytes read(const std::filesystem::path& relative) const { return readBytes(relative); }
+    // Where a reception of `name` writes until the file is whole.
+    static std::filesystem::path receiving(const std::string& name) {
+        return std::filesystem::path("ReseiveFile") / ("." + name + ".receiving");
+    }
 };
 
 } // namespace transfer::test

@@ -132,7 +132,9 @@ TEST_F(TwoPrograms, CancellingMidTransferStopsTheSenderAndTheReceiverKeepsWhatAr
     EXPECT_EQ(a->form6().Edit3->text(), "2");
     EXPECT_EQ(b->form5().Edit3->text(), "2");
     EXPECT_TRUE(b->form5().isVisible()) << "the receiver waits for its user";
-    EXPECT_EQ(readFile(b->path("ReseiveFile/long.bin")).size(), 2u * PacketSize);
+    // Written beside its name until it is whole.
+    EXPECT_EQ(readFile(b->path("ReseiveFile/.long.bin.receiving")).size(), 2u * PacketSize);
+    EXPECT_FALSE(QFileInfo::exists(b->path("ReseiveFile/long.bin")));
     EXPECT_TRUE(a->messages().isEmpty()) << a->messages().join('|').toStdString();
 
     b->form5().SpeedButton2->click();
@@ -161,7 +163,7 @@ TEST_F(TwoPrograms, ClosingTheSenderMidTransferReleasesItsPortQuietly) {
     EXPECT_FALSE(a->form().session().readerRunning());
     QCoreApplication::processEvents();
     EXPECT_TRUE(a->messages().isEmpty()) << a->messages().join('|').toStdString();
-    EXPECT_LE(readFile(b->path("ReseiveFile/closing.bin")).size(), 2u * PacketSize);
+    EXPECT_LE(readFile(b->path("ReseiveFile/.closing.bin.receiving")).size(), 2u * PacketSize);
 }
 
 } // namespace
