@@ -110,15 +110,18 @@ std::optional<serial::LineSettings> Connection::settings() const {
     return s;
 }
 
-Connection::SettingChange Connection::changeSettings(const std::function<void(serial::LineSettings&)>& change) {
+bool Connection::waitsForServer() const {
+    std::shared_ptr<serial::Port> p = port();
+    return p && serial::isNetworkPortName(p->name());
+}
+
+Connection::SettingChange Connection::writeSettings(const serial::LineSettings& s) {
     SettingChange result;
     std::shared_ptr<serial::Port> p = port();
-    serial::LineSettings s;
-    if (!p || !p->readSettings(s)) {
-        result.outcome = SettingChange::Outcome::ReadFailed;
+    if (!p) {
+        result.outcome = SettingChange::Outcome::WriteFailed;
         return result;
     }
-    change(s);
     if (serial::Status written = p->writeSettings(s); !written) {
         result.outcome = SettingChange::Outcome::WriteFailed;
         result.reason = written.text;

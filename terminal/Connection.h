@@ -72,7 +72,10 @@ class Connection {
     bool setBreak(bool hold);
     // The settings the port holds; nullopt when there is no port or they cannot be read.
     std::optional<serial::LineSettings> settings() const;
-    SettingChange changeSettings(const std::function<void(serial::LineSettings&)>& change);
+    // Writes the settings back (the port may wait for a network server to confirm them).
+    SettingChange writeSettings(const serial::LineSettings& settings);
+    // Whether the port is on a network serial server, whose confirmations take a while.
+    bool waitsForServer() const;
 
     // Reads CTS, DSR, RING and DCD and keeps CTS and DCD for the other threads.
     std::optional<serial::ModemLines> pollModemLines();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "terminal/AsciiViewModel.h"
+#include "terminal/BaudSwitch.h"
 #include "terminal/Console.h"
 #include "terminal/PartContext.h"
 #include "terminal/ReceiveMode.h"
@@ -218,6 +219,7 @@ class TForm1 : public QMainWindow, public Console {
     VantelWindows* windows_ = nullptr;
 
     Session session_;
+    BaudSwitch baudSwitch_{session_};
     Subscription terminalPrinting_;
     Subscription scriptLogPrinting_;
     bool closing_ = false;

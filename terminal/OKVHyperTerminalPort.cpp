@@ -60,7 +60,7 @@ void TForm1::ComboBox2Change(const QString& text) {
     settingChanged([&](serial::LineSettings& s) {
         if (isListedSpeed(speed))
             s.baudRate = static_cast<std::uint32_t>(speed);
-        session_.noteSpeed(static_cast<std::uint32_t>(speed));
+        baudSwitch_.noteSpeed(static_cast<std::uint32_t>(speed));
         showBaudSwitch();
     });
 }
@@ -314,7 +314,7 @@ void TForm1::showHeldSettings() {
         return;
     const serial::LineSettings& s = *held;
     // While the baud switch waits for the modem, the list already shows the speed to come.
-    if (!session_.baudSwitchPending())
+    if (!baudSwitch_.pending())
         showHeldSpeed(s.baudRate);
     if (s.dataBits >= 5 && s.dataBits <= 8)
         setListText(ComboBox3, QString::number(s.dataBits));
@@ -336,12 +336,12 @@ void TForm1::showHeldSpeed(std::uint32_t baud) {
     // The list shows the port's speed even when it is none of the fifteen it offers.
     if (baud > 0)
         setListText(ComboBox2, QString::number(baud));
-    session_.noteSpeed(baud);
+    baudSwitch_.noteSpeed(baud);
     showBaudSwitch();
 }
 
 void TForm1::showBaudSwitch() {
-    const bool highSpeed = session_.atHighSpeed();
+    const bool highSpeed = baudSwitch_.atHighSpeed();
     SpeedButton25->setText(highSpeed ? QStringLiteral("Переход на 9600") : QStringLiteral("Переход на 115200"));
     // Only the enabled looks are coloured: a disabled switch keeps the style's greyed text.
     QPalette palette = SpeedButton25->palette();
@@ -352,18 +352,18 @@ void TForm1::showBaudSwitch() {
 }
 
 void TForm1::SpeedButtonChangeSpped115200_9600() {
-    const std::optional<std::string> command = session_.beginBaudSwitch(ComboBox2->currentText().toStdString());
+    const std::optional<std::string> command = baudSwitch_.begin(ComboBox2->currentText().toStdString());
     if (!command)
         return;
     Send_AT_Command(QByteArray::fromStdString(*command));
     Timer_ChangeSpped115200_9600->start();
-    setListText(ComboBox2, session_.atHighSpeed() ? QStringLiteral("115200") : QStringLiteral("9600"));
+    setListText(ComboBox2, baudSwitch_.atHighSpeed() ? QStringLiteral("115200") : QStringLiteral("9600"));
     showBaudSwitch();
 }
 
 void TForm1::Timer_ChangeSpped115200_9600Timer() {
     Timer_ChangeSpped115200_9600->stop();
-    const Session::SettingChange changed = session_.finishBaudSwitch();
+    const Session::SettingChange changed = baudSwitch_.finish();
     if (changed.outcome == Session::SettingChange::Outcome::ReadFailed)
         showMessage(QStringLiteral("Ошибка чтения настроек "));
     else if (!changed)

@@ -1,6 +1,7 @@
 #include "terminal/Session.h"
 
 #include "platform/PortPermissionHint.h"
+#include "terminal/OffThread.h"
 #include "terminal/PortSettingsText.h"
 #include "terminal/TReadTheart.h"
 
@@ -10,13 +11,6 @@
 #include <thread>
 
 namespace terminal {
-
-struct Session::Listener {
-    ReceiveMode mode;
-    Receiver receive;
-    std::function<void()> entered;
-    bool active = true;
-};
 
 Session::Session(serial::PortProvider& ports, int writeTimeoutMs, QObject* gui, Reporter report)
     : ports_(ports), gui_(gui), report_(std::move(report)), connection_(writeTimeoutMs) {}
@@ -115,7 +109,7 @@ Session::Preparation Session::prepareOpenedPort() {
     if (std::shared_ptr<serial::Port> p = port()) {
         done.queueSizesSet = bool(p->setQueueSizes(65536, 65536));
         // The character-received event mask and zero read time-outs are how our port works anyway.
-        done.purged = bool(p->purge(serial::PurgeBoth));
+        done.purged = purge();
         startReader();
     }
     return done;
@@ -148,28 +142,28 @@ void Session::deviceLost(const QString& message) {
         report_(message);
 }
 
-void Session::noteSpeed(std::uint32_t baud) {
-    if (baud == 9600)
-        atHighSpeed_ = false;
-    if (baud == 115200)
-        atHighSpeed_ = true;
+template <typename Work> auto Session::confirmed(Work work) -> decltype(work()) {
+    // A network server may take seconds to confirm: the window goes on drawing meanwhile.
+    return connection_.waitsForServer() ? waitOffThread(work) : work();
 }
 
-std::optional<std::string> Session::beginBaudSwitch(std::string_view shownSpeed) {
-    if (!ctsOn())
-        return std::nullopt;
-    const std::string_view target = atHighSpeed_ ? "9600" : "115200";
-    if (shownSpeed == target)
-        return std::nullopt;
-    atHighSpeed_ = !atHighSpeed_;
-    baudSwitchPending_ = true;
-    return "AT+IPR=" + std::string(target);
+bool Session::purge() {
+    return confirmed([this] { return connection_.purge(); });
 }
 
-Session::SettingChange Session::finishBaudSwitch() {
-    baudSwitchPending_ = false;
-    const std::uint32_t speed = atHighSpeed_ ? 115200 : 9600;
-    return changeSettings([speed](serial::LineSettings& s) { s.baudRate = speed; });
+bool Session::setBreak(bool hold) {
+    return confirmed([this, hold] { return connection_.setBreak(hold); });
+}
+
+Session::SettingChange Session::changeSettings(const std::function<void(serial::LineSettings&)>& change) {
+    std::optional<serial::LineSettings> held = connection_.settings();
+    if (!held) {
+        SettingChange failed;
+        failed.outcome = SettingChange::Outcome::ReadFailed;
+        return failed;
+    }
+    change(*held);
+    return confirmed([this, s = *held] { return connection_.writeSettings(s); });
 }
 
 void Session::startReader() {
@@ -225,39 +219,15 @@ bool Session::setMode(ReceiveMode mode) {
         return false;
     // Bytes read before the change go where they would have gone then.
     deliverPending();
-    mode_ = mode;
+    router_.setMode(mode);
     return true;
 }
 
 bool Session::enterMode(ReceiveMode mode) {
     if (!setMode(mode))
         return false;
-    const std::vector<std::shared_ptr<Listener>> listeners = listeners_;
-    for (const auto& listener : listeners)
-        if (listener->active && listener->mode == mode && listener->entered)
-            listener->entered();
+    router_.entered(mode);
     return true;
-}
-
-Subscription Session::subscribe(ReceiveMode mode, Receiver receive, std::function<void()> entered) {
-    auto listener = std::make_shared<Listener>(Listener{mode, std::move(receive), std::move(entered)});
-    listeners_.push_back(listener);
-    return cancelling([this, listener] {
-        listener->active = false;
-        std::erase(listeners_, listener);
-    });
-}
-
-void Session::dispatch(const std::uint8_t* bytes, std::size_t count) {
-    receivedBytes_ += count;
-    const ReceiveMode mode = mode_;
-    // A receiver may show a message box, whose event loop delivers the next chunks meanwhile,
-    // or end a subscription: the list is walked as it stood.
-    const std::vector<std::shared_ptr<Listener>> listeners = listeners_;
-    for (const auto& listener : listeners)
-        if (listener->active && listener->mode == mode && listener->receive)
-            listener->receive(bytes, count);
-    ++replies_;
 }
 
 } // namespace terminal

@@ -1,6 +1,7 @@
 // Vantel's port session, without any widget: the connection (the port, the one write path, the
-// settings and lines), the reader's life, where received bytes go (the receive mode and the
-// receivers subscribed to each mode), the open/release sequences and the baud switch's state.
+// settings and lines), the reader's life, the receive router (where received bytes go: the mode
+// and the receivers subscribed to each mode, which the session keeps while a transfer or an
+// upload holds the exchange) and the open/release sequences.
 // The main window shows what it holds; the other parts subscribe to it.
 //
 // Threads: every method runs on the GUI thread (the thread of `gui`), but for those marked
@@ -11,6 +12,7 @@
 #include "serial/Port.h"
 #include "terminal/Connection.h"
 #include "terminal/ReceiveMode.h"
+#include "terminal/ReceiveRouter.h"
 #include "terminal/Subscription.h"
 
 #include <QString>
@@ -33,7 +35,7 @@ class TReadTheart;
 
 class Session {
   public:
-    using Receiver = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
+    using Receiver = ReceiveRouter::Receiver;
     using Reporter = std::function<void(const QString& message)>;
 
     using SettingChange = Connection::SettingChange;
@@ -79,30 +81,18 @@ class Session {
     void onDeviceLost(Reporter lost) { deviceLost_ = std::move(lost); }
     bool isOpen() const { return connection_.isOpen(); }                      // any thread
     std::shared_ptr<serial::Port> port() const { return connection_.port(); } // any thread
-    bool purge() { return connection_.purge(); }
-    bool setBreak(bool hold) { return connection_.setBreak(hold); }
-
+    // These wait for a network server's confirmation off the GUI thread (see OffThread.h).
+    bool purge();
+    bool setBreak(bool hold);
     std::optional<serial::LineSettings> settings() const { return connection_.settings(); }
-    SettingChange changeSettings(const std::function<void(serial::LineSettings&)>& change) {
-        return connection_.changeSettings(change);
-    }
+    // Reads the settings, lets `change` (GUI thread) change them and writes them back.
+    SettingChange changeSettings(const std::function<void(serial::LineSettings&)>& change);
     std::optional<serial::ModemLines> pollModemLines() { return connection_.pollModemLines(); }
     bool ctsOn() const { return connection_.ctsOn(); }
     bool dcdOn() const { return connection_.dcdOn(); }
     const std::atomic<bool>& ctsFlag() const { return connection_.ctsFlag(); }
     const std::atomic<bool>& ctsHandshakeFlag() const { return connection_.ctsHandshakeFlag(); }
     void noteCtsHandshake(bool on) { connection_.noteCtsHandshake(on); }
-
-    // The baud switch between 115200 and 9600: the modem is told its new speed first and the
-    // port follows when the modem has had time to answer at the old one.
-    bool atHighSpeed() const { return atHighSpeed_; }
-    // A speed the port holds or the user chose: 9600 and 115200 set the switch's side.
-    void noteSpeed(std::uint32_t baud);
-    // The command for the modem when the switch may go (CTS on and the list not already at the
-    // target speed); the switch is then pending until finishBaudSwitch().
-    std::optional<std::string> beginBaudSwitch(std::string_view shownSpeed);
-    bool baudSwitchPending() const { return baudSwitchPending_; }
-    SettingChange finishBaudSwitch();
 
     // The reader. It may be started and stopped any number of times on one open port.
     void startReader();
@@ -112,25 +102,27 @@ class Session {
     void deliverPending();
     // Hand-overs of received bytes so far, whatever their mode: a part that waits for the
     // modem's answer remembers the count and waits for it to move on. Read only.
-    const std::atomic<std::uint64_t>& replies() const { return replies_; }
+    const std::atomic<std::uint64_t>& replies() const { return router_.replies(); }
     // `tap` sees each chunk on the reader thread, of this reader and the next ones.
     [[nodiscard]] Subscription attachTap(std::shared_ptr<ReaderTap> tap);
 
     // Where received bytes go. A mode change first delivers what was read before it. While a
     // part holds the exchange (Connection::claim) the mode stays that part's: a change to
     // another mode is refused (false).
-    ReceiveMode mode() const { return mode_; }
+    ReceiveMode mode() const { return router_.mode(); }
     bool setMode(ReceiveMode mode);
     // A tab was chosen: the mode changes and the subscribers' `entered` run, in the order they
     // subscribed; false (and nothing runs) when refused as above.
     bool enterMode(ReceiveMode mode);
     // `receive` gets every chunk delivered while `mode` is on (either may be empty).
-    [[nodiscard]] Subscription subscribe(ReceiveMode mode, Receiver receive, std::function<void()> entered = {});
+    [[nodiscard]] Subscription subscribe(ReceiveMode mode, Receiver receive, std::function<void()> entered = {}) {
+        return router_.subscribe(mode, std::move(receive), std::move(entered));
+    }
     // One chunk of received bytes, routed by the mode.
-    void dispatch(const std::uint8_t* bytes, std::size_t count);
+    void dispatch(const std::uint8_t* bytes, std::size_t count) { router_.dispatch(bytes, count); }
 
     // Every byte delivered and every byte written in this session.
-    std::uint64_t receivedBytes() const { return receivedBytes_; }
+    std::uint64_t receivedBytes() const { return router_.receivedBytes(); }
     std::uint64_t sentBytes() const { return connection_.sentBytes(); } // any thread
 
     // Any thread: writes all bytes as one block; true when the port took them all (see
@@ -141,13 +133,13 @@ class Session {
     }
 
   private:
-    struct Listener;
     struct PendingOpen;
     Subscription cancelling(std::function<void()> cancel);
     bool adopt(const std::string& name, std::shared_ptr<serial::Port> opened, const serial::Status& status);
     void closePort();
     void deviceLost(const QString& message);
     bool modeAllowed(ReceiveMode mode) const;
+    template <typename Work> auto confirmed(Work work) -> decltype(work());
 
     serial::PortProvider& ports_;
     QObject* gui_;
@@ -159,16 +151,10 @@ class Session {
     std::shared_ptr<PendingOpen> pendingOpen_;
     std::unique_ptr<TReadTheart> reader_;
     std::shared_ptr<ReaderTap> tap_;
-    std::atomic<std::uint64_t> replies_{0};
     bool closing_ = false;
 
-    ReceiveMode mode_ = ReceiveMode::Terminal;
-    std::vector<std::shared_ptr<Listener>> listeners_;
+    ReceiveRouter router_;
 
-    bool atHighSpeed_ = true;
-    bool baudSwitchPending_ = false;
-
-    std::uint64_t receivedBytes_ = 0;
     // Ends the subscriptions' reach into this session when it goes.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

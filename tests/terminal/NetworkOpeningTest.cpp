@@ -10,6 +10,7 @@
 #include "serial/NetworkAddress.h"
 #include "serial/Rfc2217Port.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,6 +208,26 @@ TEST_F(NetworkOpening, AServerThatAnswersIsOpenedAndShown) {
     EXPECT_TRUE(form().windowTitle().contains(QString::fromStdString(server.name())));
     form().sendTypedByte('A');
     EXPECT_TRUE(server.waitFor([&] { return server.data() == serial::testing::Bytes{'A'}; }));
+}
+
+TEST_F(NetworkOpening, ASettingTheServerNeverConfirmsKeepsTheWindowGoingAndEndsInAMessage) {
+    serial::testing::ComPortServer server;
+    ASSERT_TRUE(server.listening());
+    ASSERT_TRUE(openPort(QString::fromStdString(server.name())));
+    boxes.clear();
+    server.silence(4); // SET-STOPSIZE is left unanswered
+    auto* stopBits = child<QComboBox>(form(), "ComboBox5");
+    stopBits->setFocus();
+    stopBits->lineEdit()->selectAll();
+    QTest::keyClicks(stopBits->lineEdit(), "2");
+    const int before = ticks;
+    QTest::keyClick(stopBits->lineEdit(), Qt::Key_Return);
+    EXPECT_GE(ticks - before, 5) << "the window's timer kept firing while the server was asked";
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(u("Ошибка записи настроек ")));
+    EXPECT_TRUE(boxes.boxes[0].text.contains("did not answer")) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(stopBits->currentText(), "1") << "the list shows what the port holds";
+    EXPECT_TRUE(form().session().isOpen());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // subscriptions' life, the write, opening and releasing, the setting sequence and the baud switch.
 #include "terminal/Session.h"
 
+#include "terminal/BaudSwitch.h"
+
 #include "serial/VirtualCable.h"
 #include "terminal/ReaderTap.h"
 
@@ -284,30 +286,31 @@ TEST_F(SessionTest, ModemLinesAreKeptForTheOtherThreads) {
 
 TEST_F(SessionTest, TheBaudSwitchTellsTheModemFirstAndMovesThePortWhenItEnds) {
     Session session = makeSession();
+    terminal::BaudSwitch baudSwitch(session);
     openAndRead(session);
     ASSERT_TRUE(session.changeSettings([](serial::LineSettings& s) { s.baudRate = 115200; }));
-    session.noteSpeed(115200);
+    baudSwitch.noteSpeed(115200);
 
-    EXPECT_FALSE(session.beginBaudSwitch("115200")) << "CTS off: the modem cannot hear it";
+    EXPECT_FALSE(baudSwitch.begin("115200")) << "CTS off: the modem cannot hear it";
     serial::ModemLines lines;
     lines.cts = true;
     cable->setModemLines(0, lines);
     ASSERT_TRUE(session.pollModemLines());
 
-    EXPECT_FALSE(session.beginBaudSwitch("9600")) << "the list already shows the speed to go to";
-    EXPECT_EQ(session.beginBaudSwitch("115200"), std::optional<std::string>("AT+IPR=9600"));
-    EXPECT_TRUE(session.baudSwitchPending());
-    EXPECT_FALSE(session.atHighSpeed());
+    EXPECT_FALSE(baudSwitch.begin("9600")) << "the list already shows the speed to go to";
+    EXPECT_EQ(baudSwitch.begin("115200"), std::optional<std::string>("AT+IPR=9600"));
+    EXPECT_TRUE(baudSwitch.pending());
+    EXPECT_FALSE(baudSwitch.atHighSpeed());
     EXPECT_EQ(cable->settings(0).baudRate, 115200u) << "the port waits for the modem's answer";
 
-    EXPECT_TRUE(session.finishBaudSwitch());
-    EXPECT_FALSE(session.baudSwitchPending());
+    EXPECT_TRUE(baudSwitch.finish());
+    EXPECT_FALSE(baudSwitch.pending());
     EXPECT_EQ(cable->settings(0).baudRate, 9600u);
 
-    EXPECT_EQ(session.beginBaudSwitch("9600"), std::optional<std::string>("AT+IPR=115200"));
+    EXPECT_EQ(baudSwitch.begin("9600"), std::optional<std::string>("AT+IPR=115200"));
     cable->setFailure(0, serial::Operation::WriteSettings, EIO);
-    EXPECT_EQ(session.finishBaudSwitch().outcome, Session::SettingChange::Outcome::WriteFailed);
-    EXPECT_FALSE(session.baudSwitchPending());
+    EXPECT_EQ(baudSwitch.finish().outcome, Session::SettingChange::Outcome::WriteFailed);
+    EXPECT_FALSE(baudSwitch.pending());
 }
 
 } // namespace
