@@ -11,7 +11,7 @@ constexpr int ByteWriteTimeoutMs = 1000; // no flow control: a byte that takes l
 int DevicePort::open(const std::string& name) {
     serial::Status status;
     port_ = ports_.open(name, status);
-    openError_ = status.code;
+    openFailure_ = {status.code, status.text};
     if (!port_ || !status) {
         port_.reset();
         return PortCode::NoAccess;
@@ -25,12 +25,12 @@ int DevicePort::open(const std::string& name) {
 int DevicePort::setUp() {
     if (const serial::Status st = port_->setQueueSizes(QueueSize, QueueSize); !st) {
         debugLog_.append("Init SetupComm GetLastError()=" + std::to_string(st.code));
-        return PortCode::SetupFailed;
+        return setUpFailed(st);
     }
     serial::LineSettings settings;
     if (const serial::Status st = port_->readSettings(settings); !st) {
         debugLog_.append("Init BuildCommDCB GetLastError()=" + std::to_string(st.code));
-        return PortCode::SetupFailed;
+        return setUpFailed(st);
     }
     settings.baudRate = 115200;
     settings.dataBits = 8;
@@ -39,9 +39,14 @@ int DevicePort::setUp() {
     settings.ctsOutputFlow = false;
     settings.dtrControl = serial::DtrControl::Enable;
     settings.rtsControl = serial::RtsControl::Enable;
-    if (!port_->writeSettings(settings))
-        return PortCode::SetupFailed;
+    if (const serial::Status st = port_->writeSettings(settings); !st)
+        return setUpFailed(st);
     return PortCode::Ok;
+}
+
+int DevicePort::setUpFailed(const serial::Status& status) {
+    openFailure_ = {status.code, status.text};
+    return PortCode::SetupFailed;
 }
 
 int DevicePort::readAvailable(std::string& out, PortFailure& failure) {

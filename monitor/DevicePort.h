@@ -33,8 +33,9 @@ class DevicePort {
     // DTR and RTS on, no flow control. A failed set-up closes the port again.
     int open(const std::string& name);
     bool isOpen() const { return port_ != nullptr; }
-    // The system's error code of the last open that did not get the port (0 otherwise).
-    int openError() const { return openError_; }
+    // Why the last open did not give a working port: the code and text of the open or of the
+    // set-up step that failed (code 0 when the port works).
+    const PortFailure& openFailure() const { return openFailure_; }
 
     // Reads everything queued: 1 with the bytes appended to `out`, 0 when nothing came,
     // -1 when the queue could not be queried (`failure` says why). Bytes are never
@@ -50,11 +51,12 @@ class DevicePort {
 
   private:
     int setUp();
+    int setUpFailed(const serial::Status& status);
 
     serial::PortProvider& ports_;
     DebugLog& debugLog_;
     std::unique_ptr<serial::Port> port_;
-    int openError_ = 0;
+    PortFailure openFailure_;
 };
 
 } // namespace monitor

@@ -1,5 +1,6 @@
 #include "serial/OpenTerminal.h"
 
+#include "serial/BusyPort.h"
 #include "serial/DeviceChecks.h"
 #include "serial/TermiosPort.h"
 
@@ -24,30 +25,35 @@ Status takeExclusively(int fd) {
     return Status::ok();
 }
 
-// The descriptor of `path`, held exclusively, or -1 with `status` saying why not.
-int openExclusively(const std::string& path, const SystemLayout& layout, Status& status) {
+enum class Holder { Named, Unnamed };
+
+// The descriptor of `path`, held exclusively, or -1 with `status` saying why not. A device another
+// program holds (EBUSY from its TIOCEXCL or its lock) is refused naming that program when asked:
+// a look through /proc that the port listing, which only wants a yes or no, does without.
+int openExclusively(const std::string& path, const SystemLayout& layout, Holder holder, Status& status) {
     status = checkBeforeOpen(path, layout);
     if (!status)
         return -1;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         status = Status::fromErrno(errno);
-        return -1;
-    }
-    status = checkOpenedIsTerminal(fd);
-    if (status)
-        status = takeExclusively(fd);
-    if (!status) {
+    } else {
+        status = checkOpenedIsTerminal(fd);
+        if (status)
+            status = takeExclusively(fd);
+        if (status)
+            return fd;
         ::close(fd);
-        return -1;
     }
-    return fd;
+    if (status.code == EBUSY && holder == Holder::Named)
+        status = busyPortStatus(status.code, path, layout);
+    return -1;
 }
 
 } // namespace
 
 std::unique_ptr<Port> openTerminalDeviceIn(const std::string& path, const SystemLayout& layout, Status& status) {
-    const int fd = openExclusively(path, layout, status);
+    const int fd = openExclusively(path, layout, Holder::Named, status);
     if (fd < 0)
         return nullptr;
     return TermiosPort::adopt(path, fd, status);
@@ -55,7 +61,7 @@ std::unique_ptr<Port> openTerminalDeviceIn(const std::string& path, const System
 
 Status probeTerminalDevice(const std::string& path, const SystemLayout& layout) {
     Status status;
-    const int fd = openExclusively(path, layout, status);
+    const int fd = openExclusively(path, layout, Holder::Unnamed, status);
     if (fd >= 0) {
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);

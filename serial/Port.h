@@ -100,7 +100,8 @@ class Port {
 
 // Opens a Linux terminal device exclusively (O_NOCTTY|O_NONBLOCK, TIOCEXCL, flock).
 // Refuses what is not a serial-capable tty: non-character devices, /dev/tty, consoles,
-// virtual consoles and the serial port that is the system console.
+// virtual consoles and the serial port that is the system console. A device another program
+// holds fails with EBUSY, the text naming that program and its PID when /proc shows it.
 std::unique_ptr<Port> openTerminalDevice(const std::string& path, Status& status);
 
 // True for a name of the form rfc2217://HOST:PORT: a port on a network serial server.

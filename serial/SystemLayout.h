@@ -1,5 +1,6 @@
-// Where the system describes its terminals. The real places by default; tests point them at a
-// prepared directory tree so console and listing rules can be checked without touching hardware.
+// Where the system describes its terminals and processes. The real places by default; tests point
+// them at a prepared directory tree so console, listing and busy-port rules can be checked without
+// touching hardware or other processes.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@ struct SystemLayout {
     std::string sysClassTty = "/sys/class/tty";   // one entry per tty, with `dev`, `type`, `device`
     std::string devDir = "/dev";                  // where listed ports are opened
     std::string procSelfStat = "/proc/self/stat"; // names this process's controlling terminal
+    std::string procDir = "/proc";                // <pid>/fd and <pid>/comm: who holds a busy port
 };
 
 } // namespace serial

@@ -147,10 +147,15 @@ void TMainForm::OpenChosenPort() {
     OpenResult = port_.open(PortName.toStdString());
     if (OpenResult == PortCode::Ok)
         return;
-    // A device of a group the user is not in: a second line says which group to join.
-    const std::string hint = platform::PortPermissionHint(port_.openError(), PortName.toStdString());
-    ShowPortError(QString::fromUtf8("Ошибка инициализации!"), OpenResult,
-                  hint.empty() ? QString() : "\n" + QString::fromStdString(hint), PortName);
+    // The system's reason in parentheses, as Vantel gives it: a refused connection, an unknown
+    // host, a silent server and a program holding the device otherwise read alike.
+    const PortFailure& failure = port_.openFailure();
+    QString extra = failure.text.empty() ? QString() : "\n(" + QString::fromStdString(failure.text) + ")";
+    // A device of a group the user is not in: one more line says which group to join.
+    const std::string hint = platform::PortPermissionHint(failure.code, PortName.toStdString());
+    if (!hint.empty())
+        extra += "\n" + QString::fromStdString(hint);
+    ShowPortError(QString::fromUtf8("Ошибка инициализации!"), OpenResult, extra, PortName);
 }
 
 void TMainForm::invalidPortReport() {

@@ -98,7 +98,8 @@ TEST(Start, OnABusyPortReportsNoAccessAndStaysStopped) {
     w.ButtonStartClick();
     ASSERT_EQ(f.boxes.boxes.size(), 1u);
     EXPECT_EQ(f.boxes.boxes[0].caption, u("Модем: Ошибка инициализации!"));
-    EXPECT_EQ(f.boxes.boxes[0].text, u("/dev/ttyUSB0: Нет доступа ! COM - порт занят!"));
+    EXPECT_EQ(f.boxes.boxes[0].text, u("/dev/ttyUSB0: Нет доступа ! COM - порт занят!\n(") +
+                                         QString::fromLocal8Bit(std::strerror(EBUSY)) + ")");
     EXPECT_EQ(f.boxes.boxes[0].icon, platform::BoxIcon::Warning);
     expectStopped(w);
     EXPECT_EQ(w.lampColours().Diod_Power, Colour::Red);
@@ -119,7 +120,8 @@ TEST_P(SetupFailures, ReportASystemErrorCloseThePortAndAllowTheNextStart) {
     f.cable->setFailure(0, GetParam().op, EIO);
     w.ButtonStartClick();
     ASSERT_EQ(f.boxes.boxes.size(), 1u);
-    EXPECT_EQ(f.boxes.boxes[0].text, u("/dev/ttyUSB0: Системная ошибка !"));
+    EXPECT_EQ(f.boxes.boxes[0].text,
+              u("/dev/ttyUSB0: Системная ошибка !\n(") + QString::fromLocal8Bit(std::strerror(EIO)) + ")");
     EXPECT_FALSE(f.cable->isOpen(0));
     expectStopped(w);
     QFile log(f.dir.filePath("debug.txt"));

@@ -1,10 +1,11 @@
-// "Старт" on a port the user may not open: the report names the group to join.
+// "Старт" on a port the user may not open: the report gives the reason and names the group to join.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cstring>
 
 #include "tests/monitor/WindowFixture.h"
 #include "tests/support/StandInDevice.h"
@@ -38,7 +39,8 @@ TEST_P(PortPermission, TheReportSaysWhichGroupToJoin) {
 
     ASSERT_EQ(f.boxes.boxes.size(), 1u);
     EXPECT_EQ(f.boxes.boxes[0].caption, QString::fromUtf8("Модем: Ошибка инициализации!"));
-    QString expected = QString::fromStdString(path) + QString::fromUtf8(": Нет доступа ! COM - порт занят!");
+    QString expected = QString::fromStdString(path) + QString::fromUtf8(": Нет доступа ! COM - порт занят!\n(") +
+                       QString::fromLocal8Bit(std::strerror(GetParam().error)) + ")";
     if (GetParam().hint)
         expected += QString::fromUtf8("\nПорт доступен только группе %1: выполните sudo usermod -aG %1 "
                                       "$USER и войдите в систему заново.")

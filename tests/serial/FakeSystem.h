@@ -1,5 +1,6 @@
-// A throw-away directory that stands in for /sys/class/tty, /dev and /proc/self/stat, with
-// pseudo-terminals as the devices, so console and listing rules run without real hardware.
+// A throw-away directory that stands in for /sys/class/tty, /dev and /proc, with
+// pseudo-terminals as the devices, so console, listing and busy-port rules run without real
+// hardware or other processes.
 #pragma once
 
 #include "serial/SystemLayout.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace serial::testing {
 
@@ -22,6 +24,7 @@ class FakeSystem {
         layout_.sysClassTty = root_ + "/sys/class/tty";
         layout_.devDir = root_ + "/dev";
         layout_.procSelfStat = root_ + "/proc/self/stat";
+        layout_.procDir = root_ + "/proc";
         std::filesystem::create_directories(layout_.sysClassTty + "/console");
         std::filesystem::create_directories(layout_.devDir);
         std::filesystem::create_directories(root_ + "/proc/self");
@@ -62,6 +65,17 @@ class FakeSystem {
         const unsigned long min = minor(info.st_rdev);
         const unsigned long ttyNr = (maj << 8) | (min & 0xff) | ((min & ~0xfful) << 12);
         write(layout_.procSelfStat, "4242 (a (test) run) S 1 4242 4242 " + std::to_string(ttyNr) + " -1 4194560\n");
+    }
+
+    // A process with the command name `name` (none when empty) whose descriptors 0, 1, ... lead
+    // to `targets`, as the links in /proc/<pid>/fd do.
+    void addProcess(long pid, const std::string& name, const std::vector<std::string>& targets) {
+        const std::string dir = layout_.procDir + "/" + std::to_string(pid);
+        std::filesystem::create_directories(dir + "/fd");
+        if (!name.empty())
+            write(dir + "/comm", name + "\n");
+        for (std::size_t fd = 0; fd < targets.size(); ++fd)
+            std::filesystem::create_symlink(targets[fd], dir + "/fd/" + std::to_string(fd));
     }
 
     std::string devPath(const std::string& name) const { return layout_.devDir + "/" + name; }

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -276,11 +278,12 @@ TEST(ZelviewPortList, ListsANetworkPortFromItsSettingsWithoutConnecting) {
     monitor::TMainForm form(o);
     EXPECT_GE(form.CB_Port->findText(QString::fromUtf8("Порт:") + name), 0) << "nothing listens there";
 
-    // Choosing it and pressing "Старт" reports it like a port that does not open.
+    // Choosing it and pressing "Старт" reports it like a port that does not open, with the reason.
     form.CB_Port->setCurrentIndex(form.CB_Port->findText(QString::fromUtf8("Порт:") + name));
     form.ButtonStartClick();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, name + QString::fromUtf8(": Нет доступа ! COM - порт занят!"));
+    EXPECT_EQ(boxes.boxes[0].text, name + QString::fromUtf8(": Нет доступа ! COM - порт занят!\n(") +
+                                       QString::fromLocal8Bit(std::strerror(ECONNREFUSED)) + ")");
     EXPECT_FALSE(form.running());
 }
 

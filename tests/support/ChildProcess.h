@@ -83,6 +83,7 @@ class ChildProcess {
     }
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // The next line of its piped output, without the line feed; empty after `limit`.
     std::string line(Millis limit = Millis(3000)) {
