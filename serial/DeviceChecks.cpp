@@ -39,18 +39,18 @@ Status refuseByNumber(dev_t device, const SystemLayout& layout) {
     const unsigned maj = major(device);
     const unsigned min = minor(device);
     if (maj == TtyAuxMajor && min == 0)
-        return Status::failure(EACCES, "the controlling terminal is not a serial port");
+        return Status::failure(EACCES, "управляющий терминал не последовательный порт");
     if (maj == TtyAuxMajor && min == 1)
-        return Status::failure(EBUSY, "the system console is not available as a port");
+        return Status::failure(EBUSY, "системная консоль не может быть портом");
     if (maj == TtyAuxMajor)
-        return Status::failure(ENOTTY, "not a serial port");
+        return Status::failure(ENOTTY, "не последовательный порт");
     if (maj == VirtualConsoleMajor && min <= LastVirtualConsole)
-        return Status::failure(EACCES, "a virtual console is not a serial port");
+        return Status::failure(EACCES, "виртуальная консоль не последовательный порт");
     const auto consoles = systemConsoleDevices(layout);
     if (std::find(consoles.begin(), consoles.end(), device) != consoles.end())
-        return Status::failure(EBUSY, "the system console is not available as a port");
+        return Status::failure(EBUSY, "системная консоль не может быть портом");
     if (controllingTerminal(layout) == device)
-        return Status::failure(EACCES, "the controlling terminal is not a serial port");
+        return Status::failure(EACCES, "управляющий терминал не последовательный порт");
     return Status::ok();
 }
 
@@ -85,13 +85,13 @@ Status checkBeforeOpen(const std::string& path, const SystemLayout& layout) {
     if (::stat(path.c_str(), &info) != 0)
         return Status::fromErrno(errno);
     if (!S_ISCHR(info.st_mode))
-        return Status::failure(ENOTTY, "not a serial port");
+        return Status::failure(ENOTTY, "не последовательный порт");
     return refuseByNumber(info.st_rdev, layout);
 }
 
 Status checkOpenedIsTerminal(int fd) {
     if (::isatty(fd) != 1)
-        return Status::failure(ENOTTY, "not a serial port");
+        return Status::failure(ENOTTY, "не последовательный порт");
     return Status::ok();
 }
 

@@ -27,7 +27,7 @@ bool isNetworkPortName(const std::string& name) {
 namespace {
 
 Status badName(const std::string& why) {
-    return Status::failure(EINVAL, "not a network port name (rfc2217://HOST:PORT): " + why);
+    return Status::failure(EINVAL, "не имя сетевого порта (rfc2217://УЗЕЛ:ПОРТ): " + why);
 }
 
 bool validService(const std::string& service) {
@@ -87,11 +87,11 @@ AddressList lookUp(const NetworkAddress& address, const ConnectLimits& limits, c
             return lookup->found;
         }
         if (isCancelled(limits)) {
-            status = Status::failure(ECANCELED, "the opening was cancelled");
+            status = Status::failure(ECANCELED, "открытие отменено");
             return nullptr;
         }
         if (deadline.remainingMs() == 0) {
-            status = Status::failure(ETIMEDOUT, "the host name was not found in time");
+            status = Status::failure(ETIMEDOUT, "имя узла не найдено за отведённое время");
             return nullptr;
         }
     }
@@ -192,8 +192,7 @@ int connectTcp(const NetworkAddress& address, const ConnectLimits& limits, Statu
         if (lastError == ETIMEDOUT || lastError == ECANCELED)
             break;
     }
-    status =
-        lastError == ECANCELED ? Status::failure(ECANCELED, "the opening was cancelled") : Status::fromErrno(lastError);
+    status = lastError == ECANCELED ? Status::failure(ECANCELED, "открытие отменено") : Status::fromErrno(lastError);
     return -1;
 }
 

@@ -94,11 +94,11 @@ Status Rfc2217Port::negotiate() {
         if (Status bad = unusable(); !bad)
             return bad;
         if (openingCancelled())
-            return Status::failure(ECANCELED, "the opening was cancelled");
+            return Status::failure(ECANCELED, "открытие отменено");
         if (comPortRefused_)
-            return Status::failure(EPROTONOSUPPORT, "the serial server does not offer COM port control");
+            return Status::failure(EPROTONOSUPPORT, "сервер порта не предлагает управление COM-портом");
         if (!settled)
-            return Status::failure(ETIMEDOUT, "the serial server did not answer");
+            return Status::failure(ETIMEDOUT, "сервер порта не ответил");
     }
     using namespace comport;
     telnet::Bytes queries = baudRateMessage(0);
@@ -151,9 +151,9 @@ Status Rfc2217Port::exchange(const telnet::Bytes& message, const std::vector<Ans
     if (Status bad = unusable(); !bad)
         return bad;
     if (openingCancelled())
-        return Status::failure(ECANCELED, "the opening was cancelled");
+        return Status::failure(ECANCELED, "открытие отменено");
     if (!answered)
-        return Status::failure(ETIMEDOUT, "the serial server did not answer");
+        return Status::failure(ETIMEDOUT, "сервер порта не ответил");
     return Status::ok();
 }
 
@@ -204,7 +204,7 @@ bool Rfc2217Port::receive() {
     std::uint8_t chunk[ReceiveChunk];
     const auto n = ::recv(socket_, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n == 0) {
-        lose(Status::failure(EIO, "the serial server closed the connection"));
+        lose(Status::failure(EIO, "сервер порта закрыл соединение"));
         return false;
     }
     if (n < 0) {

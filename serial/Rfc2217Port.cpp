@@ -20,9 +20,9 @@ constexpr int DrainPollMs = 5;
 
 Status checkSettings(const LineSettings& s) {
     if (s.baudRate == 0)
-        return Status::failure(EINVAL, "the line speed must not be 0");
+        return Status::failure(EINVAL, "скорость линии не может быть 0");
     if (s.dataBits < 5 || s.dataBits > 8)
-        return Status::failure(EINVAL, "data bits must be 5, 6, 7 or 8");
+        return Status::failure(EINVAL, "бит данных должно быть 5, 6, 7 или 8");
     return Status::ok();
 }
 
@@ -34,14 +34,14 @@ bool hardwareFlow(const LineSettings& s) {
 
 Status Rfc2217Port::unusable() const {
     if (stopping_)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     return lost_;
 }
 
 Status Rfc2217Port::readSettings(LineSettings& out) {
     GateVisit visit(gate_);
     if (!visit)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     std::lock_guard lock(mutex_);
     if (Status bad = unusable(); !bad)
         return bad;
@@ -54,7 +54,7 @@ Status Rfc2217Port::writeSettings(const LineSettings& wanted) {
         return invalid;
     GateVisit visit(gate_);
     if (!visit)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     LineSettings now;
     {
         std::lock_guard lock(mutex_);
@@ -99,7 +99,7 @@ Status Rfc2217Port::writeSettings(const LineSettings& wanted) {
                           settings_.parity == wanted.parity && settings_.stopBits == wanted.stopBits &&
                           hardwareFlow(settings_) == hardwareFlow(wanted);
     if (!accepted)
-        return Status::failure(EINVAL, "the serial server did not accept the setting");
+        return Status::failure(EINVAL, "сервер порта не принял настройку");
     settings_.ctsOutputFlow = wanted.ctsOutputFlow;
     settings_.rtsControl = wanted.rtsControl;
     settings_.dtrControl = wanted.dtrControl;
@@ -157,7 +157,7 @@ Status Rfc2217Port::queuedInput(std::size_t& count) {
     GateVisit visit(gate_);
     std::lock_guard lock(mutex_);
     if (!visit || stopping_)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     count = input_.size() - inputHead_;
     return count == 0 ? lost_ : Status::ok();
 }
@@ -167,7 +167,7 @@ Status Rfc2217Port::read(std::uint8_t* buffer, std::size_t capacity, std::size_t
     GateVisit visit(gate_);
     std::lock_guard lock(mutex_);
     if (!visit || stopping_)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     const std::size_t queued = input_.size() - inputHead_;
     if (queued == 0)
         return capacity == 0 ? Status::ok() : lost_;
@@ -186,7 +186,7 @@ Status Rfc2217Port::write(const std::uint8_t* data, std::size_t count, std::size
     written = 0;
     GateVisit visit(gate_);
     if (!visit)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     const Deadline deadline(timeoutMs);
     std::unique_lock lock(mutex_);
     while (written < count) {
@@ -205,7 +205,7 @@ Status Rfc2217Port::write(const std::uint8_t* data, std::size_t count, std::size
         if (deadline.unlimited())
             changed_.wait(lock, roomOrEnd);
         else if (!changed_.wait_until(lock, deadline.end(), roomOrEnd))
-            return Status::failure(ETIMEDOUT, "the write did not complete in time");
+            return Status::failure(ETIMEDOUT, "запись не завершилась за отведённое время");
     }
     return Status::ok();
 }
@@ -213,7 +213,7 @@ Status Rfc2217Port::write(const std::uint8_t* data, std::size_t count, std::size
 Status Rfc2217Port::purge(unsigned flags) {
     GateVisit visit(gate_);
     if (!visit)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     std::uint8_t value = 0;
     if ((flags & PurgeInput) != 0)
         value |= comport::PurgeReceive;
@@ -234,7 +234,7 @@ Status Rfc2217Port::purge(unsigned flags) {
 Status Rfc2217Port::drain() {
     GateVisit visit(gate_);
     if (!visit)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return !unusable() || outputHead_ == output_.size(); });
     if (Status bad = unusable(); !bad)
@@ -254,7 +254,7 @@ Status Rfc2217Port::modemLines(ModemLines& out) {
     GateVisit visit(gate_);
     std::lock_guard lock(mutex_);
     if (!visit)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     if (Status bad = unusable(); !bad)
         return bad;
     out = lines_;
@@ -264,7 +264,7 @@ Status Rfc2217Port::modemLines(ModemLines& out) {
 Status Rfc2217Port::setBreak(bool on) {
     GateVisit visit(gate_);
     if (!visit)
-        return Status::failure(ECANCELED, "the port was closed");
+        return Status::failure(ECANCELED, "порт закрыт");
     return exchange(comport::message(comport::SetControl, on ? comport::BreakOn : comport::BreakOff), {BreakAnswer});
 }
 

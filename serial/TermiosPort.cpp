@@ -28,7 +28,7 @@ void clearEvent(int event) {
 constexpr int DrainPollMs = 5;
 
 Status closedStatus() {
-    return Status::failure(ECANCELED, "the port was closed");
+    return Status::failure(ECANCELED, "порт закрыт");
 }
 
 Status putIntoRawMode(int fd) {
@@ -141,7 +141,7 @@ WaitResult TermiosPort::hangUpOrReady(Status* failure) {
     if (::ioctl(fd_, FIONREAD, &queued) == 0 && queued > 0)
         return WaitResult::Ready;
     if (failure)
-        *failure = Status::failure(EIO, "the device is no longer available");
+        *failure = Status::failure(EIO, "устройство больше не доступно");
     return WaitResult::Failed;
 }
 
@@ -209,11 +209,11 @@ Status TermiosPort::waitWritable(int timeoutMs) {
         if (ready < 0)
             return Status::fromErrno(errno);
         if (ready == 0)
-            return Status::failure(ETIMEDOUT, "the write did not complete in time");
+            return Status::failure(ETIMEDOUT, "запись не завершилась за отведённое время");
         if (fds[1].revents != 0)
             return closedStatus();
         if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-            return Status::failure(EIO, "the device is no longer available");
+            return Status::failure(EIO, "устройство больше не доступно");
         return Status::ok();
     }
 }

@@ -17,11 +17,11 @@ namespace serial {
 namespace {
 
 Status closedStatus() {
-    return Status::failure(ECANCELED, "the port was closed");
+    return Status::failure(ECANCELED, "порт закрыт");
 }
 
 Status unsupported() {
-    return Status::failure(EINVAL, "the device does not support this setting");
+    return Status::failure(EINVAL, "устройство не поддерживает эту настройку");
 }
 
 // A UART divides its clock: a speed within this many per mille of the request is taken as set.

@@ -18,7 +18,7 @@ VirtualCable::VirtualCable(Token, std::string nameA, std::string nameB) {
 
 std::unique_ptr<Port> VirtualCable::openEnd(int side, Status& status) {
     if (!validSide(side)) {
-        status = Status::failure(EINVAL, "a cable has ends 0 and 1 only");
+        status = Status::failure(EINVAL, "у кабеля только концы 0 и 1");
         return nullptr;
     }
     return openEndAs(side, ends_[side].name, status);

@@ -21,7 +21,7 @@ void waitUntil(std::condition_variable& changed, std::unique_lock<std::mutex>& h
 }
 
 Status closedStatus() {
-    return Status::failure(ECANCELED, "the port was closed");
+    return Status::failure(ECANCELED, "порт закрыт");
 }
 
 } // namespace
@@ -178,7 +178,7 @@ Status VirtualPort::write(const std::uint8_t* data, std::size_t count, std::size
         if (written == count)
             return Status::ok();
         if (!waitChange(held, deadline))
-            return Status::failure(ETIMEDOUT, "the write did not complete in time");
+            return Status::failure(ETIMEDOUT, "запись не завершилась за отведённое время");
     }
 }
 

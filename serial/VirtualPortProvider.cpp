@@ -22,7 +22,7 @@ std::unique_ptr<Port> VirtualPortProvider::open(const std::string& name, Status&
         entry = found->second;
     }
     if (entry.side != 0 && entry.side != 1) {
-        status = Status::failure(EINVAL, "a cable has ends 0 and 1 only");
+        status = Status::failure(EINVAL, "у кабеля только концы 0 и 1");
         return nullptr;
     }
     return entry.cable->openEndAs(entry.side, name, status);

@@ -58,7 +58,7 @@ TEST(Refusal, ARegularFileIsNotASerialPort) {
     serial::Status status;
     EXPECT_FALSE(serial::openTerminalDevice(file.string(), status));
     EXPECT_EQ(status.code, ENOTTY);
-    EXPECT_EQ(status.text, "not a serial port");
+    EXPECT_EQ(status.text, "не последовательный порт");
     std::filesystem::remove(file);
 }
 

@@ -164,7 +164,7 @@ TEST_F(NetworkOpening, AServerThatNeverAnswersEndsInAMessageWithTheReason) {
     silent.answerOptions = false;
     serial::testing::ComPortServer server(silent);
     ASSERT_TRUE(server.listening());
-    openingEnds(typeName(server.name()), "did not answer");
+    openingEnds(typeName(server.name()), "не ответил");
 }
 
 TEST_F(NetworkOpening, AConnectionThatIsNeverCompletedEndsInAMessageWithTheReason) {
@@ -175,7 +175,7 @@ TEST_F(NetworkOpening, AConnectionThatIsNeverCompletedEndsInAMessageWithTheReaso
 TEST_F(NetworkOpening, ANameThatNeverResolvesEndsInAMessageWithTheReason) {
     StalledResolver stalled;
     impatient.options.resolve = stalled.resolver();
-    openingEnds(typeName("rfc2217://modem.example:2217"), "not found in time");
+    openingEnds(typeName("rfc2217://modem.example:2217"), "не найдено за отведённое время");
 }
 
 TEST_F(NetworkOpening, TheTakeReleaseButtonCallsAnOpeningOffAndThePortInUseStays) {
@@ -225,7 +225,7 @@ TEST_F(NetworkOpening, ASettingTheServerNeverConfirmsKeepsTheWindowGoingAndEndsI
     EXPECT_GE(ticks - before, 5) << "the window's timer kept firing while the server was asked";
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_TRUE(boxes.boxes[0].text.startsWith(u("Ошибка записи настроек ")));
-    EXPECT_TRUE(boxes.boxes[0].text.contains("did not answer")) << boxes.boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes.boxes[0].text.contains("не ответил")) << boxes.boxes[0].text.toStdString();
     EXPECT_EQ(stopBits->currentText(), "1") << "the list shows what the port holds";
     EXPECT_TRUE(form().session().isOpen());
 }
