@@ -7,7 +7,8 @@ namespace {
 
 bool writeOrReport(Console& console, const std::string& bytes) {
     const bool ok = console.writePort(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (!ok)
+    // A write refused while a transfer or an upload runs was reported by the console already.
+    if (!ok && !console.exchangeHeldElsewhere())
         console.showMessage(information(texts::WritePortFailed));
     return ok;
 }

@@ -71,6 +71,9 @@ class Console : public MessageSink {
         (void)owner;
         return writePort(data, count);
     }
+    // Whether a transfer or an upload holds the exchange now, so other writes are refused (the
+    // console has told the user so; a caller need not report the refusal again).
+    virtual bool exchangeHeldElsewhere() const { return false; }
     // Windows-1251 bytes in one colour, in order; a CR byte is a line break. Main thread.
     virtual void print(std::string_view bytes, Rgb colour) = 0;
     // The screen's new line (no byte is printed or logged). Main thread.

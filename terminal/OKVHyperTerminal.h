@@ -57,6 +57,7 @@ class TForm1 : public QMainWindow, public Console {
     bool writePortAs(ReceiveMode owner, const std::uint8_t* bytes, std::size_t count) override {
         return WritePort(bytes, count, owner);
     }
+    bool exchangeHeldElsewhere() const override { return session_.connection().owner().has_value(); }
     void print(std::string_view bytes, Rgb colour) override;
     void newLine() override { TerminalNewLine(); }
     void showMessage(const Message& message) override;

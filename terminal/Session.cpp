@@ -1,7 +1,7 @@
 #include "terminal/Session.h"
 
+#include "platform/OffThread.h"
 #include "platform/PortPermissionHint.h"
-#include "terminal/OffThread.h"
 #include "terminal/PortSettingsText.h"
 #include "terminal/TReadTheart.h"
 
@@ -144,7 +144,7 @@ void Session::deviceLost(const QString& message) {
 
 template <typename Work> auto Session::confirmed(Work work) -> decltype(work()) {
     // A network server may take seconds to confirm: the window goes on drawing meanwhile.
-    return connection_.waitsForServer() ? waitOffThread(work) : work();
+    return connection_.waitsForServer() ? platform::waitOffThread(work) : work();
 }
 
 bool Session::purge() {

@@ -53,6 +53,7 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     Connection& connection() { return connection_; }
+    const Connection& connection() const { return connection_; }
 
     // The port.
     std::vector<std::string> portNames() const;

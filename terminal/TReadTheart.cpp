@@ -62,11 +62,9 @@ struct TReadTheart::Delivery {
 };
 
 TReadTheart::TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                         std::size_t queueLimit, std::shared_ptr<ReaderTap> tap,
-                         Reporter lost)
+                         std::size_t queueLimit, std::shared_ptr<ReaderTap> tap, Reporter lost)
     : port_(std::move(port)), gui_(gui), report_(std::move(report)), lost_(std::move(lost)),
-      handover_(std::make_shared<Handover>()),
-      delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch))),
+      handover_(std::make_shared<Handover>()), delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch))),
       buffer_(ReceiveBufferSize) {
     setTap(std::move(tap));
     thread_ = std::thread([this] { Execute(); });

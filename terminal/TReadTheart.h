@@ -38,8 +38,8 @@ class TReadTheart {
     // gone. `lost` (the device went away; the message to show) runs once, instead of `report`
     // where given. `tap` sees the first chunk read already.
     TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                std::size_t queueLimit = ReceiveQueue::DefaultLimit,
-                std::shared_ptr<ReaderTap> tap = nullptr, Reporter lost = nullptr);
+                std::size_t queueLimit = ReceiveQueue::DefaultLimit, std::shared_ptr<ReaderTap> tap = nullptr,
+                Reporter lost = nullptr);
     ~TReadTheart();
     TReadTheart(const TReadTheart&) = delete;
     TReadTheart& operator=(const TReadTheart&) = delete;

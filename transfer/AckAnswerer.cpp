@@ -11,6 +11,7 @@ void AckAnswerer::restart() {
     lastRead_ = 0;
     lastDelivered_ = 0;
     answeredSequence_ = 0;
+    discardedAfter_ = 0;
     answer_ = Answer::None;
     ++generation_;
 }
@@ -66,7 +67,13 @@ void AckAnswerer::discard() {
     written_.wait(lock, [this] { return !writing_; });
     isArmed_ = false;
     answer_ = Answer::None;
+    discardedAfter_ = lastRead_;
     ++generation_;
+}
+
+bool AckAnswerer::deliveringStale() {
+    std::lock_guard lock(mutex_);
+    return discardedAfter_ > 0 && lastDelivered_ <= discardedAfter_;
 }
 
 AckAnswerer::Answer AckAnswerer::takeAnswer() {

@@ -58,6 +58,9 @@ class AckAnswerer {
     bool disarm();
     // Window thread, while a chunk is dispatched: the answer given to that chunk, once.
     Answer takeAnswer();
+    // Window thread, while a chunk is dispatched: it was read before the last discard(), so it
+    // answers an upload that has ended (or none) and is no reply to the new one.
+    bool deliveringStale();
     // Window thread. Disarms and forgets an answer not yet taken: a new upload starts, and a
     // block written for the last one is none of its blocks. Returns once an answer being
     // written has left.
@@ -71,6 +74,7 @@ class AckAnswerer {
     std::uint64_t lastRead_ = 0;
     std::uint64_t lastDelivered_ = 0;
     std::uint64_t answeredSequence_ = 0;
+    std::uint64_t discardedAfter_ = 0; // the last chunk read when discard() was called
     Answer answer_ = Answer::None;
     bool writing_ = false;
     std::condition_variable written_;

@@ -162,6 +162,9 @@ bool FirmwareLoader::cancelled(const std::uint8_t* data, std::size_t size) {
 }
 
 void FirmwareLoader::processInput(const std::uint8_t* data, std::size_t size) {
+    // Read before "Прошить" but handed over after it: a reply to no block of this upload.
+    if (answerer_->deliveringStale())
+        return;
     // Only a chunk with an ACK and no CAN can have been answered, and only while flashing.
     const AckAnswerer::Answer answer = answerer_->takeAnswer();
     if (flashingActive_ && cancelled(data, size)) {

@@ -1,7 +1,7 @@
 #include "apps/vantel/VantelApplication.h"
 
-#include "scripts/ui/ScriptsPart.h"
 #include "linetests/LineTests.h"
+#include "scripts/ui/ScriptsPart.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
 #include "transfer/ui/TransferPart.h"

@@ -12,6 +12,7 @@
 #include "monitor/DevicePanel.h"
 #include "monitor/ui/PortComboBox.h"
 #include "platform/MessageBoxes.h"
+#include "platform/OffThread.h"
 #include "platform/PortPermissionHint.h"
 
 namespace monitor {
@@ -144,7 +145,10 @@ void TMainForm::OpenChosenPort() {
     PortName = CB_Port->currentText().mid(PortPrefix.size());
     if (PortName.isEmpty())
         return invalidPortReport();
-    OpenResult = port_.open(PortName.toStdString());
+    // A network server may take seconds to answer: the window goes on drawing meanwhile.
+    const std::string name = PortName.toStdString();
+    OpenResult =
+        serial::isNetworkPortName(name) ? platform::waitOffThread([&] { return port_.open(name); }) : port_.open(name);
     if (OpenResult == PortCode::Ok)
         return;
     // The system's reason in parentheses, as Vantel gives it: a refused connection, an unknown

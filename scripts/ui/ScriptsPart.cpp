@@ -29,8 +29,7 @@ QTimer* makeStepTimer(QWidget& window) {
 
 ScriptsPart::ScriptsPart(const terminal::PartContext& context, const terminal::CommandTabPlaces& places)
     : context_(context), Timer2(makeStepTimer(context.window)), runnerWindow_(context, *Timer2, *places.gauge),
-      runner_(context.console, runnerWindow_, context.session.replies(),
-              context.startDirectory.path().toStdString()),
+      runner_(context.console, runnerWindow_, context.session.replies(), context.startDirectory.path().toStdString()),
       commandList_(std::make_unique<CommandListGroup>(context, chooseFile, places.tab)),
       scriptsGroup_(std::make_unique<ScriptsGroup>(context, runner_, places.tab, chooseFile)) {
     hookMainWindow(places);

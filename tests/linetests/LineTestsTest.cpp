@@ -1,8 +1,8 @@
 #include "tests/support/Child.h"
 #include "tests/support/WholeVantel.h"
 
-#include "platform/Cp1251.h"
 #include "linetests/LineTests.h"
+#include "platform/Cp1251.h"
 
 #include <QCheckBox>
 #include <QComboBox>

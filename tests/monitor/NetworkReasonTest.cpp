@@ -4,7 +4,9 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -83,7 +85,16 @@ TEST_P(NetworkReason, TheReportGivesTheReasonTheOpenFailedWith) {
     o.pictureDirectory = VZ_PICTURE_DIR;
     TMainForm form(o);
     form.CB_Port->setCurrentIndex(form.CB_Port->findText(QString::fromUtf8("Порт:") + QString::fromStdString(name)));
+    // The window's timers keep firing while the server is waited for.
+    QTimer ticker;
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    const auto started = std::chrono::steady_clock::now();
     form.ButtonStartClick();
+    if (std::chrono::steady_clock::now() - started > std::chrono::milliseconds(200)) {
+        EXPECT_GE(ticks, 5) << "the window was held while the port was opened";
+    }
 
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, QString::fromUtf8("Модем: Ошибка инициализации!"));

@@ -116,7 +116,7 @@ TEST_F(ScriptRun, ATickWhileAWriteFailureIsShownDoesNothing) {
     boxes.onShow = [&](const platform::RecordingMessageBoxes::Box&) {
         const std::uint8_t nothing = 0;
         form().session().dispatch(&nothing, 0); // a hand-over: the modem has answered
-        tick(); // Timer2 keeps firing while the box is open
+        tick();                                 // Timer2 keeps firing while the box is open
     };
     runSlot(1, "two.ats");
     tick();

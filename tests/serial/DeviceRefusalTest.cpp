@@ -103,7 +103,7 @@ TEST_F(ConsoleRules, ASerialPortNamedAsActiveConsoleIsRefusedUnderAnyName) {
     serial::Status status;
     EXPECT_FALSE(serial::openTerminalDeviceIn(pty.slavePath(), system.layout(), status));
     EXPECT_EQ(status.code, EBUSY);
-    EXPECT_NE(status.text.find("console"), std::string::npos) << status.text;
+    EXPECT_NE(status.text.find("консол"), std::string::npos) << status.text;
     // The /dev link resolves to the same device.
     EXPECT_EQ(serial::checkBeforeOpen(system.devPath("ttyS7"), system.layout()).code, EBUSY);
 }

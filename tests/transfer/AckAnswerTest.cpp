@@ -190,8 +190,9 @@ TEST_F(LoaderWithAnswerer, AReplyTimeOutWhileAnAnsweredAckIsOnItsWayRepeatsNothi
 }
 
 // Found by fuzzing: an ACK answered for the last upload reached the loader after "Прошить" was
-// pressed again, and counted as the new upload's block 2 having gone out.
-TEST_F(LoaderWithAnswerer, AnAnswerGivenBeforeANewStartIsNotTheNewUploadsBlock) {
+// pressed again, and counted as the new upload's block 2 having gone out; then, that the same
+// ACK made the loader send block 2 itself although the modem had not acknowledged block 1.
+TEST_F(LoaderWithAnswerer, AReplyReadBeforeANewStartIsNoReplyToTheNewUpload) {
     const Bytes file = randomBytes(5 * 128, 5);
     start(file);
     readReply({ACK}); // block 2 of the first upload goes out
@@ -199,7 +200,11 @@ TEST_F(LoaderWithAnswerer, AnAnswerGivenBeforeANewStartIsNotTheNewUploadsBlock) 
     ASSERT_TRUE(loader.startFlashing());
     ASSERT_EQ(rec.writes.size(), 3u);
     EXPECT_EQ(rec.writes[2][1], 1) << "the new upload begins with block 1";
-    deliverOne(); // the old ACK: the loader sends the new upload's block 2 itself
+    deliverOne(); // the old ACK answers block 2 of the first upload, not block 1 of this one
+    EXPECT_EQ(rec.writes.size(), 3u);
+    EXPECT_EQ(loader.tab().sentText, "1");
+    readReply({ACK}); // the modem acknowledges block 1
+    deliverOne();
     ASSERT_EQ(rec.writes.size(), 4u);
     EXPECT_EQ(rec.writes[3][1], 2);
     EXPECT_EQ(loader.tab().sentText, "2");

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,6 +31,11 @@ int runAutoReceiver(const QString& port, const QString& startDirectory, int limi
     terminal::TForm1& form = vantel.mainWindow();
 
     test_support::child<QComboBox>(form, "ComboBox1")->setEditText(port);
+    // A network port opens on a thread of its own.
+    QElapsedTimer opening;
+    opening.start();
+    while (form.session().opening() && opening.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!form.session().isOpen())
         return 3;
     test_support::child<QTabWidget>(form, "PageControl1")->setCurrentIndex(1);

@@ -206,8 +206,8 @@ TEST_F(FirmwareTab, DuringAnUploadOtherWritersAreRefusedWithANoticeAndTheModemSe
     EXPECT_EQ(v->form().session().mode(), terminal::ReceiveMode::Programming);
     EXPECT_EQ(written(), "") << "nothing of theirs reached the modem";
     EXPECT_EQ(v->control<QLabel>("StatusPanel3")->text(), u("Порт занят: идёт прошивка модема"));
-    for (const QString& message : v->messages())
-        EXPECT_NE(message, u("Oшибка записи в порт")) << "a typed key raises no box";
+    EXPECT_TRUE(v->messages().isEmpty()) << "the notice says it; no box for a key or a button"
+                                         << v->messages().join('|').toStdString();
 
     answer(Ack);
     line += written();
@@ -219,7 +219,7 @@ TEST_F(FirmwareTab, DuringAnUploadOtherWritersAreRefusedWithANoticeAndTheModemSe
               block(1, data.substr(0, 128)) + block(2, data.substr(128, 128)) + block(3, data.substr(256)) + "\x04");
     // Once the upload has ended, the others write again.
     QTest::keyClick(&v->form(), Qt::Key_A);
-    EXPECT_EQ(written(), "A");
+    EXPECT_EQ(written(), "a");
 }
 
 TEST_F(FirmwareTab, AModemThatNeverAnswersBlockOneIsReportedAndTheTabsAreReleased) {

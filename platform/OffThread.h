@@ -1,7 +1,7 @@
 // Runs a call that waits on a network serial server's answer on a thread of its own, while the
 // GUI thread goes on drawing and running its timers (a nested event loop, as a message box has).
-// The user's input waits until the answer is in, at most the server's answer time-out, so no
-// second change of the same port can start in between.
+// The user's input waits until the answer is in, bounded by the server's time-outs, so no second
+// change of the same port can start in between. Used by both programs.
 #pragma once
 
 #include <QEventLoop>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-namespace terminal {
+namespace platform {
 
 // GUI thread. `work` runs on another thread and must not touch widgets.
 template <typename Work> auto waitOffThread(Work work) -> decltype(work()) {
@@ -27,4 +27,4 @@ template <typename Work> auto waitOffThread(Work work) -> decltype(work()) {
     return std::move(*result);
 }
 
-} // namespace terminal
+} // namespace platform
