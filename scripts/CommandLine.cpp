@@ -23,7 +23,9 @@ std::string commandBytes(std::string_view text) {
 
 bool sendEchoedCommand(Console& console, std::string_view text, Rgb colour) {
     const std::string bytes = commandBytes(text);
-    console.print(bytes, colour);
+    // The screen shows only commands that may go out: none while a transfer or an upload runs.
+    if (!console.exchangeHeldElsewhere())
+        console.print(bytes, colour);
     return writeOrReport(console, bytes);
 }
 

@@ -15,7 +15,8 @@ bool sendQuickCommand(Console& console, const QuickCommand& command) {
 bool sendModemAppCommand(Console& console, bool ctsOn, const ModemAppCommand& command) {
     if (!ctsOn)
         return false;
-    console.print(command.command, colour::Blue);
+    if (!console.exchangeHeldElsewhere())
+        console.print(command.command, colour::Blue);
     return sendAtCommand(console, command.command);
 }
 

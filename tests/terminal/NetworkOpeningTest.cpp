@@ -143,6 +143,7 @@ class NetworkOpening : public VantelTest {
     void openingEnds(std::chrono::milliseconds held, const char* reason) {
         EXPECT_LT(held, std::chrono::milliseconds(200)) << "the window was held by the opening";
         EXPECT_EQ(child<QLabel>(form(), "StatusPanel0")->text(), u("Открытие…"));
+        saveScreenshot(&form(), "Form1-opening-a-network-port");
         const int before = ticks;
         ASSERT_TRUE(waitFor([&] { return !form().session().opening(); }, 5000));
         EXPECT_GE(ticks - before, 5) << "the window's timer kept firing while the port was opened";
@@ -246,6 +247,7 @@ class PortLoss : public VantelTest {
         EXPECT_FALSE(form().session().isOpen());
         EXPECT_EQ(child<QPushButton>(form(), "SpeedButton26")->text(), u("Занять порт"));
         form().show();
+        saveScreenshot(&form(), "Form1-device-lost");
         form().activateWindow();
         form().clearActiveControl();
         QTest::keyClicks(&form(), "AT");

@@ -205,7 +205,9 @@ TEST_F(FirmwareTab, DuringAnUploadOtherWritersAreRefusedWithANoticeAndTheModemSe
     EXPECT_FALSE(v->form().session().setMode(terminal::ReceiveMode::Terminal));
     EXPECT_EQ(v->form().session().mode(), terminal::ReceiveMode::Programming);
     EXPECT_EQ(written(), "") << "nothing of theirs reached the modem";
+    EXPECT_FALSE(v->screenText().contains("AT@OKVSTART")) << "a command that did not go out is not shown";
     EXPECT_EQ(v->control<QLabel>("StatusPanel3")->text(), u("Порт занят: идёт прошивка модема"));
+    saveScreenshot(&v->form(), "Form1-upload-refuses-a-key");
     EXPECT_TRUE(v->messages().isEmpty()) << "the notice says it; no box for a key or a button"
                                          << v->messages().join('|').toStdString();
 
