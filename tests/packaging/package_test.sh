@@ -78,13 +78,7 @@ unexplained=$(awk '/^[[:space:]]*$/ { reason = 0; next }
                    /^#/ { reason = 1; next }
                    !reason { print }' "$overrides")
 [ -z "$unexplained" ] || fail "lintian overrides without a reason above them: $unexplained"
-suppressed=()
-if grep -qx 'VZ_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
-  # A sanitizer build goes without _FORTIFY_SOURCE (the sanitizer checks those calls itself);
-  # a Release tree's package is checked for it too.
-  suppressed=(--suppress-tags hardening-no-fortify-functions)
-fi
-if ! lintian --fail-on error,warning --tag-display-limit 0 "${suppressed[@]}" "$deb" \
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" \
      >"$work/lintian.log" 2>&1; then
   cat "$work/lintian.log"; fail "lintian"
 fi
