@@ -96,6 +96,8 @@ newest=$(gzip -dc "$root/usr/share/doc/vantel/changelog.gz" | head -n 1)
 head -n 1 "$root/usr/share/doc/vantel/copyright" \
   | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   || fail "the copyright file is not in the machine-readable format"
+
+# --- Contents. ------------------------------------------------------------------------------
 for path in usr/bin/vantel usr/bin/zelview usr/bin/modem-sim usr/bin/zel-sim \
             usr/lib/vantel/Vantel/Vantel usr/lib/vantel/Vantel/modem-sim \
             usr/lib/vantel/ZELview/ZELview usr/lib/vantel/ZELview/zel-sim \
