@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-translations-l10n
   xvfb xauth x11-apps imagemagick socat lrzsz ser2net
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils lintian man-db
   clang-format
 )
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in release mode, lays out dist/Vantel and dist/ZELview, starts Vantel.
-# --no-start: only build and lay out; --package: also make the Debian package and print its path.
+# --no-start: only build and lay out; --package: also make the Debian package, check it with
+# lintian and print its path.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/setup/install-deps.sh"
@@ -15,6 +16,8 @@ if [ "${1:-}" = "--package" ]; then
   if ! (cd "$top/build-release" && cpack -G DEB -B "$out") >"$top/build-release/cpack.log" 2>&1; then
     cat "$top/build-release/cpack.log"; exit 1
   fi
+  # The package as Debian's checker sees it: no error or warning it does not override with a reason.
+  lintian --fail-on error,warning --tag-display-limit 0 "$out"/vantel_*.deb
   ls "$out"/vantel_*.deb
   exit 0
 fi

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, unpacks it into a scratch root and checks it:
-# its dependencies and contents, the menu entries, the manual pages, and both launchers run
-# as an ordinary user with a fresh home. The launchers must fill the user's folder, start the
-# program there, and never replace a file the user has changed.
+# lintian finds no error or warning that the package does not override with its reason; its
+# dependencies and contents, the menu entries, the manual pages, and both launchers run as an
+# ordinary user with a fresh home. The launchers must fill the user's folder, start the program
+# there, and never replace a file the user has changed; the programs load Qt's Russian
+# translations from a package the package depends on.
 # Usage: package_test.sh <build dir> <source dir>. Exit 77 (skipped) only when an ordinary
 # user cannot be had.
 set -euo pipefail
@@ -12,7 +14,7 @@ source=$(cd "$2" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "-- $*"; }
 
-for tool in cpack dpkg-deb desktop-file-validate iconv cmp; do
+for tool in cpack dpkg-deb desktop-file-validate iconv cmp lintian man readelf; do
   command -v "$tool" >/dev/null || fail "$tool is missing (./setup/install-deps.sh installs it)"
 done
 
@@ -47,7 +49,7 @@ fi
 # --- The package. ---------------------------------------------------------------------------
 note "cpack -G DEB"
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" \
-   -D CPACK_STRIP_FILES=OFF >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+   >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 debs=("$work"/out/vantel_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one vantel_*.deb, found: ${debs[*]}"
 deb=${debs[0]}
@@ -58,7 +60,8 @@ grep -qx 'Package: vantel' <<<"$info" || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 depend_names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 # Libraries come from the binaries (dpkg-shlibdeps), run-time plugins and the font by name.
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins fonts-dejavu-core; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins qt6-translations-l10n \
+           fonts-dejavu-core; do
   grep -qxF "$dep" <<<"$depend_names" || fail "Depends lacks $dep: $depends"
 done
 
@@ -66,6 +69,35 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 chmod 755 "$root"
 tree=$root/usr/lib/vantel
+
+# --- lintian. -------------------------------------------------------------------------------
+# Every override says why, in a comment line right above it.
+overrides=$root/usr/share/lintian/overrides/vantel
+[ -f "$overrides" ] || fail "the package has no lintian overrides"
+unexplained=$(awk '/^[[:space:]]*$/ { reason = 0; next }
+                   /^#/ { reason = 1; next }
+                   !reason { print }' "$overrides")
+[ -z "$unexplained" ] || fail "lintian overrides without a reason above them: $unexplained"
+if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb" \
+     >"$work/lintian.log" 2>&1; then
+  cat "$work/lintian.log"; fail "lintian"
+fi
+cat "$work/lintian.log"
+
+# Debian's strip: no .comment section left in the programs.
+for binary in Vantel/Vantel Vantel/modem-sim ZELview/ZELview ZELview/zel-sim; do
+  if readelf -S -W "$tree/$binary" | grep -q ' \.comment '; then fail "$binary keeps its .comment section"; fi
+done
+
+# The changelog's newest entry is this version; the copyright file is machine-readable.
+version=$(dpkg-deb -f "$deb" Version)
+newest=$(gzip -dc "$root/usr/share/doc/vantel/changelog.gz" | head -n 1)
+[[ $newest == "vantel ($version) "* ]] || fail "the changelog's newest entry is not $version: $newest"
+head -n 1 "$root/usr/share/doc/vantel/copyright" \
+  | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "the copyright file is not in the machine-readable format"
+
+# --- Contents. ------------------------------------------------------------------------------
 for path in usr/bin/vantel usr/bin/zelview usr/bin/modem-sim usr/bin/zel-sim \
             usr/lib/vantel/Vantel/Vantel usr/lib/vantel/Vantel/modem-sim \
             usr/lib/vantel/ZELview/ZELview usr/lib/vantel/ZELview/zel-sim \
@@ -97,7 +129,25 @@ for program in vantel zelview; do
   done
 done
 
-# --- Manual pages name every option the simulators accept. ----------------------------------
+# --- Manual pages: each program's renders by its name; the simulators' name every option. ----
+for program in vantel zelview modem-sim zel-sim; do
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -M "$root/usr/share/man" "$program" 2>"$work/man.err") \
+    || { cat "$work/man.err"; fail "man $program"; }
+  [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man $program warns"; }
+  grep -q "^NAME" <<<"$page" && grep -q "^ *$program - " <<<"$page" || fail "man $program has no NAME line"
+done
+# What the programs' pages must tell: the user's folder, the group, network ports, the simulators.
+page_tells() {
+  local program=$1 needed page
+  shift
+  page=$(LC_ALL=C.UTF-8 MANWIDTH=1000 man -M "$root/usr/share/man" "$program")
+  for needed in "$@"; do
+    grep -qF -- "$needed" <<<"$page" || fail "man $program does not mention $needed"
+  done
+}
+page_tells vantel XDG_DATA_HOME .local/share/Vantel dialout rfc2217:// 'modem-sim --link'
+page_tells zelview XDG_DATA_HOME .local/share/ZELview dialout rfc2217:// 'zel-sim --link'
+
 export ASAN_OPTIONS=detect_leaks=0
 for sim in modem-sim zel-sim; do
   options=$("$root/usr/bin/$sim" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
@@ -158,6 +208,16 @@ newer_workchar_log() {
 }
 runs_in() { [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$1" ] && [ "$(readlink "/proc/$pid/exe")" = "$2" ]; }
 
+# The running program has Qt's Russian catalogue loaded (Qt maps it) even in an English locale,
+# and the catalogue comes from a package that the package depends on.
+loads_russian_qt() {
+  local catalogue owner
+  catalogue=$(grep -o '/[^ ]*/qtbase_ru\.qm$' "/proc/$pid/maps" | head -n 1)
+  [ -n "$catalogue" ] || fail "$1 did not load Qt's Russian translations (qtbase_ru.qm)"
+  owner=$(dpkg -S "$catalogue" | cut -d: -f1)
+  grep -qxF "$owner" <<<"$depend_names" || fail "$catalogue comes from $owner, which Depends does not name"
+}
+
 note "Vantel through its launcher"
 folder=$home/.local/share/Vantel
 log=$work/vantel1.log
@@ -165,6 +225,7 @@ touch "$work/before-first"
 start vantel "$log"
 wait_for "WorkChar log in $folder" newer_workchar_log "$work/before-first"
 wait_for "Vantel running in $folder" runs_in "$folder" "$tree/Vantel/Vantel"
+loads_russian_qt Vantel
 stop
 check_filled "$tree/Vantel" "$folder"
 [ -d "$folder/ReseiveFile" ] || fail "no ReseiveFile in $folder"
@@ -201,6 +262,7 @@ start zelview "$log"
 wait_for "ZELview running in $folder" runs_in "$folder" "$tree/ZELview/ZELview"
 sleep 1
 kill -0 "$pid" 2>/dev/null || { cat "$log"; fail "ZELview ended by itself"; }
+loads_russian_qt ZELview
 stop
 check_filled "$tree/ZELview" "$folder"
 for picture in GSMlevel_no.bmp GSMlevel_113dB.bmp GSMlevel_60dB.bmp GSMlevel_50dB.bmp; do

@@ -163,6 +163,19 @@ TEST_F(ModemCall, AutoAnswerAfterTheSetNumberOfRings) {
     EXPECT_EQ(b_.waitFor("hello"), "hello");
 }
 
+// Answering at the first ring happens while the call is being taken: the caller must still
+// hear the answer.
+TEST_F(ModemCall, AutoAnswerAtTheFirstRingConnectsTheCaller) {
+    openTerminals();
+    b_.send("ATS0=1\r");
+    ASSERT_EQ(b_.waitFor(OK), "ATS0=1\r" + OK);
+    a_.send("ATDbeta\r");
+    EXPECT_EQ(b_.waitFor(CONNECT), RING + CONNECT);
+    EXPECT_EQ(a_.waitFor(CONNECT), "ATDbeta\r" + CONNECT);
+    a_.send("hello");
+    EXPECT_EQ(b_.waitFor("hello"), "hello");
+}
+
 TEST_F(ModemCall, ACallToAModemInACallIsBusy) {
     openTerminals();
     connect();

@@ -116,12 +116,19 @@ void ModemSimulator::readPending(std::size_t index) {
         if (event.kind != CallChannel::Event::Kind::Request)
             continue;
         log_.note("incoming call from " + event.bytes);
-        if (!call_ && modem_.incomingCall(sim::Clock::now())) {
-            channel.accept();
-            call_.emplace(std::move(channel));
+        if (call_) {
+            channel.refuse();
+            continue;
+        }
+        // The call is ours before the modem hears of it: with S0=1 it answers at the first ring,
+        // at once, and the answer goes out through call_.
+        channel.accept();
+        call_.emplace(std::move(channel));
+        if (modem_.incomingCall(sim::Clock::now())) {
             report("incoming call from " + event.bytes);
         } else {
-            channel.refuse();
+            call_->refuse();
+            call_.reset();
         }
     }
     if (index < pending_.size() && pending_[index].phase() != CallChannel::Phase::AwaitingRequest)
