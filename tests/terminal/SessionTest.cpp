@@ -464,7 +464,7 @@ TEST_F(SessionTest, StoppingTheReaderDoesNotWaitForAnAnswerTheModemHoldsOffWithC
     ASSERT_TRUE(QTest::qWaitFor([&] { return tap->firstSequence != 0; }, 5000));
     const auto start = std::chrono::steady_clock::now();
     session.stopReader();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     session.startReader();
     EXPECT_TRUE(session.readerRunning());
 }

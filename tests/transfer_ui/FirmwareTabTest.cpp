@@ -1,6 +1,7 @@
 // The programming tab against a modem played by the test: the XMODEM blocks it writes, the
 // counters and gauges it shows, the locked tabs, and the group list.
 #include "OneProgram.h"
+#include "scripts/ui/QwickCommnds.h"
 #include "tests/support/Child.h"
 
 #include <QLabel>
@@ -196,13 +197,22 @@ TEST_F(FirmwareTab, DuringAnUploadOtherWritersAreRefusedWithANoticeAndTheModemSe
     std::string line = written();
     ASSERT_EQ(line, block(1, data.substr(0, 128)));
 
-    // The user types, presses a modem button, and a script ends and gives the screen back.
+    // The user types, presses a modem button and a button of the quick command panel, and
+    // runs a script, which would take the screen and then give it back when it ends.
     v->form().activateWindow();
     v->form().clearActiveControl();
     QTest::keyClicks(&v->form(), "AT");
     QTest::keyClick(&v->form(), Qt::Key_Return);
     v->scripts().modemAppClick(0);
-    EXPECT_FALSE(v->form().session().setMode(terminal::ReceiveMode::Terminal));
+    auto* panel = static_cast<scripts_ui::TForm8*>(v->app->windows().Form8.get());
+    panel->show();
+    panel->buttons[0]->click();
+    v->write("s.ats", "ATI\r\n");
+    v->scripts().runner().runChosenScript({"s.ats", "s.ats"});
+    EXPECT_EQ(v->form().session().mode(), terminal::ReceiveMode::Programming) << "the script did not take it";
+    v->scripts().Timer2Timer(); // its first line is refused like the rest
+    EXPECT_EQ(v->scripts().runner().scriptLineIndex(), 1u);
+    EXPECT_FALSE(v->form().session().setMode(terminal::ReceiveMode::Terminal)) << "as a script's end asks";
     EXPECT_EQ(v->form().session().mode(), terminal::ReceiveMode::Programming);
     EXPECT_EQ(written(), "") << "nothing of theirs reached the modem";
     EXPECT_FALSE(v->screenText().contains("AT@OKVSTART")) << "a command that did not go out is not shown";
