@@ -8,7 +8,7 @@ namespace terminal {
 
 namespace {
 // A held-off write looks up this often whether it has been cancelled.
-constexpr int WriteSliceMs = 20;
+constexpr int WriteSliceMs = 10;
 } // namespace
 
 Connection::Connection(int writeTimeoutMs) : writeTimeoutMs_(writeTimeoutMs) {}
