@@ -74,6 +74,12 @@ class Console : public MessageSink {
     // Whether a transfer or an upload holds the exchange now, so other writes are refused (the
     // console has told the user so; a caller need not report the refusal again).
     virtual bool exchangeHeldElsewhere() const { return false; }
+    // The console a part that may hold the exchange writes through (see OwnerConsole); it lives
+    // as long as this one.
+    virtual Console& asOwner(ReceiveMode owner) {
+        (void)owner;
+        return *this;
+    }
     // Windows-1251 bytes in one colour, in order; a CR byte is a line break. Main thread.
     virtual void print(std::string_view bytes, Rgb colour) = 0;
     // The screen's new line (no byte is printed or logged). Main thread.

@@ -5,6 +5,7 @@
 #include "terminal/AsciiViewModel.h"
 #include "terminal/BaudSwitch.h"
 #include "terminal/Console.h"
+#include "terminal/OwnerConsole.h"
 #include "terminal/PartContext.h"
 #include "terminal/ReceiveMode.h"
 #include "terminal/Session.h"
@@ -58,6 +59,9 @@ class TForm1 : public QMainWindow, public Console {
         return WritePort(bytes, count, owner);
     }
     bool exchangeHeldElsewhere() const override { return session_.connection().owner().has_value(); }
+    Console& asOwner(ReceiveMode owner) override {
+        return owner == ReceiveMode::Programming ? programmingConsole_ : transferConsole_;
+    }
     void print(std::string_view bytes, Rgb colour) override;
     void newLine() override { TerminalNewLine(); }
     void showMessage(const Message& message) override;
@@ -221,6 +225,9 @@ class TForm1 : public QMainWindow, public Console {
 
     Session session_;
     BaudSwitch baudSwitch_{session_};
+    // The consoles of the parts that hold the exchange while they run.
+    OwnerConsole transferConsole_{*this, ReceiveMode::FileTransfer};
+    OwnerConsole programmingConsole_{*this, ReceiveMode::Programming};
     Subscription terminalPrinting_;
     Subscription scriptLogPrinting_;
     bool closing_ = false;

@@ -24,12 +24,19 @@ std::filesystem::path baseDirectory(const terminal::PartContext& context) {
 } // namespace
 
 TransferPart::TransferPart(const terminal::PartContext& context, const terminal::TransferPlaces& places)
-    : context_(context), places_(places), transferConsole_(context.console, terminal::ReceiveMode::FileTransfer),
-      programmingConsole_(context.console, terminal::ReceiveMode::Programming), timers_(context.window),
+    : context_(context), places_(places), timers_(context.window),
       fileTab_(places.fileTab, places.answerTimeout, places.frameTimeout), programmingTab_(places.programmingTab),
-      files_(transfer::Host{&transferConsole_, [this] { refreshTransfer(); }}, timers_, clock_, baseDirectory(context)),
-      loader_(transfer::Host{&programmingConsole_, [this] { refreshProgramming(); }}, timers_, baseDirectory(context)),
-      group_(loader_, transfer::Host{&programmingConsole_, [this] { refreshProgramming(); }}, timers_) {
+      // The cores write as the part that holds the exchange while they run.
+      files_(
+          transfer::Host{&context.console.asOwner(terminal::ReceiveMode::FileTransfer), [this] { refreshTransfer(); }},
+          timers_, clock_, baseDirectory(context)),
+      loader_(transfer::Host{&context.console.asOwner(terminal::ReceiveMode::Programming),
+                             [this] { refreshProgramming(); }},
+              timers_, baseDirectory(context)),
+      group_(loader_,
+             transfer::Host{&context.console.asOwner(terminal::ReceiveMode::Programming),
+                            [this] { refreshProgramming(); }},
+             timers_) {
     subscribe();
     connectFileTab();
     connectProgrammingTab();

@@ -13,7 +13,6 @@
 #include "transfer/ui/CloseWatch.h"
 #include "transfer/ui/FileChooser.h"
 #include "transfer/ui/FileTransferTab.h"
-#include "transfer/ui/OwnerConsole.h"
 #include "transfer/ui/ProgrammingTab.h"
 #include "transfer/ui/QtTimers.h"
 
@@ -86,9 +85,6 @@ class TransferPart {
 
     terminal::PartContext context_;
     terminal::TransferPlaces places_;
-    // The cores write as the part that holds the exchange while they run.
-    OwnerConsole transferConsole_;
-    OwnerConsole programmingConsole_;
     QtTimerFactory timers_;
     transfer::SteadyClock clock_;
     FileTransferTab fileTab_;
