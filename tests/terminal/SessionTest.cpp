@@ -243,6 +243,11 @@ TEST_F(SessionTest, AtTheProgramsEndNothingMoreIsDelivered) {
     session.shutDown();
     EXPECT_EQ(log.text, "");
     EXPECT_FALSE(cable->isOpen(0));
+    // Not even by a turn the reader had posted before the end.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.text, "");
+    EXPECT_EQ(session.receivedBytes(), 0u);
 }
 
 TEST_F(SessionTest, SettingsAreReadChangedAndWrittenOrTheFailureSaysWhichStep) {
@@ -432,19 +437,6 @@ TEST_F(SessionTest, TheReaderStartsAndStopsAHundredTimesOnOneOpenPortAndDelivers
         session.startReader();
     }
     EXPECT_EQ(seen, sent);
-}
-
-TEST_F(SessionTest, AfterShutDownNothingIsDeliveredEvenByATurnAlreadyPosted) {
-    Session session = makeSession();
-    Log log;
-    Subscription screen = session.subscribe(ReceiveMode::Terminal, log.into("screen"));
-    openAndRead(session);
-    ASSERT_NO_FATAL_FAILURE(readWithoutDelivery(session, "RING"));
-    session.shutDown();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(log.text, "");
-    EXPECT_EQ(session.receivedBytes(), 0u);
 }
 
 TEST_F(SessionTest, StoppingTheReaderDoesNotWaitForAnAnswerTheModemHoldsOffWithCts) {
