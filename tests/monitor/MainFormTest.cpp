@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "tests/monitor/WindowFixture.h"
+#include "tests/serial/PtyPair.h"
 
 namespace monitor {
 namespace {
@@ -206,6 +207,36 @@ TEST(Poll, AFailedStatusQueryReportsAndStopsTheMonitor) {
         << "the port is named with the system's reason";
     expectStopped(w);
     EXPECT_FALSE(f.cable->isOpen(0));
+}
+
+TEST(Poll, ADeviceThatVanishesIsReportedOnceAndTheMonitorStops) {
+    serial::testing::PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("ZELview.ini"));
+    const QString path = QString::fromStdString(pty.slavePath());
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("Ports/Extra"), QStringList{path});
+    serial::SystemPortProvider system;
+    platform::RecordingMessageBoxes boxes;
+    MainFormOptions o;
+    o.ports = &system;
+    o.boxes = &boxes;
+    o.settingsPath = ini;
+    o.debugLogPath = dir.filePath(QStringLiteral("debug.txt"));
+    o.pictureDirectory = VZ_PICTURE_DIR;
+    o.backgroundDirectory = VZ_PICTURE_DIR;
+    TMainForm w(o);
+    w.CB_Port->setCurrentIndex(w.CB_Port->findText(u("Порт:") + path));
+    w.ButtonStartClick();
+    ASSERT_TRUE(w.running());
+    w.Timer1Timer();
+    EXPECT_TRUE(boxes.boxes.empty());
+    pty.closeMaster(); // the device is gone
+    w.Timer1Timer();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, u("LastError - Getch::ClearCommError"));
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(path + ": ")) << boxes.boxes[0].text.toStdString();
+    expectStopped(w);
 }
 
 TEST(Poll, AppliesFramesRedrawsAndRestartsTheTimer) {
