@@ -5,7 +5,10 @@
 
 #include <QAbstractScrollArea>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
+
+class QMenu;
 
 namespace terminal {
 
@@ -29,14 +32,26 @@ class AsciiLinesView : public QAbstractScrollArea {
 
     std::function<void()> onDoubleClick;
 
+    // Rows selected with the mouse (a drag, or a click and a Shift+click), first and last; none
+    // once the view has been emptied.
+    bool selectedRows(int& first, int& last) const;
+    // The selected rows one a line; a control character's row gives its code alone.
+    QString selectedText() const;
+    void copy() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void linesChanged();
+    int rowAt(int y) const;
 
     const AsciiViewModel& lines_;
     QTimer frame_;
@@ -45,6 +60,10 @@ class AsciiLinesView : public QAbstractScrollArea {
     int shownRows_ = 0;
     std::uint64_t shownGeneration_ = 0;
     bool opening_ = true; // the next refresh shows the newest line
+    int anchorRow_ = -1;
+    int currentRow_ = -1;
+    std::uint64_t selectionGeneration_ = 0;
+    QMenu* menu_ = nullptr;
 };
 
 } // namespace terminal

@@ -34,6 +34,7 @@ class QTabWidget;
 
 namespace terminal {
 
+class ScreenTextActions;
 class TerminalSurface;
 
 struct VantelWindows; // the other seven windows, attached after they exist
@@ -83,6 +84,7 @@ class TForm1 : public QMainWindow, public Console {
     void shutDown() { FormDestroy(); }
     TerminalScreen& screen() { return screen_; }
     AsciiViewModel& asciiLines() { return asciiLines_; }
+    ScreenTextActions& screenText() { return *screenText_; } // copy, paste, find and save
     const platform::StartDirectory& startDirectory() const { return services_.startDirectory; }
     const QString& workCharLogPath() const { return workCharLogPath_; }
     void flushWorkCharLog();
@@ -162,6 +164,7 @@ class TForm1 : public QMainWindow, public Console {
     QWidget* TabSheet4 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     TerminalSurface* Image1 = nullptr;
+    ScreenTextActions* screenText_ = nullptr;
     QPushButton* SpeedButton10 = nullptr;
     QPushButton* SpeedButton_Start = nullptr;
     QPushButton* SpeedButton_Reset = nullptr;

@@ -1,5 +1,6 @@
 // TForm1's controls at their fixed positions, its menus, status bar and timers.
 #include "terminal/OKVHyperTerminal.h"
+#include "terminal/ScreenTextActions.h"
 #include "terminal/TerminalSurface.h"
 
 #include <QAction>
@@ -176,6 +177,9 @@ void TForm1::buildScreenArea(QWidget* parent) {
     ScrollBox1->setWidget(Image1);
     ScrollBox1->verticalScrollBar()->setSingleStep(12);
     Image1->onClick = [this] { clearActiveControl(); };
+    screen_.setClock([this] { return services_.now().toMSecsSinceEpoch(); });
+    screenText_ = new ScreenTextActions(*this, *Image1, *ScrollBox1, *services_.boxes, services_.now,
+                                        services_.startDirectory.path());
 
     Gauge1 = named(new QProgressBar(parent), "Gauge1");
     Gauge1->setGeometry(352, 526, 405, 12);
@@ -270,6 +274,9 @@ void TForm1::buildMenus() {
     AltX2 = PopupMenu1->addAction(QStringLiteral("Выход Alt+X"));
     AltX2->setObjectName(QStringLiteral("AltX2"));
     connect(AltX2, &QAction::triggered, this, &TForm1::AltX1Click);
+    // The screen's own menu ends with the window's.
+    screenText_->menu()->addSeparator();
+    screenText_->menu()->addActions({ASCII1, AltX2});
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });

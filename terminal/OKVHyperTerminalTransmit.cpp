@@ -1,5 +1,6 @@
 // TForm1: WritePort and the sent-bytes counter, typed keys, AT commands, the modem lines, BREAK.
 #include "terminal/OKVHyperTerminal.h"
+#include "terminal/ScreenTextActions.h"
 
 #include "platform/Cp1251.h"
 #include "platform/TimeFormats.h"
@@ -76,6 +77,9 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     // A key a focused control did not want is still the control's, not the modem's.
     if (QWidget* focused = focusWidget(); focused && focused != this)
         return QMainWindow::keyPressEvent(event);
+    // Copy, paste and find take only keys that type nothing.
+    if (screenText_->handleKey(event))
+        return;
     const int key = event->key();
     if ((event->modifiers() & Qt::AltModifier) != 0)
         return QMainWindow::keyPressEvent(event);

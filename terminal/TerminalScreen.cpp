@@ -1,5 +1,7 @@
 #include "terminal/TerminalScreen.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cstring>
 
@@ -9,7 +11,8 @@ using G = ScreenGeometry;
 
 TerminalScreen::TerminalScreen(QColor background)
     : background_(background), image_(G::Width, G::Height, QImage::Format_RGB32), atlas_(background),
-      cells_(G::Columns * G::Lines), lineGeneration_(G::Lines, 0), lineDirty_(G::Lines, 0) {
+      cells_(G::Columns * G::Lines), lineGeneration_(G::Lines, 0), lineDirty_(G::Lines, 0), lineTime_(G::Lines, 0),
+      lineTimeGeneration_(G::Lines, 0) {
     image_.fill(background_);
 }
 
@@ -73,7 +76,12 @@ void TerminalScreen::markLine(int line) {
 }
 
 void TerminalScreen::putChar(std::uint8_t byte, QRgb colour) {
-    Cell& cell = liveCell(cursorY_ / G::LineHeight, cursorX_ / G::CharWidth);
+    const int line = cursorY_ / G::LineHeight;
+    if (lineTimeGeneration_[line] != generation_) {
+        lineTimeGeneration_[line] = generation_;
+        lineTime_[line] = clock_ ? clock_() : QDateTime::currentMSecsSinceEpoch();
+    }
+    Cell& cell = liveCell(line, cursorX_ / G::CharWidth);
     cell.blank = false;
     cell.byte = byte;
     cell.colour = colour;
@@ -215,6 +223,12 @@ std::vector<std::uint8_t> TerminalScreen::lineBytes(int line) const {
             bytes[column] = cell.byte;
     }
     return bytes;
+}
+
+std::optional<std::int64_t> TerminalScreen::lineTime(int line) const {
+    if (line < 0 || line >= G::Lines || lineTimeGeneration_[line] != generation_)
+        return std::nullopt;
+    return lineTime_[line];
 }
 
 } // namespace terminal

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace terminal {
@@ -34,6 +35,9 @@ class TerminalScreen {
     // A false result ends the printing of the rest of that text.
     using ByteSink = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
     void setByteSink(ByteSink sink) { sink_ = std::move(sink); }
+    // Milliseconds since the epoch; read once per line, when its first character arrives.
+    using Clock = std::function<std::int64_t()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
 
     // TerminalPrint: draws the bytes in order in the colour. Returns false when the sink failed.
     bool print(const std::uint8_t* text, std::size_t length, QColor colour);
@@ -59,6 +63,12 @@ class TerminalScreen {
     bool hasPendingDrawing() const { return dirtyFirst_ <= dirtyLast_; }
     // Text of one line as bytes (blank cells as spaces); for tests and diagnostics.
     std::vector<std::uint8_t> lineBytes(int line) const;
+    // When the first character of the line arrived; nothing for a line with no character yet.
+    std::optional<std::int64_t> lineTime(int line) const;
+    // The lines written since the last clear (the cursor's line may be beyond them).
+    int usedLines() const { return usedLines_; }
+    // Moves on with every clear: what was selected or found before it is gone.
+    std::uint32_t generation() const { return generation_; }
 
   private:
     enum class Overlay : std::uint8_t { None, Green, Background };
@@ -85,6 +95,8 @@ class TerminalScreen {
     std::vector<std::uint32_t> lineGeneration_;
     std::uint32_t generation_ = 1;
     std::vector<std::uint8_t> lineDirty_;
+    std::vector<std::int64_t> lineTime_;
+    std::vector<std::uint32_t> lineTimeGeneration_; // a time counts only when stamped in this generation
     int dirtyFirst_ = ScreenGeometry::Lines;
     int dirtyLast_ = -1;
     int usedLines_ = 0; // lines written since the last clear
@@ -93,6 +105,7 @@ class TerminalScreen {
     bool cursorPhase_ = false;
     int scroll_ = 0;
     ByteSink sink_;
+    Clock clock_;
 };
 
 } // namespace terminal

@@ -2,32 +2,124 @@
 
 #include "terminal/TerminalScreen.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QStyleHints>
+
+#include <algorithm>
 
 namespace terminal {
 
+using G = ScreenGeometry;
+
 TerminalSurface::TerminalSurface(TerminalScreen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
     setObjectName(QStringLiteral("Image1"));
-    setFixedSize(ScreenGeometry::Width, ScreenGeometry::Height);
+    setFixedSize(G::Width, G::Height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::IBeamCursor);
 }
 
+void TerminalSurface::showMatches(const ScreenFind* find, std::optional<ScreenMatch> current) {
+    find_ = find;
+    current_ = current;
+    update();
+}
+
 void TerminalSurface::paintEvent(QPaintEvent* event) {
     // Only the lines this paint covers are brought up to date.
     const QRect area = event->rect();
-    const QImage& picture =
-        screen_.render(area.top() / ScreenGeometry::LineHeight, area.bottom() / ScreenGeometry::LineHeight);
+    const int firstLine = area.top() / G::LineHeight;
+    const int lastLine = area.bottom() / G::LineHeight;
+    const QImage& picture = screen_.render(firstLine, lastLine);
     QPainter painter(this);
     painter.drawImage(area, picture, area);
+    paintMatches(painter, firstLine, lastLine);
+    paintSelection(painter, firstLine, lastLine);
+}
+
+void TerminalSurface::paintMatches(QPainter& painter, int firstLine, int lastLine) {
+    if (!find_ || find_->empty())
+        return;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        for (const ScreenMatch& m : find_->matchesOn(screen_, line)) {
+            const bool current = current_ && current_->line == m.line && current_->column == m.column;
+            painter.fillRect(m.column * G::CharWidth, line * G::LineHeight, m.length * G::CharWidth, G::LineHeight,
+                             current ? QColor(255, 140, 0, 150) : QColor(255, 230, 0, 110));
+        }
+    }
+}
+
+void TerminalSurface::paintSelection(QPainter& painter, int firstLine, int lastLine) {
+    const CellRange range = selection_.range(screen_);
+    if (range.empty())
+        return;
+    // White xor the picture turns each selected cell to its inverse.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const int from = std::max(firstLine, range.begin / G::Columns);
+    const int to = std::min(lastLine, (range.end - 1) / G::Columns);
+    for (int line = from; line <= to; ++line) {
+        const int begin = std::max(range.begin - line * G::Columns, 0);
+        const int end = std::min(range.end - line * G::Columns, G::Columns);
+        painter.fillRect(begin * G::CharWidth, line * G::LineHeight, (end - begin) * G::CharWidth, G::LineHeight,
+                         Qt::white);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void TerminalSurface::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        const bool third = sinceDoubleClick_.isValid() &&
+                           sinceDoubleClick_.elapsed() < QApplication::styleHints()->mouseDoubleClickInterval() &&
+                           (at - doubleClickAt_).manhattanLength() < QApplication::styleHints()->startDragDistance();
+        sinceDoubleClick_.invalidate();
+        thirdClick_ = third;
+        selection_.press(screen_, at.x(), at.y(), third ? SelectUnit::Line : SelectUnit::Cell);
+        dragging_ = true;
+        update();
+    }
+    if (event->button() == Qt::MiddleButton && onMiddleClick)
+        onMiddleClick();
     if (onClick)
         onClick();
+}
+
+void TerminalSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A third click quick enough to count as a double click still selects the line.
+    if (event->button() != Qt::LeftButton || thirdClick_)
+        return QWidget::mouseDoubleClickEvent(event);
+    const QPoint at = event->position().toPoint();
+    selection_.press(screen_, at.x(), at.y(), SelectUnit::Word);
+    dragging_ = true;
+    sinceDoubleClick_.start();
+    doubleClickAt_ = at;
+    update();
+}
+
+void TerminalSurface::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_ || !(event->buttons() & Qt::LeftButton))
+        return QWidget::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    selection_.drag(screen_, at.x(), at.y());
+    keepPointerInSight(at);
+    update();
+}
+
+void TerminalSurface::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        dragging_ = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TerminalSurface::keepPointerInSight(QPoint at) {
+    // Dragged past the top or bottom of the box, the view follows the pointer.
+    if (auto* box = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+        box->ensureVisible(at.x(), at.y(), 0, 0);
 }
 
 } // namespace terminal

@@ -1,9 +1,15 @@
 // Image1: the 384 x 6000 drawing surface inside ScrollBox1. Paints only the exposed part of the
-// screen's picture, bringing the picture up to date first.
+// screen's picture, bringing the picture up to date first, and over it the find's matches and
+// the mouse selection (inverted). What is selected and found is worked out in ScreenText.
 #pragma once
 
+#include "terminal/ScreenText.h"
+
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace terminal {
 
@@ -14,13 +20,34 @@ class TerminalSurface : public QWidget {
   public:
     TerminalSurface(TerminalScreen& screen, QWidget* parent);
     std::function<void()> onClick;
+    std::function<void()> onMiddleClick;
+
+    ScreenSelection& selection() { return selection_; }
+    CellRange selectedRange() const { return selection_.range(screen_); }
+    // The matches to mark: those of `find` on the lines in sight, `current` more strongly.
+    // Null: none.
+    void showMatches(const ScreenFind* find, std::optional<ScreenMatch> current);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    void keepPointerInSight(QPoint at);
+    void paintMatches(QPainter& painter, int firstLine, int lastLine);
+    void paintSelection(QPainter& painter, int firstLine, int lastLine);
+
     TerminalScreen& screen_;
+    ScreenSelection selection_;
+    bool dragging_ = false;
+    QElapsedTimer sinceDoubleClick_; // a press soon after a double click is the third
+    QPoint doubleClickAt_;
+    bool thirdClick_ = false;
+    const ScreenFind* find_ = nullptr;
+    std::optional<ScreenMatch> current_;
 };
 
 } // namespace terminal

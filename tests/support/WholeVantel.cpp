@@ -112,6 +112,15 @@ void WholeVantel::start() {
         transferDialogs.push_back(request);
         return nextAnswer();
     };
+    form().screenText().chooseSaveFile = [this](QWidget*, const terminal::ScreenSaveRequest& request) {
+        saveDialogs.push_back(request);
+        std::optional<terminal::ScreenSaveChoice> answer;
+        if (!saveAnswers.empty()) {
+            answer = saveAnswers.front();
+            saveAnswers.pop_front();
+        }
+        return answer;
+    };
     startupBoxes = boxes.boxes;
     if (options.show)
         form().show();

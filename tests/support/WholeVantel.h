@@ -10,6 +10,7 @@
 #include "scripts/ui/ScriptsPart.h"
 #include "serial/VirtualCable.h"
 #include "terminal/OKVHyperTerminal.h"
+#include "terminal/ScreenTextActions.h"
 #include "tests/support/Child.h"
 #include "transfer/ui/FileChooser.h"
 #include "transfer/ui/QweryFile.h"
@@ -126,6 +127,9 @@ class WholeVantel {
     std::deque<std::optional<QString>> answers;
     std::vector<scripts_ui::FileDialogRequest> dialogs;
     std::vector<transfer_ui::OpenDialogRequest> transferDialogs;
+    // Answers for the screen's save dialog, in order; an empty answer cancels.
+    std::deque<std::optional<terminal::ScreenSaveChoice>> saveAnswers;
+    std::vector<terminal::ScreenSaveRequest> saveDialogs;
 
   private:
     std::optional<QString> nextAnswer();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -195,6 +196,33 @@ TEST_F(AsciiViewWindow, OpensAtTheNewestLine) {
     EXPECT_EQ(form().asciiLines().lineCount(), 0u);
     letTimersRun(40);
     EXPECT_EQ(memo().lastVisibleRow(), -1);
+}
+
+TEST_F(AsciiViewWindow, RowsSelectedWithTheMouseAreCopied) {
+    const std::uint8_t bytes[] = {'A', 0xC1, 13, 'C'}; // A, the Cyrillic Б, CR, C
+    form().TerminalPrint(bytes, sizeof bytes, Qt::black);
+    open();
+    QGuiApplication::clipboard()->clear();
+    QWidget* rows = memo().viewport();
+    QTest::mousePress(rows, Qt::LeftButton, {}, memo().visualRect(1).center());
+    QTest::mouseMove(rows, memo().visualRect(2).center());
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, memo().visualRect(2).center());
+    QTest::keyClick(&memo(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("193  Б\n13"));
+
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, memo().visualRect(3).center());
+    QTest::keyClick(&memo(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("193  Б\n13\n67  C"));
+    // Drawn in yellow with black text.
+    saveScreenshot(&view(), "ascii-selection");
+    const QImage shot = rows->grab().toImage();
+    EXPECT_EQ(shot.pixel(memo().visualRect(3).right() - 2, memo().visualRect(3).center().y()), qRgb(255, 255, 0));
+    EXPECT_EQ(shot.pixel(memo().visualRect(0).right() - 2, memo().visualRect(0).center().y()), qRgb(0, 0, 0));
+
+    form().asciiLines().clearLines(); // emptied, nothing is left to copy
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&memo(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
 }
 
 } // namespace

@@ -85,7 +85,11 @@ TEST(ModemSampleAnswers, SubscriberAndPacketAttachment) {
     };
     for (const auto& [command, answer] : exchanges) {
         terminal.send(std::string(command) + "\r");
-        EXPECT_EQ(terminal.drain(60ms), answer) << command;
+        // Up to the final result however long the simulator takes, then nothing more.
+        const std::string_view expected(answer);
+        const std::string_view final = expected.ends_with("ERROR\r\n") ? "ERROR\r\n" : "OK\r\n";
+        const std::string got = terminal.waitFor(final);
+        EXPECT_EQ(got + terminal.drain(30ms), answer) << command;
     }
 }
 
