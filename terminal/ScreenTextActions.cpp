@@ -238,7 +238,7 @@ void ScreenTextActions::closeFind() {
 void ScreenTextActions::findFromStart() {
     current_.reset();
     if (!find_.setText(findEdit_->text())) {
-        findStatus_->setText(QStringLiteral("Нет такой буквы"));
+        findStatus_->setText(QStringLiteral("Не найдено")); // no such character can be on the screen
         surface_.showMatches(&find_, current_);
         return;
     }

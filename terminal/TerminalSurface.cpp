@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ TerminalSurface::TerminalSurface(TerminalScreen& screen, QWidget* parent) : QWid
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::IBeamCursor);
+    edgeScroll_.setInterval(50);
+    connect(&edgeScroll_, &QTimer::timeout, this, &TerminalSurface::scrollWhileOutside);
 }
 
 void TerminalSurface::showMatches(const ScreenFind* find, std::optional<ScreenMatch> current) {
@@ -104,22 +107,50 @@ void TerminalSurface::mouseDoubleClickEvent(QMouseEvent* event) {
 void TerminalSurface::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton))
         return QWidget::mouseMoveEvent(event);
-    const QPoint at = event->position().toPoint();
-    selection_.drag(screen_, at.x(), at.y());
-    keepPointerInSight(at);
-    update();
+    dragTo(event->position().toPoint());
 }
 
 void TerminalSurface::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         dragging_ = false;
+        edgeScroll_.stop();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
-void TerminalSurface::keepPointerInSight(QPoint at) {
-    // Dragged past the top or bottom of the box, the view follows the pointer.
-    if (auto* box = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
-        box->ensureVisible(at.x(), at.y(), 0, 0);
+QScrollArea* TerminalSurface::box() const {
+    return qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+}
+
+void TerminalSurface::dragTo(QPoint at) {
+    dragAt_ = at;
+    selection_.drag(screen_, at.x(), at.y());
+    update();
+    // Held past the top or bottom of the box, the view keeps moving a line at a time.
+    QScrollArea* area = box();
+    if (!area)
+        return;
+    const QRect seen(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    const bool outside = at.y() < seen.top() || at.y() > seen.bottom();
+    if (outside && !edgeScroll_.isActive())
+        edgeScroll_.start();
+    else if (!outside)
+        edgeScroll_.stop();
+}
+
+void TerminalSurface::scrollWhileOutside() {
+    QScrollArea* area = box();
+    if (!dragging_ || !area)
+        return edgeScroll_.stop();
+    const QRect seen(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    const int step = dragAt_.y() < seen.top() ? -G::LineHeight : G::LineHeight;
+    QScrollBar* bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + step);
+    if (bar->value() == before)
+        return; // at the end of the screen
+    // The pointer stays where it is on the box, so on the surface it moves with the view.
+    dragTo(dragAt_ + QPoint(0, step));
 }
 
 } // namespace terminal

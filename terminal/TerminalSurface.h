@@ -7,9 +7,12 @@
 
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
+
+class QScrollArea;
 
 namespace terminal {
 
@@ -36,13 +39,17 @@ class TerminalSurface : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    void keepPointerInSight(QPoint at);
+    QScrollArea* box() const;
+    void dragTo(QPoint at);
+    void scrollWhileOutside();
     void paintMatches(QPainter& painter, int firstLine, int lastLine);
     void paintSelection(QPainter& painter, int firstLine, int lastLine);
 
     TerminalScreen& screen_;
     ScreenSelection selection_;
     bool dragging_ = false;
+    QPoint dragAt_;                  // where the pointer is, in the surface's pixels
+    QTimer edgeScroll_;              // while the pointer is held above or below the box
     QElapsedTimer sinceDoubleClick_; // a press soon after a double click is the third
     QPoint doubleClickAt_;
     bool thirdClick_ = false;

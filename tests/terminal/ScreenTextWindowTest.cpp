@@ -88,6 +88,26 @@ TEST_F(ScreenText, ADragAcrossLinesSelectsAndCtrlInsertCopiesItAsUtf8) {
     EXPECT_EQ(picture.pixelColor(cell(2, 20)).rgb(), back.rgb());
 }
 
+TEST_F(ScreenText, HeldBelowTheBoxTheDragScrollsTheViewOnItsOwn) {
+    for (int i = 0; i < 100; ++i)
+        show(QByteArray("line " + QByteArray::number(i) + "\r\n").constData());
+    bar()->setValue(0);
+    settle(20);
+    const int height = child<QScrollArea>(form(), "ScrollBox1")->viewport()->height();
+    QTest::mousePress(surface(), Qt::LeftButton, {}, cell(2, 0, 0));
+    QTest::mouseMove(surface(), QPoint(20, height + 20)); // below the box, then held still
+    ASSERT_TRUE(waitFor([&] { return bar()->value() >= 10 * G::LineHeight; }, 3000));
+    const QPoint end(20, bar()->value() + height + 20);
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, end);
+    const int stopped = bar()->value();
+    settle(150);
+    EXPECT_EQ(bar()->value(), stopped) << "the view stops with the release";
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    const QStringList copied = clipboard().split(u'\n');
+    EXPECT_EQ(copied.front(), "line 2");
+    EXPECT_GE(copied.size(), height / G::LineHeight + 8) << "the selection went on with the view";
+}
+
 TEST_F(ScreenText, DoubleClickSelectsAWordAndATripleClickALine) {
     show("+CREG: 1,\"Связь_2\"\r\n");
     QTest::mouseDClick(surface(), Qt::LeftButton, {}, cell(0, 12));
