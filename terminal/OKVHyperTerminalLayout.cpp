@@ -177,7 +177,7 @@ void TForm1::buildScreenArea(QWidget* parent) {
     ScrollBox1->setWidget(Image1);
     ScrollBox1->verticalScrollBar()->setSingleStep(12);
     Image1->onClick = [this] { clearActiveControl(); };
-    screen_.setClock([this] { return services_.now().toMSecsSinceEpoch(); });
+    screen_.setClock(services_.nowMs);
     screenText_ = new ScreenTextActions(*this, *Image1, *ScrollBox1, *services_.boxes, services_.now,
                                         services_.startDirectory.path());
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 
 namespace terminal {
@@ -21,6 +22,9 @@ struct VantelServices {
     platform::MessageBoxes* boxes = nullptr;
     platform::StartDirectory startDirectory;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // The same clock as milliseconds since the epoch, read for every line the screen starts:
+    // cheap, with no time zone worked out (that happens when the times are shown).
+    std::function<std::int64_t()> nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     MakerInfo maker;
     // A write gives up when the port has taken no byte for this many milliseconds (CTS held
     // off under handshake, a dead link); a slow link that keeps taking bytes never ends it.

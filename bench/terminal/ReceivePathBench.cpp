@@ -1,9 +1,9 @@
 // Receive-path throughput of the whole Vantel program (reader thread, hand-over, screen, ASCII
 // view, WorkChar log) draining a socat pseudo-terminal pair, against a plain C reader draining
 // the same kind of pair in the same run, interleaved, three repetitions. Random text (CR LF
-// lines) and random binary (all 256 values); the ASCII view closed and open. Prints each median
-// ratio with its goal beside it, the load of the machine and the program's memory. Never fails
-// on speed.
+// lines) and random binary (all 256 values); the ASCII view closed and open; a selection on the
+// screen with the find bar open. Prints each median ratio with its goal beside it, the load of
+// the machine and the program's memory. Never fails on speed.
 //
 //   vantel_receive_bench [megabytes=20] [repetitions=3] [--long]   (--long adds 100 MB of text)
 #include "apps/vantel/VantelApplication.h"
@@ -11,6 +11,7 @@
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
+#include "terminal/ScreenTextActions.h"
 #include "tests/support/Child.h"
 
 #include <QApplication>
@@ -173,13 +174,22 @@ struct ProgramRun {
     bool complete = false;
 };
 
-ProgramRun vantel(const Bytes& data, bool asciiViewOpen) {
+// What the user has on the screen while the modem sends.
+enum class Look { Plain, AsciiViewOpen, SelectionAndFindBar };
+
+ProgramRun vantel(const Bytes& data, Look look) {
     SocatPair pair;
     Program program;
     auto& form = program.form();
     form.show();
-    if (asciiViewOpen)
+    if (look == Look::AsciiViewOpen)
         test_support::child<QAction>(form, "ASCII1")->trigger();
+    if (look == Look::SelectionAndFindBar) {
+        // A selection that stays on screen while text arrives, and the find bar over it.
+        form.TerminalPrint(QByteArray("AT+CSQ\r+CSQ: 14,99\rOK\r"), Qt::black);
+        form.screenText().selectAll();
+        form.screenText().openFind();
+    }
     QCoreApplication::processEvents();
     test_support::child<QComboBox>(form, "ComboBox1")
         ->setEditText(QString::fromStdString(pair.readEnd)); // opens it, Terminal mode
@@ -269,20 +279,26 @@ int main(int argc, char** argv) {
     Series textSeries{"random text, ASCII view closed", 0.5, {}, {}, {}};
     Series binarySeries{"random binary, ASCII view closed", 0.5, {}, {}, {}};
     Series asciiSeries{"random text, ASCII view open vs closed", 0.7, {}, {}, {}};
+    Series selectionSeries{"random text, selection and find bar vs none", 0.9, {}, {}, {}};
     bool complete = true;
     {
         // Fonts, glyphs and the first pair cost once per process: not part of any figure.
         const Bytes warm = randomText(1000 * 1000, 9);
         plainReader(warm);
-        vantel(warm, true);
+        vantel(warm, Look::AsciiViewOpen);
     }
     for (int rep = 0; rep < repetitions; ++rep) {
         const double plainText = plainReader(text);
-        const ProgramRun closedText = vantel(text, false);
+        const ProgramRun closedText = vantel(text, Look::Plain);
         const double plainBinary = plainReader(binary);
-        const ProgramRun closedBinary = vantel(binary, false);
-        const ProgramRun openText = vantel(text, true);
-        complete = complete && closedText.complete && closedBinary.complete && openText.complete;
+        const ProgramRun closedBinary = vantel(binary, Look::Plain);
+        const ProgramRun openText = vantel(text, Look::AsciiViewOpen);
+        const ProgramRun selectedText = vantel(text, Look::SelectionAndFindBar);
+        complete =
+            complete && closedText.complete && closedBinary.complete && openText.complete && selectedText.complete;
+        selectionSeries.vantelRates.push_back(selectedText.rate);
+        selectionSeries.baseRates.push_back(closedText.rate);
+        selectionSeries.ratios.push_back(selectedText.rate / closedText.rate);
         textSeries.vantelRates.push_back(closedText.rate);
         textSeries.baseRates.push_back(plainText);
         textSeries.ratios.push_back(closedText.rate / plainText);
@@ -293,18 +309,20 @@ int main(int argc, char** argv) {
         asciiSeries.baseRates.push_back(closedText.rate);
         asciiSeries.ratios.push_back(openText.rate / closedText.rate);
         std::printf("run %d: plain text %.1f, Vantel text %.1f, plain binary %.1f, Vantel binary %.1f, Vantel text "
-                    "with ASCII view %.1f MB/s\n",
-                    rep + 1, plainText, closedText.rate, plainBinary, closedBinary.rate, openText.rate);
+                    "with ASCII view %.1f, with a selection and the find bar %.1f MB/s\n",
+                    rep + 1, plainText, closedText.rate, plainBinary, closedBinary.rate, openText.rate,
+                    selectedText.rate);
         std::fflush(stdout);
     }
     report(textSeries, "plain reader");
     report(binarySeries, "plain reader");
     report(asciiSeries, "ASCII view closed");
+    report(selectionSeries, "nothing selected");
     if (longRun) {
         const Bytes longText = randomText(100 * 1000 * 1000, 3);
         const double plain = plainReader(longText);
         std::printf("memory before the 100 MB run: %s\n", status("VmRSS").c_str());
-        const ProgramRun run = vantel(longText, false);
+        const ProgramRun run = vantel(longText, Look::Plain);
         complete = complete && run.complete;
         std::printf("random text, 100 MB, once: Vantel %.1f MB/s, plain reader %.1f MB/s: ratio %.2f\n", run.rate,
                     plain, run.rate / plain);

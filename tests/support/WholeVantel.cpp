@@ -97,8 +97,10 @@ void WholeVantel::start() {
     services.ports = options.ports ? options.ports : &ports;
     services.boxes = &boxes;
     services.startDirectory = platform::StartDirectory(dir.path());
-    if (!options.realClock)
+    if (!options.realClock) {
         services.now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 55, 3)); };
+        services.nowMs = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 55, 3)).toMSecsSinceEpoch(); };
+    }
     services.writeTimeoutMs = options.writeTimeoutMs;
     services.quit = [this] { ++quits; };
     if (options.customize)
