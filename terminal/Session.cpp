@@ -31,10 +31,7 @@ std::vector<std::string> Session::portNames() const {
 }
 
 bool Session::open(const std::string& name) {
-    cancelOpening();
-    // The same port cannot open twice: it is let go first, and a failure then leaves none.
-    if (const std::shared_ptr<serial::Port> held = port(); held && held->name() == name)
-        release();
+    beginOpening(name);
     serial::Status status;
     std::unique_ptr<serial::Port> opened = ports_.open(name, status);
     if (!opened && status.code == EBUSY && isOpen()) {
@@ -51,9 +48,7 @@ struct Session::PendingOpen {
 };
 
 void Session::openInBackground(const std::string& name, std::function<void(bool opened)> done) {
-    cancelOpening();
-    if (const std::shared_ptr<serial::Port> held = port(); held && held->name() == name)
-        release();
+    beginOpening(name);
     auto pending = std::make_shared<PendingOpen>();
     pendingOpen_ = pending;
     pending->thread = std::thread([this, pending, name, done = std::move(done)] {
@@ -76,6 +71,13 @@ void Session::openInBackground(const std::string& name, std::function<void(bool 
             },
             Qt::QueuedConnection);
     });
+}
+
+void Session::beginOpening(const std::string& name) {
+    cancelOpening();
+    // The same port cannot open twice: it is let go first, and a failure then leaves none.
+    if (const std::shared_ptr<serial::Port> held = port(); held && held->name() == name)
+        release();
 }
 
 void Session::cancelOpening() {

@@ -136,6 +136,7 @@ class Session {
   private:
     struct PendingOpen;
     Subscription cancelling(std::function<void()> cancel);
+    void beginOpening(const std::string& name);
     bool adopt(const std::string& name, std::shared_ptr<serial::Port> opened, const serial::Status& status);
     void closePort();
     void deviceLost(const QString& message);

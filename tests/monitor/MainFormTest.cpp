@@ -212,20 +212,13 @@ TEST(Poll, AFailedStatusQueryReportsAndStopsTheMonitor) {
 TEST(Poll, ADeviceThatVanishesIsReportedOnceAndTheMonitorStops) {
     serial::testing::PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("ZELview.ini"));
     const QString path = QString::fromStdString(pty.slavePath());
-    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("Ports/Extra"), QStringList{path});
     serial::SystemPortProvider system;
-    platform::RecordingMessageBoxes boxes;
-    MainFormOptions o;
-    o.ports = &system;
-    o.boxes = &boxes;
-    o.settingsPath = ini;
-    o.debugLogPath = dir.filePath(QStringLiteral("debug.txt"));
-    o.pictureDirectory = VZ_PICTURE_DIR;
-    o.backgroundDirectory = VZ_PICTURE_DIR;
-    TMainForm w(o);
+    WindowFixture f;
+    f.provider = &system;
+    f.setIni(QStringLiteral("Ports/Extra"), QStringList{path});
+    platform::RecordingMessageBoxes& boxes = f.boxes;
+    TMainForm& w = f.open();
     w.CB_Port->setCurrentIndex(w.CB_Port->findText(u("Порт:") + path));
     w.ButtonStartClick();
     ASSERT_TRUE(w.running());

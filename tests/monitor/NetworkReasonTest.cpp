@@ -2,8 +2,6 @@
 // so a refused port, an unknown host and a silent server no longer read alike.
 #include <gtest/gtest.h>
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "monitor/ui/PortComboBox.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Rfc2217Port.h"
+#include "tests/monitor/WindowFixture.h"
 #include "tests/serial/ComPortServer.h"
 #include "tests/serial/LoopbackPort.h"
 
@@ -72,18 +71,11 @@ TEST_P(NetworkReason, TheReportGivesTheReasonTheOpenFailedWith) {
         EXPECT_EQ(reason.text, std::strerror(ECONNREFUSED));
     }
 
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("ZELview.ini"));
-    QSettings(ini, QSettings::IniFormat)
-        .setValue(QStringLiteral("Ports/Extra"), QStringList{QString::fromStdString(name)});
-    platform::RecordingMessageBoxes boxes;
-    MainFormOptions o;
-    o.ports = &ports;
-    o.boxes = &boxes;
-    o.settingsPath = ini;
-    o.debugLogPath = dir.filePath(QStringLiteral("debug.txt"));
-    o.pictureDirectory = VZ_PICTURE_DIR;
-    TMainForm form(o);
+    test::WindowFixture window;
+    window.provider = &ports;
+    window.setIni(QStringLiteral("Ports/Extra"), QStringList{QString::fromStdString(name)});
+    platform::RecordingMessageBoxes& boxes = window.boxes;
+    TMainForm& form = window.open();
     form.CB_Port->setCurrentIndex(form.CB_Port->findText(QString::fromUtf8("Порт:") + QString::fromStdString(name)));
     // The window's timers keep firing while the server is waited for.
     QTimer ticker;

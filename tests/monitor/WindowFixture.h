@@ -46,7 +46,7 @@ class WindowFixture {
 
     TMainForm& open() {
         MainFormOptions o;
-        o.ports = &ports;
+        o.ports = provider ? provider : &ports;
         o.boxes = &boxes;
         o.settingsPath = iniPath();
         o.debugLogPath = dir.filePath("debug.txt");
@@ -73,6 +73,7 @@ class WindowFixture {
     std::shared_ptr<serial::VirtualCable> cable = serial::VirtualCable::create();
     std::shared_ptr<serial::VirtualCable> spare = serial::VirtualCable::create();
     TestPorts ports;
+    serial::PortProvider* provider = nullptr; // the ports the window opens; null: `ports`
     platform::RecordingMessageBoxes boxes;
     QString pictureDirectory = VZ_PICTURE_DIR;
     QString backgroundDirectory = VZ_PICTURE_DIR;
