@@ -131,6 +131,10 @@ void LineTests::testTabSelected() {
 
 void LineTests::stopTests() {
     StringTestRunning = false;
+    stopArrayTest();
+}
+
+void LineTests::stopArrayTest() {
     ArrayTestRunning = false;
     if (sender_) {
         sender_->stop();
@@ -196,14 +200,8 @@ void LineTests::SpeedButton19Click() {
 }
 
 void LineTests::SpeedButton21Click() {
-    if (!ArrayTestRunning)
-        return;
-    ArrayTestRunning = false;
-    if (sender_) {
-        sender_->stop();
-        sender_.reset();
-    }
-    TimerSendWord->stop();
+    if (ArrayTestRunning)
+        stopArrayTest();
 }
 
 void LineTests::SpeedButton23Click() {

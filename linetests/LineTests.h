@@ -65,6 +65,7 @@ class LineTests : public QObject {
     void received(const std::uint8_t* bytes, std::size_t count);
     bool startTimer(const QString& pause);
     void stopTests();
+    void stopArrayTest(); // the flag, the sender thread and the timer
 
     void showMessage(const QString& text);
 
