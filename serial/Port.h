@@ -4,6 +4,9 @@
 // the system's error code and text on failure.
 #pragma once
 
+#include "serial/DeviceArrivals.h"
+#include "serial/PortIdentity.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -130,6 +133,15 @@ class PortProvider {
         return open(name, status);
     }
     virtual std::vector<std::string> list() = 0;
+
+    // Finding a port again after its device went away. The defaults know only names: the port
+    // is its name, present while list() names it, and returns are looked for now and then.
+    virtual std::vector<PortEntry> describe();
+    virtual PortIdentity identify(const std::string& name) { return PortIdentity::ofName(name); }
+    // The name to open the port of `identity` by now; empty while its device is away.
+    virtual std::string locate(const PortIdentity& identity);
+    // Wakes its owner when a device may have appeared (see DeviceArrivals.h).
+    virtual std::unique_ptr<DeviceArrivals> watchArrivals(const PortIdentity& identity, std::string& error);
 };
 
 class SystemPortProvider final : public PortProvider {
@@ -142,6 +154,10 @@ class SystemPortProvider final : public PortProvider {
         return isNetworkPortName(name) ? openNetworkPort(name, status, &cancelled) : openTerminalDevice(name, status);
     }
     std::vector<std::string> list() override { return listSerialDevices(); }
+    std::vector<PortEntry> describe() override;
+    PortIdentity identify(const std::string& name) override;
+    std::string locate(const PortIdentity& identity) override;
+    std::unique_ptr<DeviceArrivals> watchArrivals(const PortIdentity& identity, std::string& error) override;
 };
 
 // Natural order for port names: ttyS2 before ttyS10.

@@ -126,11 +126,22 @@ class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
 };
 
 // Ports by name, each an end of some cable.
+// A test can unplug a port (its open port fails as a vanished device does) and plug one in,
+// under another name if it likes, with the identity of a USB device; plugging in wakes the
+// providers' arrival watchers.
 class VirtualPortProvider : public PortProvider {
   public:
     void add(std::string name, std::shared_ptr<VirtualCable> cable, int side);
+    // `identity.name` is set to `name`; Kind::Path identities are the name alone.
+    void add(std::string name, std::shared_ptr<VirtualCable> cable, int side, PortIdentity identity);
+    // The device leaves: an open port of it fails its wait and reads with EIO, and the name is
+    // no longer listed. False when no such name.
+    bool unplug(const std::string& name);
     std::unique_ptr<Port> open(const std::string& name, Status& status) override;
     std::vector<std::string> list() override; // names in natural order
+    PortIdentity identify(const std::string& name) override;
+    std::string locate(const PortIdentity& identity) override;
+    std::unique_ptr<DeviceArrivals> watchArrivals(const PortIdentity& identity, std::string& error) override;
 
   private:
     struct Entry {
