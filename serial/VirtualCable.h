@@ -127,8 +127,8 @@ class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
 
 // Ports by name, each an end of some cable.
 // A test can unplug a port (its open port fails as a vanished device does) and plug one in,
-// under another name if it likes, with the identity of a USB device; plugging in wakes the
-// providers' arrival watchers.
+// under another name if it likes, with the identity of a USB device; plugging in clears what an
+// unplug left on that end and wakes the provider's arrival watchers.
 class VirtualPortProvider : public PortProvider {
   public:
     void add(std::string name, std::shared_ptr<VirtualCable> cable, int side);
@@ -147,9 +147,12 @@ class VirtualPortProvider : public PortProvider {
     struct Entry {
         std::shared_ptr<VirtualCable> cable;
         int side = 0;
+        PortIdentity identity;
     };
+    class Arrivals;
     std::mutex mutex_;
     std::map<std::string, Entry> entries_;
+    std::vector<std::weak_ptr<int>> arrivalFds_; // eventfds of the watchers handed out
 };
 
 } // namespace serial

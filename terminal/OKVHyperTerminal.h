@@ -150,6 +150,7 @@ class TForm1 : public QMainWindow, public Console {
     QCheckBox* CheckBox1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBoxReconnect = nullptr; // "Переподключать автоматически"
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;
@@ -213,6 +214,11 @@ class TForm1 : public QMainWindow, public Console {
     void showNotice(const QString& text);
     void showRefusedWrite();
     void portLost(const QString& message);
+    void portReturned(const std::string& name);
+    void showNoPort();
+    void printPortEvent(const QString& text);
+    void CheckBoxReconnectClick(bool ticked);
+    void restoreReconnectChoice();
     void showReleasedPort();
     void showHeldPort();
     void fillSettingLists();

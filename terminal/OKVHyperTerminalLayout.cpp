@@ -143,6 +143,12 @@ QWidget* TForm1::buildPortGroup(QWidget* parent) {
     CheckBox4->setGeometry(8, 186, 130, 20);
     SpeedButton25->setGeometry(146, 186, 124, 20);
     showBaudSwitch();
+    // Not a setting of the port: it may be changed with no port open.
+    CheckBoxReconnect = check("CheckBoxReconnect", QStringLiteral("Переподключать автоматически:"), 204);
+    CheckBoxReconnect->setEnabled(true);
+    CheckBoxReconnect->setToolTip(
+        QStringLiteral("Когда устройство порта пропадает (сброс модема, прошивка, переподключение кабеля), "
+                       "ждать его возвращения и открыть снова с теми же настройками"));
 
     Image3 = named(new QLabel(parent), "Image3");
     Image3->setGeometry(286, 8, 60, 60);

@@ -47,6 +47,7 @@ void TForm1::connectPortControls() {
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
     connect(CheckBox4, &QCheckBox::toggled, this, &TForm1::CheckBox4Click);
+    connect(CheckBoxReconnect, &QCheckBox::toggled, this, &TForm1::CheckBoxReconnectClick);
 }
 
 void TForm1::ComboBox2Change(const QString& text) {
@@ -236,19 +237,12 @@ void TForm1::showReleasedPort() {
     Controls_Disabled();
 }
 
-void TForm1::portLost(const QString& message) {
-    // The session has released the port already: one message, and everything shown says so.
-    Timer1->stop();
-    showReleasedPort();
-    setWindowTitle(captionPrefix() + services_.maker.name + QStringLiteral(" (") + services_.maker.webAddress +
-                   QStringLiteral(")   ") + VersionText);
-    StatusPanels[0]->setText(QStringLiteral("Порт: нет"));
-    StatusPanels[0]->setToolTip(QString());
-    showMessage(message);
-}
-
 void TForm1::SpeedButton26Click() {
-    if (session_.opening()) {
+    if (session_.awaitingReturn()) {
+        session_.stopAwaiting();
+        printPortEvent(QStringLiteral("Ожидание порта прекращено"));
+        showReleasedPort();
+    } else if (session_.opening()) {
         cancelOpening();
     } else if (session_.isOpen()) {
         releasePort();

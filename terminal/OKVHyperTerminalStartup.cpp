@@ -69,6 +69,7 @@ bool TForm1::FormCreate() {
     session_.setMode(ReceiveMode::Terminal);
     ClearScreen();
     ScanPorts();
+    restoreReconnectChoice();
 
     screen_.resetBlink();
     Timer_Cursor->setInterval(300);
@@ -177,6 +178,7 @@ void TForm1::connectControls() {
         StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
     });
     session_.onDeviceLost([this](const QString& message) { portLost(message); });
+    session_.onDeviceReturned([this](const std::string& name) { portReturned(name); });
     connectScreen();
     connectPortControls();
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);

@@ -1,5 +1,6 @@
 #include "terminal/Session.h"
 
+#include "platform/DeviceReturnWatch.h"
 #include "platform/OffThread.h"
 #include "platform/PortPermissionHint.h"
 #include "terminal/PortSettingsText.h"
@@ -49,6 +50,10 @@ struct Session::PendingOpen {
 
 void Session::openInBackground(const std::string& name, std::function<void(bool opened)> done) {
     beginOpening(name);
+    openOffThread(name, std::move(done));
+}
+
+void Session::openOffThread(const std::string& name, std::function<void(bool opened)> done) {
     auto pending = std::make_shared<PendingOpen>();
     pendingOpen_ = pending;
     pending->thread = std::thread([this, pending, name, done = std::move(done)] {
@@ -74,6 +79,8 @@ void Session::openInBackground(const std::string& name, std::function<void(bool 
 }
 
 void Session::beginOpening(const std::string& name) {
+    // The user chose a port: a device awaited is no longer.
+    stopAwaiting();
     cancelOpening();
     // The same port cannot open twice: it is let go first, and a failure then leaves none.
     if (const std::shared_ptr<serial::Port> held = port(); held && held->name() == name)
@@ -102,7 +109,9 @@ bool Session::adopt(const std::string& name, std::shared_ptr<serial::Port> opene
     openFailure_.clear();
     if (isOpen())
         release();
+    identity_ = ports_.identify(name);
     connection_.take(std::move(opened));
+    settings_ = connection_.settings();
     return true;
 }
 
@@ -112,6 +121,7 @@ Session::Preparation Session::prepareOpenedPort() {
         done.queueSizesSet = bool(p->setQueueSizes(65536, 65536));
         // The character-received event mask and zero read time-outs are how our port works anyway.
         done.purged = purge();
+        settings_ = connection_.settings();
         startReader();
     }
     return done;
@@ -132,16 +142,95 @@ void Session::closePort() {
 
 void Session::shutDown() {
     closing_ = true;
+    stopAwaiting();
     cancelOpening();
     release();
 }
 
 void Session::deviceLost(const QString& message) {
+    awaited_ = identity_;
+    awaitedSettings_ = settings_;
     release();
+    if (reopen_ && !closing_)
+        awaitReturn();
+    // A part's message box runs a nested loop: the copy keeps the list safe from changes.
+    const auto parts = portLost_;
+    for (const auto& lost : parts)
+        if (*lost)
+            (*lost)();
     if (deviceLost_)
         deviceLost_(message);
     else
         report_(message);
+}
+
+Subscription Session::whenPortLost(std::function<void()> lost) {
+    auto entry = std::make_shared<std::function<void()>>(std::move(lost));
+    portLost_.push_back(entry);
+    return cancelling([this, entry] {
+        *entry = nullptr;
+        std::erase(portLost_, entry);
+    });
+}
+
+void Session::setReopenAutomatically(bool on) {
+    reopen_ = on;
+    if (!on)
+        stopAwaiting();
+}
+
+void Session::awaitReturn() {
+    stopAwaiting();
+    returnWatch_ = std::make_unique<platform::DeviceReturnWatch>(
+        ports_, awaited_, [this](const std::string& name) { return reopen(name); }, returnRetryMs_);
+    std::string error;
+    // Without a watch of arrivals the port is looked for now and then instead.
+    returnWatch_->start(error);
+}
+
+void Session::stopAwaiting() {
+    if (!returnWatch_)
+        return;
+    if (reopeningOffThread_)
+        cancelOpening();
+    reopeningOffThread_ = false;
+    // It may be the watch's own call that ends it.
+    returnWatch_.release()->deleteLater();
+}
+
+int Session::returnLooks() const {
+    return returnWatch_ ? returnWatch_->looks() : 0;
+}
+
+bool Session::reopen(const std::string& name) {
+    auto reopened = [this, name] {
+        if (awaitedSettings_)
+            connection_.writeSettings(*awaitedSettings_);
+        settings_ = connection_.settings();
+        returnWatch_.release()->deleteLater();
+        if (deviceReturned_)
+            deviceReturned_(name);
+    };
+    if (serial::isNetworkPortName(name)) {
+        // A server takes seconds to answer: the window goes on meanwhile, and a server still
+        // away lets the waiting go on.
+        reopeningOffThread_ = true;
+        openOffThread(name, [this, reopened](bool opened) {
+            reopeningOffThread_ = false;
+            if (opened)
+                reopened();
+            else if (returnWatch_)
+                returnWatch_->resume();
+        });
+        return true;
+    }
+    serial::Status status;
+    std::shared_ptr<serial::Port> opened = ports_.open(name, status);
+    if (!opened)
+        return false;
+    adopt(name, std::move(opened), status);
+    reopened();
+    return true;
 }
 
 template <typename Work> auto Session::confirmed(Work work) -> decltype(work()) {
@@ -165,7 +254,10 @@ Session::SettingChange Session::changeSettings(const std::function<void(serial::
         return failed;
     }
     change(*held);
-    return confirmed([this, s = *held] { return connection_.writeSettings(s); });
+    SettingChange changed = confirmed([this, s = *held] { return connection_.writeSettings(s); });
+    if (changed)
+        settings_ = connection_.settings();
+    return changed;
 }
 
 void Session::startReader() {

@@ -28,6 +28,10 @@
 
 class QObject;
 
+namespace platform {
+class DeviceReturnWatch;
+}
+
 namespace terminal {
 
 class ReaderTap;
@@ -78,8 +82,33 @@ class Session {
     // The program ends: the reader stops, nothing more is delivered, the port closes.
     void shutDown();
     // `lost` runs once when the open port's device has gone (unplugged, the far end closed, the
-    // server ended), after the port was released, with the message to show.
+    // server ended), after the port was released and the parts were told (whenPortLost), with
+    // the message to show; awaitingReturn() then says whether the session waits for it.
     void onDeviceLost(Reporter lost) { deviceLost_ = std::move(lost); }
+    // `lost` runs when the open port's device has gone, before the message: a transfer, an
+    // upload, a script or a test that uses the port ends with its own message.
+    [[nodiscard]] Subscription whenPortLost(std::function<void()> lost);
+
+    // Reopening by itself. When on, a port whose device went away is waited for without
+    // polling, and opened again with the line settings it had (speed, format, DTR/RTS, flow
+    // control) as soon as a device of the same identity is there (see serial/PortIdentity.h).
+    void setReopenAutomatically(bool on);
+    bool reopensAutomatically() const { return reopen_; }
+    bool awaitingReturn() const { return returnWatch_ != nullptr; }
+    // The port being waited for (its name when it went away, and what it is).
+    const serial::PortIdentity& awaitedPort() const { return awaited_; }
+    // "Освободить порт", another port chosen, the check box off: the waiting ends.
+    void stopAwaiting();
+    // `returned(name)` runs when the waited-for port has opened again by `name` with its
+    // settings, before its reader starts (prepareOpenedPort is the caller's, as after open()).
+    void onDeviceReturned(std::function<void(const std::string& name)> returned) {
+        deviceReturned_ = std::move(returned);
+    }
+    // Arrivals are looked at again this often while a device is there but does not open, and a
+    // network server is tried this often.
+    void setReturnRetryMs(int ms) { returnRetryMs_ = ms; }
+    // How many times the waiting asked where the device is (0 when not waiting).
+    int returnLooks() const;
     bool isOpen() const { return connection_.isOpen(); }                      // any thread
     std::shared_ptr<serial::Port> port() const { return connection_.port(); } // any thread
     // These wait for a network server's confirmation off the GUI thread (see OffThread.h).
@@ -135,6 +164,9 @@ class Session {
 
   private:
     struct PendingOpen;
+    void openOffThread(const std::string& name, std::function<void(bool opened)> done);
+    void awaitReturn();
+    bool reopen(const std::string& name);
     Subscription cancelling(std::function<void()> cancel);
     void beginOpening(const std::string& name);
     bool adopt(const std::string& name, std::shared_ptr<serial::Port> opened, const serial::Status& status);
@@ -156,6 +188,17 @@ class Session {
     bool closing_ = false;
 
     ReceiveRouter router_;
+
+    std::vector<std::shared_ptr<std::function<void()>>> portLost_;
+    bool reopen_ = false;
+    int returnRetryMs_ = 1000;
+    serial::PortIdentity identity_;               // of the port in use
+    std::optional<serial::LineSettings> settings_; // the port's settings as last written or read
+    serial::PortIdentity awaited_;
+    std::optional<serial::LineSettings> awaitedSettings_;
+    std::unique_ptr<platform::DeviceReturnWatch> returnWatch_;
+    bool reopeningOffThread_ = false;
+    std::function<void(const std::string&)> deviceReturned_;
 
     // Ends the subscriptions' reach into this session when it goes.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

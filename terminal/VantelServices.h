@@ -26,6 +26,9 @@ struct VantelServices {
     // cheap, with no time zone worked out (that happens when the times are shown).
     std::function<std::int64_t()> nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     MakerInfo maker;
+    // Where the window's own choices are remembered (an INI file; "Переподключать
+    // автоматически"). Empty: nothing is remembered, as in tests.
+    QString settingsPath;
     // A write gives up when the port has taken no byte for this many milliseconds (CTS held
     // off under handshake, a dead link); a slow link that keeps taking bytes never ends it.
     int writeTimeoutMs = 5000;

@@ -4,6 +4,8 @@
 #include "platform/QtTranslations.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 #include <csignal>
 
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     terminal::VantelServices services;
     services.ports = &ports;
     services.boxes = &boxes;
+    services.settingsPath = QDir(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation))
+                                .filePath(QStringLiteral("Vantel.ini"));
     terminal::VantelApplication vantel(std::move(services));
     vantel.mainWindow().show();
     return QApplication::exec();
