@@ -39,6 +39,8 @@ class DeviceReturnWatch : public QObject {
     const serial::PortIdentity& identity() const { return identity_; }
     // How many times the provider was asked where the device is (for tests of the quiet wait).
     int looks() const { return looks_; }
+    // True while `found` runs: its owner may not destroy it then (deleteLater instead).
+    bool inCall() const { return looking_; }
 
   private:
     void look();

@@ -134,7 +134,7 @@ class VirtualPortProvider : public PortProvider {
     void add(std::string name, std::shared_ptr<VirtualCable> cable, int side);
     // `identity.name` is set to `name`; Kind::Path identities are the name alone.
     void add(std::string name, std::shared_ptr<VirtualCable> cable, int side, PortIdentity identity);
-    // The device leaves: an open port of it fails its wait and reads with EIO, and the name is
+    // The device leaves: an open port of it fails its waits, reads and writes with EIO, and the name is
     // no longer listed. False when no such name.
     bool unplug(const std::string& name);
     std::unique_ptr<Port> open(const std::string& name, Status& status) override;

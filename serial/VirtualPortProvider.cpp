@@ -9,6 +9,12 @@
 
 namespace serial {
 
+namespace {
+// What fails on a port whose device has gone.
+constexpr Operation VanishedOperations[] = {Operation::Wait, Operation::QueuedInput, Operation::Read,
+                                            Operation::Write};
+} // namespace
+
 class VirtualPortProvider::Arrivals final : public DeviceArrivals {
   public:
     explicit Arrivals(std::shared_ptr<int> fd) : fd_(std::move(fd)) {}
@@ -30,8 +36,8 @@ void VirtualPortProvider::add(std::string name, std::shared_ptr<VirtualCable> ca
 void VirtualPortProvider::add(std::string name, std::shared_ptr<VirtualCable> cable, int side, PortIdentity identity) {
     identity.name = name;
     // A device plugged in works, whatever an earlier unplug of this end left.
-    cable->clearFailure(side, Operation::Wait);
-    cable->clearFailure(side, Operation::Read);
+    for (const Operation op : VanishedOperations)
+        cable->clearFailure(side, op);
     std::vector<std::shared_ptr<int>> watchers;
     {
         std::lock_guard lock(mutex_);
@@ -57,10 +63,9 @@ bool VirtualPortProvider::unplug(const std::string& name) {
         entries_.erase(found);
     }
     // The open port sees what a vanished device gives: its waits and reads fail.
-    if (entry.cable) {
-        entry.cable->setFailure(entry.side, Operation::Wait, EIO);
-        entry.cable->setFailure(entry.side, Operation::Read, EIO);
-    }
+    if (entry.cable)
+        for (const Operation op : VanishedOperations)
+            entry.cable->setFailure(entry.side, op, EIO);
     return true;
 }
 

@@ -194,8 +194,11 @@ void Session::stopAwaiting() {
     if (reopeningOffThread_)
         cancelOpening();
     reopeningOffThread_ = false;
-    // It may be the watch's own call that ends it.
-    returnWatch_.release()->deleteLater();
+    // From the watch's own call it goes once that call has returned.
+    if (returnWatch_->inCall())
+        returnWatch_.release()->deleteLater();
+    else
+        returnWatch_.reset();
 }
 
 int Session::returnLooks() const {
@@ -207,7 +210,7 @@ bool Session::reopen(const std::string& name) {
         if (awaitedSettings_)
             connection_.writeSettings(*awaitedSettings_);
         settings_ = connection_.settings();
-        returnWatch_.release()->deleteLater();
+        stopAwaiting();
         if (deviceReturned_)
             deviceReturned_(name);
     };

@@ -16,6 +16,7 @@
 #include "monitor/LampBlink.h"
 #include "monitor/Schematic.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -23,6 +24,7 @@ class QPushButton;
 class QTimer;
 
 namespace platform {
+class DeviceReturnWatch;
 class MessageBoxes;
 }
 
@@ -70,6 +72,11 @@ class TMainForm final : public QWidget, private FrameSink {
     const QString& portTag() const { return CB_Port_Tag; }
     std::string_view receiveText() const { return pump_.receiveText().text(); }
     bool running() const;
+    // The device went away and the monitor waits for it to come back.
+    bool awaitingDevice() const { return returnWatch_ != nullptr; }
+    // While a device is there but does not open yet, and for a network server, it is looked for
+    // again this often.
+    void setReturnRetryMs(int ms) { returnRetryMs_ = ms; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -103,6 +110,13 @@ class TMainForm final : public QWidget, private FrameSink {
     void ShowLastError(const QString& where, const PortFailure& failure);
     void setRunningControls(bool running);
 
+    // A device that went away, and its return (MainReturn.cpp).
+    bool awaitDevice(const PortFailure& failure);
+    bool deviceReturned(const std::string& name);
+    void stopAwaiting();
+    void resumePolling();
+    void addEventLine(const QString& text);
+
     // Applying the values to the controls (MainDraw.cpp).
     void redraw();
     void applySchematic();
@@ -113,6 +127,7 @@ class TMainForm final : public QWidget, private FrameSink {
     // Settings (MainStorage.cpp).
     void restoreStorage();
     void saveStorage() const;
+    void saveReconnectChoice(bool on) const;
     QStringList extraPorts() const;
 
     MainFormOptions options_;
@@ -124,11 +139,15 @@ class TMainForm final : public QWidget, private FrameSink {
     Schematic schematic_ = DesignSchematic();
     FramePump pump_;
     std::string readBuffer_;
+    PortFailure pollFailure_;
     std::string TypedLine;
     QString PortName; // the port of the last attempt
     int OpenResult = -1;
     QString CB_Port_Tag;
     bool storageRestored_ = false;
+    serial::PortIdentity portIdentity_; // of the port opened last
+    std::unique_ptr<platform::DeviceReturnWatch> returnWatch_;
+    int returnRetryMs_ = 1000;
 
     std::map<std::string, ShapeWidget*> shapes_;
     std::map<std::string, QLabel*> labels_;
@@ -138,6 +157,7 @@ class TMainForm final : public QWidget, private FrameSink {
     PortComboBox* CB_Port = nullptr;
     QPushButton* ButtonStart = nullptr;
     QPushButton* ButtonStop = nullptr;
+    QCheckBox* CB_Reconnect = nullptr; // "Переподключать автоматически"
     QPlainTextEdit* Memo1 = nullptr;
     QTimer* Timer1 = nullptr;
     QGroupBox* GB_Commutator = nullptr;

@@ -1,6 +1,7 @@
 // TMainForm: lamps with their captions, versions, GSM picture, port choice, buttons, memo.
 #include "monitor/ui/Main.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -83,6 +84,12 @@ void TMainForm::buildLowerArea(QWidget* panel2) {
     ButtonStop->setObjectName("ButtonStop");
     ButtonStop->setGeometry(244, 591, 245, 41);
     ButtonStop->setEnabled(false);
+    CB_Reconnect = new QCheckBox(QString::fromUtf8("Переподключать\nавтоматически"), panel2);
+    CB_Reconnect->setObjectName("CB_Reconnect");
+    CB_Reconnect->setGeometry(95, 591, 145, 41);
+    CB_Reconnect->setChecked(true);
+    CB_Reconnect->setToolTip(QString::fromUtf8("Когда устройство пропадает (сброс, переподключение кабеля), ждать "
+                                               "его возвращения и продолжить опрос"));
     for (QPushButton* b : {ButtonStart, ButtonStop}) {
         QFont f = b->font();
         f.setPixelSize(22);

@@ -24,7 +24,8 @@ QString ascii(std::string_view s) {
 void TMainForm::Timer1Timer() {
     Timer1->stop();
     if (!PollDevice()) {
-        ButtonStopClick();
+        if (!awaitDevice(pollFailure_))
+            ButtonStopClick();
         return;
     }
     UpdateLamps(blinks_, state_, lamps_);
@@ -41,7 +42,10 @@ bool TMainForm::PollDevice() {
     PortFailure failure;
     const int r = port_.readAvailable(readBuffer_, failure);
     if (r < 0) {
-        ShowLastError("Getch::ClearCommError", failure);
+        // Waiting for the device to come back says so in the memo instead of a box.
+        pollFailure_ = failure;
+        if (!CB_Reconnect->isChecked())
+            ShowLastError("Getch::ClearCommError", failure);
         return false;
     }
     if (r == 0)

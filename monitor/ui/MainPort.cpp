@@ -2,6 +2,7 @@
 #include "monitor/ui/Main.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -45,12 +46,18 @@ TMainForm::TMainForm(MainFormOptions options, QWidget* parent)
     connect(ButtonStart, &QPushButton::clicked, this, [this] { ButtonStartClick(); });
     connect(ButtonStop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
     connect(CB_Port, &QComboBox::activated, this, [this] { CB_PortChange(); });
+    connect(CB_Reconnect, &QCheckBox::toggled, this, [this](bool on) {
+        saveReconnectChoice(on);
+        if (!on && awaitingDevice())
+            ButtonStopClick();
+    });
     CB_Port->onDropDown = [this] { CB_PortDropDown(); };
     Memo1->installEventFilter(this);
     FormCreate();
 }
 
 TMainForm::~TMainForm() {
+    stopAwaiting();
     port_.close();
 }
 
@@ -127,6 +134,7 @@ void TMainForm::ButtonStartClick() {
 }
 
 void TMainForm::ButtonStopClick() {
+    stopAwaiting();
     Timer1->stop();
     port_.close();
     setRunningControls(false);
@@ -149,8 +157,11 @@ void TMainForm::OpenChosenPort() {
     const std::string name = PortName.toStdString();
     OpenResult =
         serial::isNetworkPortName(name) ? platform::waitOffThread([&] { return port_.open(name); }) : port_.open(name);
-    if (OpenResult == PortCode::Ok)
+    if (OpenResult == PortCode::Ok) {
+        // Known by what it is, so that it is found again should it go away and come back.
+        portIdentity_ = options_.ports->identify(name);
         return;
+    }
     // The system's reason in parentheses, as Vantel gives it: a refused connection, an unknown
     // host, a silent server and a program holding the device otherwise read alike.
     const PortFailure& failure = port_.openFailure();

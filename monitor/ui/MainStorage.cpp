@@ -11,6 +11,7 @@ namespace {
 const char* const TagKey = "TMainForm/CB_Port_Tag";
 const char* const PositionKey = "TMainForm/NormPos";
 const char* const ExtraPortsKey = "Ports/Extra";
+const char* const ReconnectKey = "Ports/Reconnect";
 
 } // namespace
 
@@ -34,12 +35,18 @@ void TMainForm::restoreStorage() {
     if (ini.contains(PositionKey))
         move(position);
     CB_Port_Tag = ini.value(TagKey).toString();
+    CB_Reconnect->setChecked(ini.value(ReconnectKey, true).toBool());
 }
 
 void TMainForm::saveStorage() const {
     QSettings ini(options_.settingsPath, QSettings::IniFormat);
     ini.setValue(PositionKey, pos());
     ini.setValue(TagKey, CB_Port_Tag);
+}
+
+void TMainForm::saveReconnectChoice(bool on) const {
+    QSettings ini(options_.settingsPath, QSettings::IniFormat);
+    ini.setValue(ReconnectKey, on);
 }
 
 QStringList TMainForm::extraPorts() const {

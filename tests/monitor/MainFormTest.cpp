@@ -1,6 +1,7 @@
 // The window's spine on a virtual cable: start, stop, the poll, reports, the port list.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -198,6 +199,7 @@ TEST(Stop, ClosesThePortAndKeepsTheDrawing) {
 TEST(Poll, AFailedStatusQueryReportsAndStopsTheMonitor) {
     WindowFixture f;
     TMainForm& w = f.open();
+    w.CB_Reconnect->setChecked(false); // else it waits for the device to come back
     w.ButtonStartClick();
     f.cable->setFailure(0, Operation::QueuedInput, EIO);
     w.Timer1Timer();
@@ -219,6 +221,7 @@ TEST(Poll, ADeviceThatVanishesIsReportedOnceAndTheMonitorStops) {
     f.setIni(QStringLiteral("Ports/Extra"), QStringList{path});
     platform::RecordingMessageBoxes& boxes = f.boxes;
     TMainForm& w = f.open();
+    w.CB_Reconnect->setChecked(false);
     w.CB_Port->setCurrentIndex(w.CB_Port->findText(u("Порт:") + path));
     w.ButtonStartClick();
     ASSERT_TRUE(w.running());

@@ -28,6 +28,12 @@ class TestPorts final : public serial::PortProvider {
     void add(const std::string& name, std::shared_ptr<serial::VirtualCable> cable, int side) {
         virtualPorts.add(name, std::move(cable), side);
     }
+    serial::PortIdentity identify(const std::string& name) override { return virtualPorts.identify(name); }
+    std::string locate(const serial::PortIdentity& identity) override { return virtualPorts.locate(identity); }
+    std::unique_ptr<serial::DeviceArrivals> watchArrivals(const serial::PortIdentity& identity,
+                                                          std::string& error) override {
+        return virtualPorts.watchArrivals(identity, error);
+    }
 
     serial::VirtualPortProvider virtualPorts;
     std::optional<std::vector<std::string>> listed;
