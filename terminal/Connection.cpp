@@ -43,7 +43,33 @@ Connection::WriteResult Connection::write(const std::uint8_t* data, std::size_t 
     std::shared_ptr<serial::Port> p = port();
     if (!p || cancelled_)
         return WriteResult::Failed;
-    return writeAll(*p, data, count);
+    const WriteResult result = writeAll(*p, data, count);
+    if (result == WriteResult::Written) {
+        std::shared_ptr<WriteObserver> observer;
+        {
+            std::lock_guard held(observerMutex_);
+            observer = observer_;
+        }
+        if (observer)
+            (*observer)(data, count, as);
+    }
+    return result;
+}
+
+Subscription Connection::observeWrites(WriteObserver observer) {
+    auto shared = std::make_shared<WriteObserver>(std::move(observer));
+    {
+        std::lock_guard held(observerMutex_);
+        observer_ = shared;
+    }
+    return Subscription([this, alive = std::weak_ptr<bool>(alive_), weak = std::weak_ptr<WriteObserver>(shared)] {
+        if (!alive.lock())
+            return;
+        // A write under way may still call it: it keeps its own copy until it returns.
+        std::lock_guard held(observerMutex_);
+        if (observer_ == weak.lock())
+            observer_.reset();
+    });
 }
 
 Connection::WriteResult Connection::writeAll(serial::Port& port, const std::uint8_t* data, std::size_t count) {

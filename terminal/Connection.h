@@ -57,6 +57,11 @@ class Connection {
     [[nodiscard]] Subscription claim(ReceiveMode owner);
     // The part holding the exchange, if any.
     std::optional<ReceiveMode> owner() const;
+    // `observer` sees every block the port took whole, with the part that wrote it, on the
+    // writer's thread while the line is still held (so blocks reach it in the order they went
+    // out). It must be quick and may not write. One observer at a time; the handle removes it.
+    using WriteObserver = std::function<void(const std::uint8_t* data, std::size_t count, ReceiveMode as)>;
+    [[nodiscard]] Subscription observeWrites(WriteObserver observer);
     // GUI thread: while on, a write under way ends within a few milliseconds and new writes
     // fail (a reader is being stopped, or the port released, and must not wait for the line).
     void cancelWrites(bool on) { cancelled_ = on; }
@@ -100,6 +105,8 @@ class Connection {
     std::atomic<bool> ctsOn_{false};
     std::atomic<bool> dcdOn_{false};
     std::atomic<bool> ctsHandshake_{false};
+    std::mutex observerMutex_;
+    std::shared_ptr<WriteObserver> observer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -23,6 +23,7 @@ class ReceiveRouter {
     ReceiveRouter(const ReceiveRouter&) = delete;
     ReceiveRouter& operator=(const ReceiveRouter&) = delete;
 
+    // Any thread may read the mode (a sending thread tells which tab its bytes belong to).
     ReceiveMode mode() const { return mode_; }
     void setMode(ReceiveMode mode) { mode_ = mode; }
     // Runs the `entered` actions of `mode`'s subscribers, in the order they subscribed.
@@ -41,7 +42,7 @@ class ReceiveRouter {
   private:
     struct Listener;
 
-    ReceiveMode mode_ = ReceiveMode::Terminal;
+    std::atomic<ReceiveMode> mode_{ReceiveMode::Terminal};
     std::vector<std::shared_ptr<Listener>> listeners_;
     std::uint64_t receivedBytes_ = 0;
     std::atomic<std::uint64_t> replies_{0};

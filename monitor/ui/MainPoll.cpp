@@ -1,6 +1,7 @@
 // TMainForm: the 100 ms poll and what the device's frames show beyond the device state.
 #include "monitor/ui/Main.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>

@@ -1,6 +1,7 @@
 // TMainForm: the window position and the chosen port, kept in the INI file.
 #include "monitor/ui/Main.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QSettings>
 #include <QShowEvent>
