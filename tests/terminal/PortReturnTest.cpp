@@ -199,8 +199,8 @@ class WindowReturn : public test_support::VantelTest {
 TEST_F(WindowReturn, LossAndReturnAreLinesOnTheScreenAndThePortOpensWithItsSpeed) {
     ASSERT_TRUE(reconnect()->isChecked()) << "on by default";
     ASSERT_TRUE(openPort());
-    child<QComboBox>(form(), "ComboBox2")->setEditText("115200");
-    QTest::keyClick(child<QComboBox>(form(), "ComboBox2"), Qt::Key_Return);
+    test_support::child<QComboBox>(form(), "ComboBox2")->setEditText("115200");
+    QTest::keyClick(test_support::child<QComboBox>(form(), "ComboBox2"), Qt::Key_Return);
     ASSERT_EQ(cable->settings(0).baudRate, 115200u);
     form().session().setReturnRetryMs(10);
 
@@ -216,7 +216,7 @@ TEST_F(WindowReturn, LossAndReturnAreLinesOnTheScreenAndThePortOpensWithItsSpeed
     ASSERT_TRUE(test_support::waitFor([&] { return form().session().isOpen(); }, 1000));
     EXPECT_TRUE(screenText().contains(u("Порт virtual0 открыт снова"))) << screenText().toStdString();
     EXPECT_EQ(back->settings(0).baudRate, 115200u);
-    EXPECT_EQ(child<QComboBox>(form(), "ComboBox2")->currentText(), "115200");
+    EXPECT_EQ(test_support::child<QComboBox>(form(), "ComboBox2")->currentText(), "115200");
     EXPECT_TRUE(messages().isEmpty());
     // Typing goes to the device that came back.
     QTest::keyClicks(&form(), "AT");
