@@ -41,8 +41,10 @@ std::array<std::uint8_t, 7> seven(PduReader& r) {
 
 void readUserData(PduReader& r, SmsPdu& p) {
     p.userDataLength = r.byte();
-    if (r.isShort())
+    if (r.isShort()) {
+        p.problem = "PDU обрывается до данных сообщения";
         return;
+    }
     p.hasUserData = true;
     p.userData = decodeUserData(r.rest(), p.userDataLength, (p.firstOctet & UdhiBit) != 0, p.coding);
     if (p.userData.truncated)
