@@ -83,7 +83,7 @@ std::string numericOperatorText(std::string_view numeric) {
 }
 
 std::string describeOperator(std::string_view text) {
-    if (trimmed(text).starts_with("(")) {
+    if (text.find('(') != std::string_view::npos) {
         const auto list = parseOperatorList(text);
         if (list.empty())
             return "Сети не найдены";

@@ -123,7 +123,7 @@ std::string describeRegistration(const Registration& r) {
         out += hex(*r.area, 4) + " (" + std::to_string(*r.area) + ")";
     }
     if (r.cell) {
-        out += "; сота " + hex(*r.cell, 4) + " (" + std::to_string(*r.cell) + ")";
+        out += "; сота " + hex(*r.cell, *r.cell > 0xFFFF ? 8 : 4) + " (" + std::to_string(*r.cell) + ")";
         const bool lte =
             r.kind == RegistrationKind::Eps || (r.technology && (*r.technology == 7 || *r.technology == 9));
         const bool umts = r.technology && (*r.technology == 2 || (*r.technology >= 4 && *r.technology <= 6));

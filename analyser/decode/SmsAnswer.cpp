@@ -77,17 +77,17 @@ std::string describeMessageAt(const std::vector<std::string>& lines, std::size_t
     const InfoLine info = splitInfo(lines[at]);
     next = at + 1;
     const auto fields = splitFields(info.rest);
-    if (const auto h = pduHeader(info.name, fields); h && at + 1 < lines.size()) {
-        const std::string_view body = trimmed(lines[at + 1]);
+    // A header in the PDU-mode layout cannot be text mode, whose status and address are quoted.
+    if (const auto h = pduHeader(info.name, fields)) {
+        const std::string_view body = at + 1 < lines.size() ? trimmed(lines[at + 1]) : std::string_view();
         const auto octets = hexBytes(body);
-        if (octets && octets->size() >= h->length && h->length > 0) {
-            next = at + 2;
-            // Stored messages with status 2 or 3 are the modem's own, waiting to go or gone.
-            const bool outgoing = h->status && (*h->status == 2 || *h->status == 3);
-            const SmsPdu pdu =
-                parseSmsPdu(*octets, outgoing ? SmsDirection::FromModem : SmsDirection::ToModem, h->length);
-            return pduPrefix(*h) + describeSms(pdu);
-        }
+        if (!octets || octets->empty())
+            return pduPrefix(*h) + "SMS в режиме PDU: нет шестнадцатеричных данных после заголовка";
+        next = at + 2;
+        // Stored messages with status 2 or 3 are the modem's own, waiting to go or gone.
+        const bool outgoing = h->status && (*h->status == 2 || *h->status == 3);
+        const SmsPdu pdu = parseSmsPdu(*octets, outgoing ? SmsDirection::FromModem : SmsDirection::ToModem, h->length);
+        return pduPrefix(*h) + describeSms(pdu);
     }
     std::vector<std::string> body;
     // A status report in text mode is the header alone.

@@ -1,5 +1,7 @@
 #include "analyser/decode/SmsTime.h"
 
+#include "analyser/decode/Plural.h"
+
 #include <cstdio>
 
 namespace analyser::decode {
@@ -24,25 +26,14 @@ std::string hexOctets(std::span<const std::uint8_t> octets) {
     return out;
 }
 
-std::string count(int n, const char* one, const char* few, const char* many) {
-    const int last = n % 10;
-    const int lastTwo = n % 100;
-    const char* word = many;
-    if (last == 1 && lastTwo != 11)
-        word = one;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        word = few;
-    return std::to_string(n) + " " + word;
-}
-
 std::string minutesText(int minutes) {
     const int h = minutes / 60;
     const int m = minutes % 60;
     if (h == 0)
-        return count(m, "минута", "минуты", "минут");
-    std::string out = count(h, "час", "часа", "часов");
+        return countText(m, "минута", "минуты", "минут");
+    std::string out = countText(h, "час", "часа", "часов");
     if (m)
-        out += " " + count(m, "минута", "минуты", "минут");
+        out += " " + countText(m, "минута", "минуты", "минут");
     return out;
 }
 
@@ -78,8 +69,8 @@ std::string relativeValidityText(std::uint8_t vp) {
     if (vp <= 167)
         return minutesText(12 * 60 + (vp - 143) * 30);
     if (vp <= 196)
-        return count(vp - 166, "день", "дня", "дней");
-    return count(vp - 192, "неделя", "недели", "недель");
+        return countText(vp - 166, "день", "дня", "дней");
+    return countText(vp - 192, "неделя", "недели", "недель");
 }
 
 std::string enhancedValidityText(std::span<const std::uint8_t, 7> o) {
@@ -93,7 +84,7 @@ std::string enhancedValidityText(std::span<const std::uint8_t, 7> o) {
         out = relativeValidityText(o[1]);
         break;
     case 2:
-        out = count(o[1], "секунда", "секунды", "секунд");
+        out = countText(o[1], "секунда", "секунды", "секунд");
         break;
     case 3: {
         const auto h = swappedBcd(o[1]);

@@ -3,6 +3,7 @@
 
 #include "analyser/decode/AnswerFields.h"
 #include "analyser/decode/Gsm7.h"
+#include "analyser/decode/Plural.h"
 #include "analyser/decode/SmsDescription.h"
 #include "analyser/decode/SmsPdu.h"
 #include "analyser/decode/Ucs2.h"
@@ -34,8 +35,8 @@ std::string partsText(std::string_view utf8) {
         }
     }
     const std::size_t parts = units <= perOne ? 1 : (units + perPart - 1) / perPart;
-    return std::to_string(units) + (alphabet == "UCS2" ? " знаков UCS2" : " знаков алфавита GSM") +
-           ", частей SMS: " + std::to_string(parts);
+    return countText(static_cast<long>(units), "знак", "знака", "знаков") +
+           (alphabet == "UCS2" ? " UCS2" : " алфавита GSM") + ", частей SMS: " + std::to_string(parts);
 }
 
 std::string addressText(const Field& f) {

@@ -40,8 +40,9 @@ std::optional<std::vector<std::uint8_t>> packedSeptets(std::string_view raw) {
     if (!octets)
         return std::nullopt;
     auto septets = unpackAllSeptets(*octets);
-    // Seven spare bits in the last octet hold a CR that is no part of the text.
-    if (octets->size() % 7 == 0 && !septets.empty() && septets.back() == CarriageReturn)
+    // Seven spare bits in the last octet hold a CR that is no part of the text (or zeros, from
+    // senders that skip the CR).
+    if (octets->size() % 7 == 0 && !septets.empty() && (septets.back() == CarriageReturn || septets.back() == 0))
         septets.pop_back();
     if (!mostlyOrdinary(septets))
         return std::nullopt;
@@ -82,6 +83,9 @@ UssdText decodeUssdString(std::string_view raw, std::optional<int> dcs) {
         if (const auto septets = packedSeptets(raw)) {
             out.text = gsm7ToUtf8(*septets);
             out.packed = true;
+        } else if (looksLikeUcs2Hex(raw)) {
+            out.text = *ucs2HexToUtf8(raw);
+            out.ucs2Hex = true;
         } else {
             out.text = fromCp1251(raw);
         }

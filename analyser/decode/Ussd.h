@@ -4,8 +4,9 @@
 //   UCS2: four hexadecimal digits a character when it is such text, else the text itself;
 //   GSM 7-bit: packed septets in hexadecimal when the string is an even number (at least four)
 //     of hexadecimal digits, not only decimal ones, that unpack to text of mostly Latin letters,
-//     digits, spaces and common punctuation (a CR filling the last octet dropped), else the
-//     text itself;
+//     digits, spaces and common punctuation (a CR or zeros filling the last octet dropped);
+//     else UCS2 when it reads as UCS2 text (modems that announce 7 bits and send UCS2); else
+//     the text itself;
 //   8-bit: the text itself.
 // A language prefix the scheme announces is shown apart from the text.
 #pragma once
