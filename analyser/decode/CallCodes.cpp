@@ -29,11 +29,11 @@ std::string callTypeText(std::string_view type) {
         return "факс";
     if (equalsNoCase(type, "ASYNC") || equalsNoCase(type, "SYNC") || equalsNoCase(type, "REL ASYNC") ||
         equalsNoCase(type, "REL SYNC"))
-        return "передача данных (" + std::string(type) + ")";
+        return "передача данных (" + printable(fromCp1251(type)) + ")";
     if (startsWithNoCase(type, "GPRS"))
         return "запрос сети на пакетное соединение (" + printable(fromCp1251(type)) + ")";
     if (startsWithNoCase(type, "ALT") || startsWithNoCase(type, "VOICE/"))
-        return "попеременный (" + std::string(type) + ")";
+        return "попеременный (" + printable(fromCp1251(type)) + ")";
     return printable(fromCp1251(type));
 }
 

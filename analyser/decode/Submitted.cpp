@@ -56,7 +56,8 @@ std::string decodeSubmitted(std::string_view command, std::string_view body) {
     const bool write = startsWithNoCase(command, "AT+CMGW");
     if (!send && !write)
         return {};
-    const std::size_t stop = body.find_first_of(std::string_view("\x1A\x1B", 2));
+    constexpr char Stops[] = {CtrlZ, Esc};
+    const std::size_t stop = body.find_first_of(std::string_view(Stops, 2));
     const bool abandoned = stop != std::string_view::npos && body[stop] == Esc;
     body = body.substr(0, stop);
     const std::string heading = send ? "Отправка SMS" : "Запись SMS в память";
