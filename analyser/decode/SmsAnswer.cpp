@@ -97,7 +97,12 @@ std::string describeMessageAt(const std::vector<std::string>& lines, std::size_t
                               }());
     while (!reportHeader && next < lines.size()) {
         const std::string_view line = trimmed(lines[next]);
-        if (isFinalResult(line) || isMessageHeader(splitInfo(line).name))
+        // A message whose whole text is "OK" is followed by the real final result.
+        std::size_t after = next + 1;
+        while (after < lines.size() && trimmed(lines[after]).empty())
+            ++after;
+        const bool textLikeAResult = body.empty() && after < lines.size() && isFinalResult(trimmed(lines[after]));
+        if ((isFinalResult(line) && !textLikeAResult) || isMessageHeader(splitInfo(line).name))
             break;
         body.emplace_back(line);
         ++next;
