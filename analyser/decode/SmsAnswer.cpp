@@ -53,6 +53,28 @@ bool isFinalResult(std::string_view line) {
            startsWithNoCase(line, "+CME ERROR");
 }
 
+// A status report in text mode is the header alone: <fo> stands bare where a message has its
+// quoted address.
+bool isTextReportHeader(std::string_view name, const std::vector<Field>& f) {
+    if (name == "+CDS")
+        return true;
+    const std::size_t fo = name == "+CMGL" ? 2 : 1;
+    return (name == "+CMGR" || name == "+CMGL") && f.size() > fo + 1 && bare(f[fo]);
+}
+
+bool finalResultFollows(const std::vector<std::string>& lines, std::size_t from) {
+    while (from < lines.size() && trimmed(lines[from]).empty())
+        ++from;
+    return from < lines.size() && isFinalResult(trimmed(lines[from]));
+}
+
+// The text keeps its own spaces; only the line end goes.
+std::string_view withoutLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.remove_suffix(1);
+    return line;
+}
+
 std::string pduPrefix(const PduHeader& h) {
     std::string out;
     if (h.index)
@@ -90,21 +112,14 @@ std::string describeMessageAt(const std::vector<std::string>& lines, std::size_t
         return pduPrefix(*h) + describeSms(pdu);
     }
     std::vector<std::string> body;
-    // A status report in text mode is the header alone.
-    const bool reportHeader = info.name == "+CDS" || (fields.size() > 2 && info.name != "+CMT" && [&] {
-                                  const std::size_t fo = info.name == "+CMGL" ? 2 : 1;
-                                  return fo < fields.size() && bare(fields[fo]);
-                              }());
-    while (!reportHeader && next < lines.size()) {
+    while (!isTextReportHeader(info.name, fields) && next < lines.size()) {
         const std::string_view line = trimmed(lines[next]);
-        // A message whose whole text is "OK" is followed by the real final result.
-        std::size_t after = next + 1;
-        while (after < lines.size() && trimmed(lines[after]).empty())
-            ++after;
-        const bool textLikeAResult = body.empty() && after < lines.size() && isFinalResult(trimmed(lines[after]));
-        if ((isFinalResult(line) && !textLikeAResult) || isMessageHeader(splitInfo(line).name))
+        if (isMessageHeader(splitInfo(line).name))
             break;
-        body.emplace_back(line);
+        // A message whose whole text is "OK" is followed by the real final result.
+        if (isFinalResult(line) && !(body.empty() && finalResultFollows(lines, next + 1)))
+            break;
+        body.emplace_back(withoutLineEnd(lines[next]));
         ++next;
     }
     // A text-mode body of a single message, without a following header, is trailed by an empty

@@ -37,19 +37,21 @@ std::string timeText(const Field& f) {
 std::string bodyText(const std::vector<std::string>& body, std::optional<long> dcs) {
     std::string joined;
     for (std::size_t i = 0; i < body.size(); ++i)
-        joined += (i ? "\n" : "") + std::string(trimmed(body[i]));
+        joined += (i ? "\n" : "") + body[i];
+    // Hexadecimal text may come with spaces around it.
     const std::string_view raw = joined;
+    const std::string_view hex = trimmed(raw);
     if (dcs && *dcs >= 0 && *dcs <= 255) {
         const DataCoding c = smsDataCoding(static_cast<std::uint8_t>(*dcs));
         if (c.alphabet == Alphabet::Ucs2)
-            if (const auto text = ucs2HexToUtf8(raw))
+            if (const auto text = ucs2HexToUtf8(hex))
                 return "Текст (UCS2): " + printable(*text);
         if (c.alphabet == Alphabet::EightBit)
             return "Данные: " + printable(fromCp1251(raw));
         return "Текст: " + printable(fromCp1251(raw));
     }
-    if (looksLikeUcs2Hex(raw))
-        return "Текст (UCS2): " + printable(*ucs2HexToUtf8(raw));
+    if (looksLikeUcs2Hex(hex))
+        return "Текст (UCS2): " + printable(*ucs2HexToUtf8(hex));
     return "Текст: " + printable(fromCp1251(raw));
 }
 
