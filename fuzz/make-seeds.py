@@ -254,6 +254,38 @@ def zel_ini():
             b"[Ports]\nExtra=@Invalid()\n[TMainForm]\nCB_Port_Tag=\\x43f\\\\;comment\n"]
 
 
+HAND_DELIVER = "07919799214365F7040B919700214365F70000425010214365210AE8329BFD4697D9EC37"
+
+
+def answer_decoder():
+    """A command line, then the answer lines; the same bytes are also tried as a PDU."""
+    def exchange(command, *lines):
+        return "\n".join((command,) + lines).encode("cp1251")
+    return [
+        exchange("AT+CSQ", "+CSQ: 14,99", "OK"),
+        exchange("AT+CESQ", "+CESQ: 99,99,255,255,20,45", "OK"),
+        exchange("AT+CREG?", "+CREG: 2,1,\"1A2B\",\"C3D4\",0", "OK"),
+        exchange("", "+CREG: 1,\"1A2B\",\"01C3D4E5\",7"),
+        exchange("AT+COPS=?", "+COPS: (2,\"Net One\",\"One\",\"25001\",7),,(0-4),(0-2)", "OK"),
+        exchange("AT+CPIN?", "+CME ERROR: 10"),
+        exchange("AT+CMGD=99", "+CMS ERROR: invalid memory index"),
+        exchange("AT+CCLK?", "+CCLK: \"24/05/01,12:34:56+12\"", "OK"),
+        exchange("AT+CBC", "+CBC: 0,87,4012", "OK"),
+        exchange("AT+CMGR=1", "+CMGR: 1,,28", HAND_DELIVER, "OK"),
+        exchange("AT+CMGL=4", "+CMGL: 1,1,,28", HAND_DELIVER, "+CMGL: 2,3,,8", "0001070B919700", "OK"),
+        exchange("", "+CMT: \"+79001234567\",,\"24/05/01,12:34:56+12\"", "Привет"),
+        exchange("AT+CMGL=\"ALL\"", "+CMGL: 1,\"REC READ\",\"002B0037\",\"\",\"24/05/01,12:34:56+12\"",
+                 "041F0440", "OK"),
+        exchange("", "+CUSD: 0,\"e8329bfd4697d9ec37\",15"),
+        exchange("", "+CUSD: 1,\"0412043204350434\",72"),
+        exchange("AT+CMGS=\"+79001234567\"", "Hello [world]\x1a"),
+        exchange("AT+CMGS=18", "0011000B919700214365F70000A704F4F29C0E\x1a"),
+        exchange("", "RING", "+CLIP: \"+79001234567\",145,,,,0", "NO CARRIER"),
+        bytes.fromhex(HAND_DELIVER),
+        bytes.fromhex("0006070B919700214365F742501021436521425010215301210046"),
+    ]
+
+
 if __name__ == "__main__":
     write("frame_assembler", frame_assembler())
     write("file_receiver", file_receiver())
@@ -269,3 +301,4 @@ if __name__ == "__main__":
     write("auto_load", auto_load())
     write("mode_list", mode_list())
     write("command_file", command_file())
+    write("answer_decoder", answer_decoder())
