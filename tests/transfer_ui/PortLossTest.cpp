@@ -213,6 +213,10 @@ const LossCase Cases[] = {
              },
              [](PortLoss& t) { t.modem(Nak); }}};
 
+void PrintTo(const LossCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
 std::string caseName(const ::testing::TestParamInfo<LossCase>& param) {
     return param.param.name;
 }
