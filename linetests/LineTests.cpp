@@ -54,6 +54,7 @@ LineTests::LineTests(const PartContext& context, const TestTabPlaces& places)
     // transfer, an upload or the user's typing.
     for (ReceiveMode other : {ReceiveMode::Terminal, ReceiveMode::FileTransfer, ReceiveMode::Programming})
         otherTabs_.push_back(context_.session.subscribe(other, nullptr, [this] { stopTests(); }));
+    portLost_ = context_.session.whenPortLost([this] { portLost(); });
     connect(TimerSendWord, &QTimer::timeout, this, &LineTests::TimerSendWordTimer);
 }
 
@@ -141,6 +142,22 @@ void LineTests::stopArrayTest() {
         sender_.reset();
     }
     TimerSendWord->stop();
+}
+
+void LineTests::portLost() {
+    const bool line = StringTestRunning;
+    const bool array = ArrayTestRunning;
+    stopTests();
+    // A test never stops by itself otherwise: the screen says why it did.
+    const auto say = [this](const QString& text) {
+        context_.console.newLine();
+        context_.console.print(cp1251::encode(text), colour::Red);
+        context_.console.newLine();
+    };
+    if (line)
+        say(QStringLiteral("Передача строки остановлена: порт потерян"));
+    if (array)
+        say(QStringLiteral("Передача массива остановлена: порт потерян"));
 }
 
 void LineTests::received(const std::uint8_t* bytes, std::size_t count) {

@@ -1,7 +1,8 @@
 // The "ТЕСТ" tab: a text line or the 256 byte values sent again and again over a modem link,
 // timed by TimerSendWord or, with an array pause of "0", continuously by TInfinitySenrASCII.
-// Leaving the tab stops both tests. All on the GUI thread but the continuous sender's writes,
-// which go through the connection's one write path.
+// Leaving the tab stops both tests, and so does the loss of the port's device, with a line on
+// the screen; nothing of them resumes when the port opens again. All on the GUI thread but the
+// continuous sender's writes, which go through the connection's one write path.
 #pragma once
 
 #include "terminal/PartContext.h"
@@ -66,6 +67,7 @@ class LineTests : public QObject {
     bool startTimer(const QString& pause);
     void stopTests();
     void stopArrayTest(); // the flag, the sender thread and the timer
+    void portLost();
 
     void showMessage(const QString& text);
 
@@ -77,6 +79,7 @@ class LineTests : public QObject {
     std::unique_ptr<TInfinitySenrASCII> sender_;
     std::uint64_t receivedCount_ = 0;
     Subscription testMode_;
+    Subscription portLost_;
     std::vector<Subscription> otherTabs_;
 };
 

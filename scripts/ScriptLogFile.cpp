@@ -32,6 +32,13 @@ void ScriptLogFile::appendReceived(const std::uint8_t* data, std::size_t count) 
     write(std::string_view(reinterpret_cast<const char*>(data), count));
 }
 
+void ScriptLogFile::appendStop(std::string_view reason) {
+    std::string record = "***********\r";
+    record += reason;
+    record.push_back('\r');
+    write(record);
+}
+
 void ScriptLogFile::close() {
     file_.reset();
 }

@@ -23,6 +23,8 @@ class ScriptLogFile {
     // "***********", CR, "COMMAND:   ", the line, CR.
     void appendStep(std::string_view line);
     void appendReceived(const std::uint8_t* data, std::size_t count);
+    // "***********", CR, why the run stopped early (Windows-1251), CR.
+    void appendStop(std::string_view reason);
     void close();
     bool isOpen() const { return file_ != nullptr; }
 

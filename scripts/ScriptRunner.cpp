@@ -2,6 +2,7 @@
 
 #include "scripts/ByteFiles.h"
 #include "scripts/CommandLine.h"
+#include "scripts/PathText.h"
 #include "scripts/TextLines.h"
 #include "scripts/Texts.h"
 
@@ -89,13 +90,16 @@ void ScriptRunner::RunScriptStep() {
     StepGuard guard(inStep_);
     if (ScriptLineIndex < ScriptLines.size() && replyReceived())
         takeStep();
-    if (ScriptLineIndex >= ScriptLines.size() && replyReceived())
+    // A run stopped while its step's message box was open has ended already.
+    if (timerEnabled_ && ScriptLineIndex >= ScriptLines.size() && replyReceived())
         endRun();
 }
 
 void ScriptRunner::takeStep() {
     const std::string line = ScriptLines[ScriptLineIndex];
     SendScriptLine(line);
+    if (!timerEnabled_)
+        return;
     log_.appendStep(line);
     ++ScriptLineIndex;
     host_.setProgress(gaugeValue(ScriptLineIndex));
@@ -107,6 +111,23 @@ void ScriptRunner::endRun() {
     console_.newLine();
     console_.print(EndMarker, colour::Red);
     console_.newLine();
+    finishRun();
+}
+
+void ScriptRunner::portLost() {
+    if (!timerEnabled_)
+        return;
+    // Every letter of the fixed text is in the code page.
+    const std::string reason = pathToCp1251(texts::RunStoppedPortLost).value_or(std::string());
+    console_.newLine();
+    console_.print("***" + reason + "***", colour::Red);
+    console_.newLine();
+    log_.appendStop(reason);
+    finishRun();
+}
+
+// What every end of a run does after its marker.
+void ScriptRunner::finishRun() {
     if (host_.receiveModeIsScriptLog())
         host_.setReceiveModeTerminal();
     log_.close();

@@ -49,6 +49,9 @@ class ScriptRunner {
 
     // The receive dispatcher in ScriptLog mode: appends the bytes to the open protocol.
     void logReceived(const std::uint8_t* data, std::size_t count);
+    // The port's device went away: a run in progress stops, saying so on the screen and in the
+    // protocol, and ends as a finished run does; nothing of it goes on when the port opens again.
+    void portLost();
 
     bool running() const { return timerEnabled_; } // Timer2's state
     // ReplyReceived: the modem has sent something since the last line went out (or none went out).
@@ -64,6 +67,7 @@ class ScriptRunner {
     bool readScript(const ScriptName& name);
     void takeStep();
     void endRun();
+    void finishRun();
     void reportError(const std::string& text);
     void setStepTimer(bool enabled);
 

@@ -32,6 +32,10 @@ inline constexpr std::string_view EditScriptTitle = "Редактировани�
 inline constexpr std::string_view NoScriptChosenYet =
     "Для выбора скрипта необходимо первый раз его выполнить кнопкой * Выполнить скрипт* !";
 
+// A run stopped because the port's device went away: on the screen between asterisks like the
+// run's markers, and as the protocol's last record.
+inline constexpr std::string_view RunStoppedPortLost = "СКРИПТ ОСТАНОВЛЕН: ПОРТ ПОТЕРЯН";
+
 // Script builder.
 inline constexpr std::string_view ModeListMissing = "Не хватает файла конфигурации \"Списка режимов\"";
 inline constexpr std::string_view ModeFileMissing = "Не хватает файла конфигурации \"Настроек, для данного режима\"";

@@ -162,6 +162,17 @@ void FileReceiver::idleTimedOut() {
         hostMessage(host_, abandoned);
 }
 
+std::string FileReceiver::portLost() {
+    timerReceiveAll_->stop();
+    complete_ = false;
+    if (!receiving_)
+        return {};
+    const std::string abandoned = endPrevious();
+    window_.shown = false;
+    hostChanged(host_);
+    return abandoned;
+}
+
 void FileReceiver::bytesArrived() {
     if (receiving_)
         timerReceiveIdle_->start(receiveIdleLimit(settings_));

@@ -62,6 +62,10 @@ class FileReceiver {
     void frameDropped();
     // Any delivery while receiving: the link is alive.
     void bytesArrived();
+    // The port's device went away: a reception ends as an unfinished one, keeping the part
+    // received, and no timer is left to report or answer on the port when it opens anew. Returns
+    // the message to show (empty when nothing was being received); the caller shows it.
+    std::string portLost();
 
     bool receiving() const { return receiving_; }
     std::uint32_t receivedPackets() const { return receivedPacketNumber_; }

@@ -58,6 +58,10 @@ class FileSender {
     void cancelSending();
     // "Просмотр протокола передачи последнего файла".
     void showTransferLog();
+    // The port's device went away: an offer awaiting its answer or a transfer ends, with every
+    // timer of the sender, so that nothing is sent again when the port opens anew. Returns the
+    // message to show (empty when nothing was under way); the caller shows it.
+    std::string portLost();
 
     // Complete frames addressed to the sender.
     void answerReceived(std::span<const std::uint8_t> bytes);

@@ -19,6 +19,13 @@ void FileTransfer::enterTab() {
     sender_.resetRetries();
 }
 
+std::vector<std::string> FileTransfer::portLost() {
+    std::vector<std::string> messages{sender_.portLost(), receiver_.portLost()};
+    std::erase_if(messages, [](const std::string& message) { return message.empty(); });
+    assembler_.reset();
+    return messages;
+}
+
 bool FileTransfer::setAnswerTimeout(std::string_view text) {
     return setTimeout(text, settings_.answerTimeout);
 }

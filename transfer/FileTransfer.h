@@ -20,7 +20,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace transfer {
 
@@ -34,6 +36,10 @@ class FileTransfer final : private FrameSink {
     void processInput(const std::uint8_t* data, std::size_t size);
     // Entering the file-transfer tab: empty assembler, no open frame, retry budget restored.
     void enterTab();
+    // The port's device went away: what either role was doing ends (see FileSender::portLost,
+    // FileReceiver::portLost) and a frame half received is dropped. Returns the messages to
+    // show, in order; none when nothing was under way.
+    std::vector<std::string> portLost();
 
     // The two time-out boxes; a text that is not a positive whole number shows the
     // conversion error and leaves the setting unchanged (returns false).

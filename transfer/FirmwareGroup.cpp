@@ -62,6 +62,22 @@ void FirmwareGroup::tick() {
         stop();
 }
 
+std::string FirmwareGroup::portLost() {
+    timerRunNext_->stop();
+    if (!running())
+        return {};
+    const std::size_t next = groupIndex_ + 1;
+    std::string message(text::FlashPortLost);
+    message += ".\n";
+    message += text::FlashGroupFile;
+    message += std::to_string(next) + std::string(text::FlashGroupOf) + std::to_string(files_.size());
+    message += text::FlashGroupNotStarted;
+    message += files_[groupIndex_];
+    stop();
+    hostChanged(host_);
+    return message;
+}
+
 void FirmwareGroup::stop() {
     timerProgramming_->stop();
     files_.clear();

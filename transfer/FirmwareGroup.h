@@ -23,6 +23,10 @@ class FirmwareGroup {
     // "Прошить группу файлов" with the list as it is now.
     void startGroup(const GroupList& list);
     bool running() const { return !files_.empty(); }
+    // The port's device went away between two files (the loader ends a file under way and the
+    // group with it): the group ends and no later file starts. Returns the message naming the
+    // file that was to come (empty when no group ran); the caller shows it.
+    std::string portLost();
 
   private:
     void tick();

@@ -223,6 +223,17 @@ void FirmwareLoader::replyTimedOut() {
 }
 
 void FirmwareLoader::abort(std::string_view reason) {
+    hostMessage(host_, end(reason));
+}
+
+std::string FirmwareLoader::portLost() {
+    if (!flashingActive_)
+        return {};
+    return end(text::FlashPortLost);
+}
+
+// Ends the upload early; the message naming the block and the file.
+std::string FirmwareLoader::end(std::string_view reason) {
     replyTimer_->stop();
     answerer_->disarm();
     const std::int32_t block = nextBlockIndex_ - 1;
@@ -249,7 +260,7 @@ void FirmwareLoader::abort(std::string_view reason) {
     message += tab_.fileText;
     if (failed_)
         failed_();
-    hostMessage(host_, message);
+    return message;
 }
 
 void FirmwareLoader::modemReady() {

@@ -73,6 +73,10 @@ class FirmwareLoader {
     void setCompletionHandler(std::function<void()> handler) { completed_ = std::move(handler); }
     // Runs when an upload ends early, before its message is shown.
     void setFailureHandler(std::function<void()> handler) { failed_ = std::move(handler); }
+    // The port's device went away: an upload under way ends as any early end does (its
+    // failure handler runs), so nothing is sent when the port opens anew. Returns the message
+    // to show (empty when no upload ran); the caller shows it.
+    std::string portLost();
     void setLimits(XmodemLimits limits) { limits_ = limits; }
     const XmodemLimits& limits() const { return limits_; }
 
@@ -95,6 +99,7 @@ class FirmwareLoader {
     void replyTimedOut();
     void complete();
     void abort(std::string_view reason);
+    std::string end(std::string_view reason);
     void modemReady();
 
     Host host_;

@@ -60,6 +60,16 @@ void SenderLog::finish() {
     file_.close();
 }
 
+void SenderLog::stopped(std::string_view reason) {
+    const std::string line = toCp1251(reason);
+    write(line);
+    write("\r\r");
+    hostPrint(host_, Cr, colour::Black);
+    hostPrint(host_, line, colour::Red);
+    hostPrint(host_, Cr, colour::Black);
+    file_.close();
+}
+
 bool SenderLog::replay(std::string& error) const {
     InputFile log;
     if (!log.open(baseDir_ / relativePath(), error))

@@ -27,6 +27,8 @@ class SenderLog {
     void packetGood();
     // The end marker; closes the log.
     void finish();
+    // Why the transfer ended early (UTF-8), on the terminal in red; closes the log.
+    void stopped(std::string_view reason);
     void close() { file_.close(); }
 
     // Replays the log on the terminal between its two markers; false with `error` when it

@@ -165,6 +165,23 @@ void FileSender::cancelSending() {
     hostChanged(host_);
 }
 
+std::string FileSender::portLost() {
+    const bool sending = window_.shown;
+    const bool offering = fileNameSend_->active();
+    stopTransfer();
+    fileNameSend_->stop();
+    retryCount_ = 0;
+    // A cancelled transfer leaves its log open for a late acknowledgement; that is over too.
+    if (sending)
+        log_.stopped(text::SendPortLost);
+    else
+        log_.close();
+    if (!sending && !offering)
+        return {};
+    hostChanged(host_);
+    return std::string(text::SendPortLost);
+}
+
 void FileSender::packetTimedOut() {
     timerSendSession_->stop();
     if (assembler_.length() > 0) {

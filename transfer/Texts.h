@@ -42,6 +42,7 @@ inline constexpr std::string_view ReceptionPartLeft = " байт.\nПринят�
 // A send or a restart that cannot go on.
 inline constexpr std::string_view SendStopped = "Передача файла прервана";
 inline constexpr std::string_view FileShorter = "Передача файла прервана: файл короче указанного размера ";
+inline constexpr std::string_view SendPortLost = "Передача файла прервана: порт потерян";
 
 inline constexpr std::string_view NoFirmwareFile = "Не выбран файл для прошивки";
 inline constexpr std::string_view ListEmpty = "Список пуст";
@@ -56,8 +57,11 @@ inline constexpr std::string_view FlashNoAnswer = "Прошивка прерва
 inline constexpr std::string_view FlashRejected = "Прошивка прервана: модем не принимает блок";
 inline constexpr std::string_view FlashCancelled = "Прошивка прервана: модем отменил прием";
 inline constexpr std::string_view FlashWriteFailed = "Прошивка прервана: ошибка записи в порт";
+inline constexpr std::string_view FlashPortLost = "Прошивка прервана: порт потерян";
 inline constexpr std::string_view FlashFileLabel = "Файл: ";
 inline constexpr std::string_view FlashGroupFile = "Файл группы ";
 inline constexpr std::string_view FlashGroupOf = " из ";
+// A group that ended between two files: the file that was to come next.
+inline constexpr std::string_view FlashGroupNotStarted = " не начат: ";
 
 } // namespace transfer::text

@@ -48,6 +48,7 @@ void ScriptsPart::hookMainWindow(const terminal::CommandTabPlaces& places) {
     subscriptions_.push_back(
         session.subscribe(terminal::ReceiveMode::ScriptLog,
                           [this](const std::uint8_t* bytes, std::size_t count) { runner_.logReceived(bytes, count); }));
+    subscriptions_.push_back(session.whenPortLost([this] { runner_.portLost(); }));
     // The quick command panel belongs to the terminal tab.
     for (auto mode :
          {terminal::ReceiveMode::FileTransfer, terminal::ReceiveMode::Programming, terminal::ReceiveMode::Test})

@@ -1,6 +1,7 @@
 // The command-list and script part of Vantel: the groups "СПИСОК КОМАНД:" and "СКРИПТЫ:" on the
 // main window's first tab, the Start/Reset/Stop buttons, the script runner on Timer2, and the
-// windows TForm2, TForm3, TForm7 and TForm8.
+// windows TForm2, TForm3, TForm7 and TForm8. A script running when the port's device goes away
+// stops (see ScriptRunner::portLost).
 #pragma once
 
 #include "scripts/ScriptRunner.h"

@@ -58,6 +58,7 @@ void TransferPart::subscribe() {
         [this](const std::uint8_t* bytes, std::size_t count) { loader_.processInput(bytes, count); },
         [this] { loader_.enterTab(); }));
     subscriptions_.push_back(session.attachTap(std::make_shared<AnswererTap>(loader_.answerer())));
+    subscriptions_.push_back(session.whenPortLost([this] { portLost(); }));
     guard_.onClose = [this] { closing(); };
     context_.window.installEventFilter(&guard_);
 }
@@ -148,6 +149,27 @@ void TransferPart::refreshProgramming() {
     programmingTab_.showState(loader_.tab());
     // No tab and no control on any tab while an upload runs; the menu stays usable.
     places_.pages->setEnabled(loader_.tab().pageControlEnabled);
+}
+
+void TransferPart::portLost() {
+    std::vector<std::string> messages = files_.portLost();
+    // The loader first: a file of a group under way ends the group through it.
+    messages.push_back(loader_.portLost());
+    messages.push_back(group_.portLost());
+    std::erase_if(messages, [](const std::string& message) { return message.empty(); });
+    refreshTransfer();
+    refreshProgramming();
+    if (messages.empty())
+        return;
+    // Shown once every part has stopped what used the port: a box's own event loop must not
+    // let another part's timers go on meanwhile, nor see the port opened again under them.
+    QMetaObject::invokeMethod(
+        &guard_,
+        [this, messages] {
+            for (const std::string& message : messages)
+                context_.console.showMessage(terminal::information(message));
+        },
+        Qt::QueuedConnection);
 }
 
 void TransferPart::closing() {

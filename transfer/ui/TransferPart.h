@@ -3,7 +3,9 @@
 // plain cores FileTransfer, FirmwareLoader and FirmwareGroup. All on the main thread, but for
 // the XMODEM answer, which the loader's answerer writes from the reading thread. While a file
 // is sent or received, or an upload runs, the part holds the exchange: other writers are
-// refused and the receive mode stays its own.
+// refused and the receive mode stays its own. When the port's device goes away, a send, a
+// reception, an upload or a group ends with its message and nothing of it resumes when the
+// port opens again.
 #pragma once
 
 #include "terminal/PartContext.h"
@@ -79,6 +81,7 @@ class TransferPart {
     void refreshTransfer();
     void refreshProgramming();
     void closing();
+    void portLost();
     std::optional<std::filesystem::path> choose(const char* dialog, const QString& filter);
 
     void holdExchange(terminal::Subscription& claim, bool running, terminal::ReceiveMode owner);
