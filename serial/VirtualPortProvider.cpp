@@ -11,8 +11,7 @@ namespace serial {
 
 namespace {
 // What fails on a port whose device has gone.
-constexpr Operation VanishedOperations[] = {Operation::Wait, Operation::QueuedInput, Operation::Read,
-                                            Operation::Write};
+constexpr Operation VanishedOperations[] = {Operation::Wait, Operation::QueuedInput, Operation::Read, Operation::Write};
 } // namespace
 
 class VirtualPortProvider::Arrivals final : public DeviceArrivals {

@@ -39,8 +39,8 @@ void TForm1::CheckBoxReconnectClick(bool ticked) {
 
 void TForm1::printPortEvent(const QString& text) {
     // On the screen and so in the WorkChar log, with the time: the log tells when it happened.
-    const QString line = QStringLiteral("\r*** ") + platform::longTime(services_.now().time()) + QStringLiteral(" ") + text +
-                         QStringLiteral(" ***\r");
+    const QString line = QStringLiteral("\r*** ") + platform::longTime(services_.now().time()) + QStringLiteral(" ") +
+                         text + QStringLiteral(" ***\r");
     TerminalPrint(QByteArray::fromStdString(cp1251::encode(line)), PortEventColour);
 }
 

@@ -192,7 +192,7 @@ class Session {
     std::vector<std::shared_ptr<std::function<void()>>> portLost_;
     bool reopen_ = false;
     int returnRetryMs_ = 1000;
-    serial::PortIdentity identity_;               // of the port in use
+    serial::PortIdentity identity_;                // of the port in use
     std::optional<serial::LineSettings> settings_; // the port's settings as last written or read
     serial::PortIdentity awaited_;
     std::optional<serial::LineSettings> awaitedSettings_;

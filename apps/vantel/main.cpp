@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     terminal::VantelServices services;
     services.ports = &ports;
     services.boxes = &boxes;
-    services.settingsPath = QDir(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation))
-                                .filePath(QStringLiteral("Vantel.ini"));
+    services.settingsPath =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation)).filePath(QStringLiteral("Vantel.ini"));
     terminal::VantelApplication vantel(std::move(services));
     vantel.mainWindow().show();
     return QApplication::exec();

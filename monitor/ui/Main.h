@@ -26,7 +26,7 @@ class QTimer;
 namespace platform {
 class DeviceReturnWatch;
 class MessageBoxes;
-}
+} // namespace platform
 
 namespace monitor {
 

@@ -12,8 +12,8 @@
 
 #include "monitor/DevicePanel.h"
 #include "monitor/ui/PortComboBox.h"
-#include "platform/MessageBoxes.h"
 #include "platform/DeviceReturnWatch.h"
+#include "platform/MessageBoxes.h"
 #include "platform/OffThread.h"
 #include "platform/PortPermissionHint.h"
 

@@ -40,8 +40,8 @@ bool TMainForm::awaitDevice(const PortFailure& failure) {
 }
 
 bool TMainForm::deviceReturned(const std::string& name) {
-    const int opened = serial::isNetworkPortName(name) ? platform::waitOffThread([&] { return port_.open(name); })
-                                                       : port_.open(name);
+    const int opened =
+        serial::isNetworkPortName(name) ? platform::waitOffThread([&] { return port_.open(name); }) : port_.open(name);
     if (opened != PortCode::Ok)
         return false;
     stopAwaiting();

@@ -103,7 +103,7 @@ TEST_F(SessionReturn, TheSameModemUnderAnotherNameOpensAgainWithItsSettings) {
 
 TEST_F(SessionReturn, AnotherModemOfTheSameModelOrInterfaceIsNotThePort) {
     unplug("ttyUSB2");
-    ports.add("ttyUSB3", serial::VirtualCable::create(), 0, modem("B7"));      // another serial number
+    ports.add("ttyUSB3", serial::VirtualCable::create(), 0, modem("B7"));       // another serial number
     ports.add("ttyUSB4", serial::VirtualCable::create(), 0, modem("A1", "03")); // another interface
     QTest::qWait(50);
     EXPECT_TRUE(returned.empty());
