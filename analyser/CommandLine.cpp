@@ -31,10 +31,9 @@ bool isNameChar(char c) {
 ExtendedCommand readExtended(std::string_view s, std::size_t& i) {
     ExtendedCommand cmd;
     cmd.name.push_back(s[i++]);
-    while (i < s.size() && isNameChar(s[i]))
-        cmd.name.push_back(upper(s[i++]));
-    while (i < s.size() && s[i] == ' ')
-        ++i;
+    for (; i < s.size() && (isNameChar(s[i]) || s[i] == ' '); ++i)
+        if (s[i] != ' ')
+            cmd.name.push_back(upper(s[i]));
     if (i < s.size() && s[i] == '?') {
         cmd.form = CommandForm::Query;
     } else if (i < s.size() && s[i] == '=') {
@@ -76,6 +75,13 @@ const ExtendedCommand* CommandLine::find(std::string_view name) const {
 
 bool IsCommandLine(std::string_view line) {
     return line.size() >= 2 && upper(line[0]) == 'A' && upper(line[1]) == 'T';
+}
+
+std::size_t CommandStart(std::string_view line) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        if (upper(line[i]) == 'A' && upper(line[i + 1]) == 'T')
+            return i;
+    return std::string_view::npos;
 }
 
 bool IsRepeatLine(std::string_view line) {

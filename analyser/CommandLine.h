@@ -3,6 +3,7 @@
 // codes end it, whether it prompts for an SMS text, and a change of the result-code format.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ struct CommandLine {
 
 // True when the line starts with the command prefix AT (any case).
 bool IsCommandLine(std::string_view line);
+// Where the prefix AT first comes in a typed line, or npos: the modem skips what is before it.
+std::size_t CommandStart(std::string_view line);
 // True for the repeat prefix A/ (any case).
 bool IsRepeatLine(std::string_view line);
 

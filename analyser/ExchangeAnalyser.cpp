@@ -84,7 +84,7 @@ void ExchangeAnalyser::sentByte(char c) {
         commandSent(typed_.text());
         break;
     case TypedLine::Event::Repeat:
-        startCommand(typed_.text(), lastLine_, lastCommand_);
+        startCommand(typed_.text().substr(typed_.text().size() - 2), lastLine_, lastCommand_);
         break;
     case TypedLine::Event::None:
         break;
@@ -102,13 +102,15 @@ void ExchangeAnalyser::sentOnline(char c) {
     escapeMs_ = plusRun_ == 3 ? now_ : -1;
 }
 
-void ExchangeAnalyser::commandSent(const std::string& text) {
-    if (!IsCommandLine(text))
+void ExchangeAnalyser::commandSent(std::string_view typed) {
+    const std::size_t at = CommandStart(typed);
+    if (at == std::string_view::npos)
         return; // not for the modem's command interpreter; its echo is still recognised
+    std::string text(typed.substr(at));
     CommandLine line = ParseCommandLine(text);
     lastCommand_ = text;
     lastLine_ = line;
-    startCommand(text, std::move(line), {});
+    startCommand(std::move(text), std::move(line), {});
 }
 
 void ExchangeAnalyser::bodyByte(char c) {
@@ -119,7 +121,7 @@ void ExchangeAnalyser::bodyByte(char c) {
         bodyChanged_ = true;
         break;
     case SmsBody::Step::Ended:
-        typed_.reset();
+        typed_.endLine();
         bodyChanged_ = true;
         if (Row* row = store_.find(run.id))
             row->bodyEndMs = now_;
@@ -154,7 +156,6 @@ void ExchangeAnalyser::startCommand(std::string text, CommandLine line, std::str
     Running run;
     run.id = store_.add(std::move(row));
     store_.pin(run.id);
-    run.numericBefore = numeric_;
     if (line.verbose)
         numeric_ = !*line.verbose; // the modem answers this very line in the new format
     if (line.prompts)
@@ -188,8 +189,10 @@ void ExchangeAnalyser::finish(const FinalResult& result, std::string_view line) 
         row->endMs = now_;
         store_.touch(id);
     }
-    if (IsError(result.kind) && running_->line.verbose)
-        numeric_ = running_->numericBefore; // the line was refused, format change included
+    // The form of the result shows the format in force, whatever the line asked for (a refused
+    // ATV0 answers in words). +CME/+CMS ERROR look the same in both.
+    if (result.kind != ResultKind::CmeError && result.kind != ResultKind::CmsError)
+        numeric_ = result.numeric;
     const bool online = result.kind == ResultKind::Connect && running_->line.goesOnline;
     running_.reset();
     store_.unpin(id);
@@ -253,12 +256,14 @@ void ExchangeAnalyser::lineReceived(std::string_view raw) {
     if (bodyEcho == SmsBody::Echo::Piece)
         return;
 
-    if (running_ && running_->nextIsAnswer) {
-        running_->nextIsAnswer = false;
+    const auto code = ClassifyUnsolicited(line, running_ ? &running_->line : nullptr, numeric_);
+    // The text line of a listed message is its own whatever it looks like; only a code that is
+    // unsolicited by nature can come before it.
+    if (running_ && running_->nextIsAnswer && !(code && code->kind == UnsolicitedKind::Listed)) {
         answerLine(line);
         return;
     }
-    if (const auto code = ClassifyUnsolicited(line, running_ ? &running_->line : nullptr, numeric_)) {
+    if (code) {
         const std::uint64_t id = addUnsolicited(code->name, code->kind, line);
         if (code->hasBody) {
             awaitingBody_ = id;

@@ -8,8 +8,9 @@
 //   a.received(bytes, n, clockMs);    // everything read from it
 //   for (const Row& r : a.takeChanges()) ...   // new and updated rows, for a table
 //
-// Commands: a line sent that starts with AT, ended by CR, after the modem's backspace editing;
-// "A/" is a command of its own the moment its '/' is sent. A command runs from its CR to its
+// Commands: a line sent, ended by CR, after the modem's backspace editing, from its AT on (the
+// modem skips what comes before AT; a line without AT is no command); "A/" is a command of its
+// own the moment its '/' is sent. A command runs from its CR to its
 // final result (ResultCodes.h); one that gets none is closed as Unanswered when the next command
 // line is sent (Cancelled when its SMS text ended with Esc). It never ends twice, and only one
 // runs at a time.
@@ -98,9 +99,8 @@ class ExchangeAnalyser final : private LineSink {
     struct Running {
         std::uint64_t id = 0;
         CommandLine line;
-        bool numericBefore = false; // the format before a V/Z/&F in the line, restored on error
-        bool echoSeen = false;      // the modem echoes: expect the SMS text back too
-        bool nextIsAnswer = false;  // after a +CMGR:/+CMGL: header, its text line
+        bool echoSeen = false;     // the modem echoes: expect the SMS text back too
+        bool nextIsAnswer = false; // after a +CMGR:/+CMGL: header, its text line
         SmsBody body;
     };
 
@@ -110,7 +110,7 @@ class ExchangeAnalyser final : private LineSink {
 
     void sentByte(char c);
     void sentOnline(char c);
-    void commandSent(const std::string& text);
+    void commandSent(std::string_view typed);
     void bodyByte(char c);
     void startCommand(std::string text, CommandLine line, std::string repeats);
     void closeUnanswered();
@@ -137,8 +137,8 @@ class ExchangeAnalyser final : private LineSink {
     bool bodyChanged_ = false;       // the running command's SMS text changed since copied to its row
     bool numeric_ = false;
     bool online_ = false;
-    int plusRun_ = 0;             // '+' sent in a row while online
-    std::int64_t escapeMs_ = -1;  // "+++" was sent then, nothing after it
+    int plusRun_ = 0;            // '+' sent in a row while online
+    std::int64_t escapeMs_ = -1; // "+++" was sent then, nothing after it
 };
 
 } // namespace analyser

@@ -22,7 +22,7 @@ struct FinalResult {
 
 // The final result `line` is (spaces around it already removed), or nothing. Numeric forms are
 // read only when `numeric` is set (after ATV0): otherwise a bare number is an answer, like the
-// value of ATS0?.
+// value of ATS0?. Words are read in both formats.
 std::optional<FinalResult> ClassifyResult(std::string_view line, bool numeric);
 
 // CONNECT, NO CARRIER, BUSY, NO ANSWER, NO DIALTONE: results of a call command only; anywhere

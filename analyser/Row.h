@@ -61,10 +61,10 @@ struct Row {
     std::size_t droppedLines = 0; // lines past the per-row limit, not kept
 
     // Exchange only.
-    std::string command;    // the line as sent, up to its CR, after the modem's backspace editing
-    std::string repeats;    // for "A/": the command line it repeats (empty if none was sent before)
+    std::string command; // the line as sent, up to its CR, after the modem's backspace editing
+    std::string repeats; // for "A/": the command line it repeats (empty if none was sent before)
     ResultKind result = ResultKind::Running;
-    std::string resultLine; // the final result as received ("OK", "+CME ERROR: 10", "0")
+    std::string resultLine;     // the final result as received ("OK", "+CME ERROR: 10", "0")
     std::string resultArgument; // +CME/+CMS ERROR: the <n|text>; CONNECT: the rate; else empty
     bool numericResult = false; // the result came as a number (after ATV0)
 

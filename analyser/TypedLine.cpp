@@ -22,6 +22,11 @@ std::string ApplyBackspaces(std::string_view text) {
     return out;
 }
 
+const std::string& TypedLine::text() const {
+    static const std::string none;
+    return lines_.empty() ? none : lines_.back().text;
+}
+
 TypedLine::Event TypedLine::feed(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\r') {
@@ -31,22 +36,28 @@ TypedLine::Event TypedLine::feed(char c) {
         return Event::Ended;
     }
     if (ended_ && (byte >= 0x20 || c == Backspace)) {
-        text_.clear();
-        echoed_ = 0;
+        lines_.emplace_back();
+        if (lines_.size() > Remembered)
+            lines_.pop_front();
         ended_ = false;
     }
+    if (ended_)
+        return Event::None;
+    Sent& line = lines_.back();
     if (c == Backspace) {
-        if (!text_.empty())
-            text_.pop_back();
-        if (echoed_ > text_.size())
-            echoed_ = text_.size();
+        if (!line.text.empty())
+            line.text.pop_back();
+        if (line.echoed > line.text.size())
+            line.echoed = line.text.size();
         return Event::None;
     }
     if (byte < 0x20 || byte == 0x7F)
         return Event::None;
-    if (text_.size() < maxBytes_)
-        text_.push_back(c);
-    if (IsRepeatLine(text_)) {
+    if (line.text.size() < maxBytes_)
+        line.text.push_back(c);
+    const std::string_view t = line.text;
+    if (t.size() >= 2 && IsRepeatLine(t.substr(t.size() - 2)) &&
+        CommandStart(t.substr(0, t.size() - 2)) == std::string_view::npos) {
         ended_ = true;
         return Event::Repeat;
     }
@@ -54,22 +65,28 @@ TypedLine::Event TypedLine::feed(char c) {
 }
 
 bool TypedLine::takeEcho(std::string_view line) {
-    if (line.empty() || echoed_ >= text_.size() || line.size() > text_.size() - echoed_)
+    if (line.empty())
         return false;
-    if (std::string_view(text_).substr(echoed_, line.size()) != line)
-        return false;
-    echoed_ += line.size();
-    return true;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Sent& s = lines_[i];
+        if (s.echoed >= s.text.size() || line.size() > s.text.size() - s.echoed ||
+            std::string_view(s.text).substr(s.echoed, line.size()) != line)
+            continue;
+        s.echoed += line.size();
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(i));
+        return true;
+    }
+    return false;
 }
 
 void TypedLine::echoOver() {
-    if (ended_)
-        echoed_ = text_.size();
+    const std::size_t keep = ended_ ? 0 : 1;
+    while (lines_.size() > keep)
+        lines_.pop_front();
 }
 
 void TypedLine::reset() {
-    text_.clear();
-    echoed_ = 0;
+    lines_.clear();
     ended_ = true;
 }
 

@@ -1,9 +1,11 @@
-// The line being sent to the modem, edited as the modem edits it (a backspace takes back the
-// last character; other control characters are ignored), and how much of it the modem has
-// echoed so far.
+// The lines being sent to the modem, edited as the modem edits them (a backspace takes back the
+// last character; other control characters are ignored), and how much of each the modem has
+// echoed so far. A few lines are remembered, as a script can send the next line before the
+// echo of the last one came back.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,7 @@ class TypedLine {
     enum class Event {
         None,
         Ended,  // CR ended a line: text() is it
-        Repeat, // "A/" was typed: text() is it, ended
+        Repeat, // the line ends with "A/" and has no AT before it: ended
     };
 
     explicit TypedLine(std::size_t maxBytes) : maxBytes_(maxBytes) {}
@@ -25,20 +27,28 @@ class TypedLine {
     // One byte sent. Bytes past the limit are not kept.
     Event feed(char c);
     // The line being typed, or the last one ended until the next one begins.
-    const std::string& text() const { return text_; }
+    const std::string& text() const;
     bool ended() const { return ended_; }
+    // Ends the line being typed without a CR (Ctrl-Z after an SMS text).
+    void endLine() { ended_ = true; }
 
-    // A received line (backspaces applied) that continues the echo of text() is taken as echo.
+    // A received line (backspaces applied) that continues the echo of a line sent is taken as
+    // echo; lines before that one are not echoed any more.
     bool takeEcho(std::string_view line);
-    // The ended line's answer began: nothing more of it is echo.
+    // An answer began: nothing of the lines ended so far is echo any more.
     void echoOver();
-    // Forgets the line (after a data call).
+    // Forgets every line (after a data call).
     void reset();
 
   private:
+    struct Sent {
+        std::string text;
+        std::size_t echoed = 0;
+    };
+    static constexpr std::size_t Remembered = 8;
+
     std::size_t maxBytes_;
-    std::string text_;
-    std::size_t echoed_ = 0;
+    std::deque<Sent> lines_; // oldest first; the last is the one being typed unless ended_
     bool ended_ = true;
 };
 
