@@ -114,22 +114,23 @@ void ExchangeAnalyser::commandSent(std::string_view typed) {
 }
 
 void ExchangeAnalyser::bodyByte(char c) {
-    typed_.feed(c); // a command typed instead of the text is read from here
     Running& run = *running_;
     switch (run.body.feed(c)) {
     case SmsBody::Step::Taken:
         bodyChanged_ = true;
         break;
     case SmsBody::Step::Ended:
-        typed_.endLine();
         bodyChanged_ = true;
         if (Row* row = store_.find(run.id))
             row->bodyEndMs = now_;
         break;
-    case SmsBody::Step::Command:
+    case SmsBody::Step::Command: {
         bodyChanged_ = true;
-        commandSent(typed_.text());
+        std::string command = run.body.takeCommand();
+        typed_.addLine(command);
+        commandSent(command);
         break;
+    }
     }
 }
 
@@ -169,8 +170,11 @@ void ExchangeAnalyser::closeUnanswered() {
         return;
     syncBody();
     const std::uint64_t id = running_->id;
+    const bool cancelled = running_->body.end() == BodyEnd::Escape;
+    if (running_->line.prompts && running_->echoSeen && running_->body.echoPending())
+        closedBody_ = std::move(running_->body);
     if (Row* row = store_.find(id)) {
-        row->result = running_->body.end() == BodyEnd::Escape ? ResultKind::Cancelled : ResultKind::Unanswered;
+        row->result = cancelled ? ResultKind::Cancelled : ResultKind::Unanswered;
         row->endMs = now_;
         store_.touch(id);
     }
@@ -222,6 +226,12 @@ void ExchangeAnalyser::lineReceived(std::string_view raw) {
     }
     if (awaitingBody_ != 0 && takeBody(line))
         return;
+    if (closedBody_) {
+        // The echo of an SMS text can come after the next command line was sent.
+        if (closedBody_->takeEcho(raw) != SmsBody::Echo::None)
+            return;
+        closedBody_.reset();
+    }
     if (receivedEcho(raw)) {
         if (running_)
             running_->echoSeen = true;
@@ -234,8 +244,6 @@ void ExchangeAnalyser::lineReceived(std::string_view raw) {
         bodyEcho = body.takeEcho(raw);
         if (bodyEcho == SmsBody::Echo::Line)
             return;
-        if (bodyEcho == SmsBody::Echo::None && !body.collecting())
-            body.echoOver();
     }
 
     const std::optional<FinalResult> final = ClassifyResult(line, numeric_);
@@ -303,6 +311,7 @@ bool ExchangeAnalyser::takeBody(std::string_view line) {
 void ExchangeAnalyser::answerLine(std::string_view line) {
     Running& run = *running_;
     run.nextIsAnswer = hasTextLine(line);
+    run.body.echoOver();
     typed_.echoOver();
     if (Row* row = store_.find(run.id)) {
         addLine(*row, line);

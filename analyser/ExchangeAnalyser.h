@@ -133,8 +133,9 @@ class ExchangeAnalyser final : private LineSink {
     std::optional<Running> running_;
     std::string lastCommand_; // for A/
     CommandLine lastLine_;
-    std::uint64_t awaitingBody_ = 0; // an unsolicited row whose body line is next
-    bool bodyChanged_ = false;       // the running command's SMS text changed since copied to its row
+    std::optional<SmsBody> closedBody_; // the text of a command closed unanswered, its echo still due
+    std::uint64_t awaitingBody_ = 0;    // an unsolicited row whose body line is next
+    bool bodyChanged_ = false;          // the running command's SMS text changed since copied to its row
     bool numeric_ = false;
     bool online_ = false;
     int plusRun_ = 0;            // '+' sent in a row while online

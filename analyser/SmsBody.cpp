@@ -27,6 +27,7 @@ SmsBody::Step SmsBody::feed(char c) {
     if (c == '\r' && !prompted_) {
         const std::string_view line = std::string_view(text_).substr(lineStart_);
         if (IsCommandLine(line)) {
+            command_ = line;
             text_.resize(lineStart_);
             collecting_ = false;
             return Step::Command;
@@ -55,7 +56,7 @@ SmsBody::Echo SmsBody::takeEcho(std::string_view line) {
         const std::size_t cr = text.find('\r', from);
         const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
         if (text.substr(from, end - from) == rest) {
-            echoFrom_ = end + 1;
+            echoFrom_ = cr == std::string_view::npos ? end : end + 1; // more of the last line may follow
             return Echo::Line;
         }
         from = end + 1;

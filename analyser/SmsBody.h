@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace analyser {
 
@@ -17,7 +18,7 @@ class SmsBody {
     enum class Step {
         Taken,   // the byte belongs to the text (or was dropped past the limit)
         Ended,   // Ctrl-Z or Esc ended the text: end() says which
-        Command, // a CR ended a line that starts with AT before any prompt: it is not in the text
+        Command, // a CR ended a line that starts with AT before any prompt: takeCommand() gives it
     };
 
     SmsBody() = default;
@@ -25,6 +26,7 @@ class SmsBody {
 
     // One byte sent while collecting().
     Step feed(char c);
+    std::string takeCommand() { return std::move(command_); }
 
     void prompted() { prompted_ = true; }
     bool wasPrompted() const { return prompted_; }
@@ -48,6 +50,7 @@ class SmsBody {
   private:
     std::size_t maxBytes_ = 0;
     std::string text_;
+    std::string command_;
     std::size_t lineStart_ = 0;
     std::size_t echoFrom_ = 0; // the text before this was echoed
     bool collecting_ = false;

@@ -79,6 +79,13 @@ bool TypedLine::takeEcho(std::string_view line) {
     return false;
 }
 
+void TypedLine::addLine(std::string line) {
+    lines_.push_back({std::move(line), 0});
+    if (lines_.size() > Remembered)
+        lines_.pop_front();
+    ended_ = true;
+}
+
 void TypedLine::echoOver() {
     const std::size_t keep = ended_ ? 0 : 1;
     while (lines_.size() > keep)

@@ -29,8 +29,8 @@ class TypedLine {
     // The line being typed, or the last one ended until the next one begins.
     const std::string& text() const;
     bool ended() const { return ended_; }
-    // Ends the line being typed without a CR (Ctrl-Z after an SMS text).
-    void endLine() { ended_ = true; }
+    // A line sent whole, ended (a command typed where an SMS text was expected).
+    void addLine(std::string line);
 
     // A received line (backspaces applied) that continues the echo of a line sent is taken as
     // echo; lines before that one are not echoed any more.
