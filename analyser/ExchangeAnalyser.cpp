@@ -226,44 +226,50 @@ void ExchangeAnalyser::lineReceived(std::string_view raw) {
     }
     if (awaitingBody_ != 0 && takeBody(line))
         return;
+    SmsBody::Echo bodyEcho = SmsBody::Echo::None;
+    if (takeEcho(raw, bodyEcho) || takeResult(line))
+        return;
+    if (bodyEcho == SmsBody::Echo::Piece)
+        return; // a piece of the SMS text's echo, unless it read as a result
+    codeOrAnswer(line);
+}
+
+bool ExchangeAnalyser::takeEcho(std::string_view raw, SmsBody::Echo& bodyEcho) {
     if (closedBody_) {
         // The echo of an SMS text can come after the next command line was sent.
         if (closedBody_->takeEcho(raw) != SmsBody::Echo::None)
-            return;
+            return true;
         closedBody_.reset();
     }
     if (receivedEcho(raw)) {
         if (running_)
             running_->echoSeen = true;
-        return;
+        return true;
     }
+    if (running_ && running_->line.prompts && running_->echoSeen && running_->body.echoPending())
+        bodyEcho = running_->body.takeEcho(raw);
+    return bodyEcho == SmsBody::Echo::Line;
+}
 
-    SmsBody::Echo bodyEcho = SmsBody::Echo::None;
-    if (running_ && running_->line.prompts && running_->echoSeen && running_->body.echoPending()) {
-        SmsBody& body = running_->body;
-        bodyEcho = body.takeEcho(raw);
-        if (bodyEcho == SmsBody::Echo::Line)
-            return;
+bool ExchangeAnalyser::takeResult(std::string_view line) {
+    const std::optional<FinalResult> result = ClassifyResult(line, numeric_);
+    if (!result)
+        return false;
+    if (running_ && (!IsCallProgress(result->kind) || running_->line.callProgress)) {
+        finish(*result, line);
+        return true;
     }
+    // A call reported outside its command. A bare number inside another command's answer is a
+    // value, not a code; a result with no command to end is a stray line.
+    if (!IsCallProgress(result->kind) || (result->numeric && running_))
+        return false;
+    addUnsolicited(ResultKindText(result->kind), UnsolicitedKind::Listed, line);
+    if (result->kind == ResultKind::Connect && !result->numeric && !running_ && reportsDataCall(result->argument))
+        goOnline(); // an answered incoming data call
+    return true;
+}
 
-    const std::optional<FinalResult> final = ClassifyResult(line, numeric_);
-    if (final) {
-        if (running_ && (!IsCallProgress(final->kind) || running_->line.callProgress)) {
-            finish(*final, line);
-            return;
-        }
-        // A call reported outside its command. A bare number inside another command's answer
-        // is a value, not a code.
-        if (IsCallProgress(final->kind) && !(final->numeric && running_)) {
-            addUnsolicited(ResultKindText(final->kind), UnsolicitedKind::Listed, line);
-            if (final->kind == ResultKind::Connect && !final->numeric && !running_ && reportsDataCall(final->argument))
-                goOnline(); // an answered incoming data call
-            return;
-        }
-    }
-    if (bodyEcho == SmsBody::Echo::Piece)
-        return;
-
+void ExchangeAnalyser::codeOrAnswer(std::string_view line) {
     const auto code = ClassifyUnsolicited(line, running_ ? &running_->line : nullptr, numeric_);
     // The text line of a listed message is its own whatever it looks like; only a code that is
     // unsolicited by nature can come before it.

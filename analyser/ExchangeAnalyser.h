@@ -115,6 +115,9 @@ class ExchangeAnalyser final : private LineSink {
     void startCommand(std::string text, CommandLine line, std::string repeats);
     void closeUnanswered();
     void finish(const FinalResult& result, std::string_view line);
+    bool takeEcho(std::string_view raw, SmsBody::Echo& bodyEcho);
+    bool takeResult(std::string_view line);
+    void codeOrAnswer(std::string_view line);
     bool receivedEcho(std::string_view raw);
     bool takeBody(std::string_view line);
     void onlineLine(std::string_view line);
