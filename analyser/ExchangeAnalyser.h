@@ -8,12 +8,13 @@
 //   a.received(bytes, n, clockMs);    // everything read from it
 //   for (const Row& r : a.takeChanges()) ...   // new and updated rows, for a table
 //
+// The rules, with the choices where a line could be read two ways, are in analyser/README.md.
+//
 // Commands: a line sent, ended by CR, after the modem's backspace editing, from its AT on (the
 // modem skips what comes before AT; a line without AT is no command); "A/" is a command of its
-// own the moment its '/' is sent. A command runs from its CR to its
-// final result (ResultCodes.h); one that gets none is closed as Unanswered when the next command
-// line is sent (Cancelled when its SMS text ended with Esc). It never ends twice, and only one
-// runs at a time.
+// own the moment its '/' is sent. A command runs from its CR to its final result
+// (ResultCodes.h); one that gets none is closed as Unanswered when the next command line is sent
+// (Cancelled when its SMS text ended with Esc). It never ends twice, and only one runs at a time.
 //
 // Echo: received text equal to what was typed is the modem's echo and is dropped, also when it
 // comes in pieces (an unsolicited code between typed characters). Echo on and off both work
@@ -30,8 +31,8 @@
 // bytes that follow are data and are not read as lines, until NO CARRIER, or OK after "+++"
 // was sent (recorded as an exchange "+++").
 //
-// Times: a time earlier than one given before is taken as that earlier time, so no time and no
-// duration of a row is ever negative. Memory is bounded by AnalyserLimits.
+// Times: a time earlier than one given before counts as that one, and one below zero as zero,
+// so no time and no duration of a row is ever negative. Memory is bounded by AnalyserLimits.
 //
 // Threading: not thread-safe. All calls come from one thread, the owner's (the window's, on the
 // GUI thread); rows handed out are copies the caller owns.

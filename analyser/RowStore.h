@@ -1,6 +1,7 @@
 // The rows of a session, bounded: past the limit the oldest rows are dropped and counted, except
 // pinned ones (the running command, a code waiting for its body line), which stay until
-// unpinned. Remembers which rows were added or changed since the caller last took them.
+// unpinned. Remembers which rows were added or changed since the caller last took them. Not
+// thread-safe: used from the thread of the analyser that owns it.
 #pragma once
 
 #include "analyser/Row.h"
