@@ -254,6 +254,7 @@ def zel_ini():
             b"[Ports]\nExtra=@Invalid()\n[TMainForm]\nCB_Port_Tag=\\x43f\\\\;comment\n"]
 
 
+<<<<<<< HEAD
 HAND_DELIVER = "07919799214365F7040B919700214365F70000425010214365210AE8329BFD4697D9EC37"
 
 
@@ -283,6 +284,47 @@ def answer_decoder():
         exchange("", "RING", "+CLIP: \"+79001234567\",145,,,,0", "NO CARRIER"),
         bytes.fromhex(HAND_DELIVER),
         bytes.fromhex("0006070B919700214365F742501021436521425010215301210046"),
+=======
+def exchange(*steps, limits=0):
+    """The exchange analyser target's input: a limits byte, then each step ('>' sent or '<'
+    received, bytes, milliseconds after the step before) in pieces of up to 32 bytes."""
+    out = bytes([limits])
+    for direction, data, after in steps:
+        data = cp(data) if isinstance(data, str) else data
+        first = True
+        while data:
+            piece, data = data[:32], data[32:]
+            op = (len(piece) - 1) << 1 | (1 if direction == "<" else 0)
+            if first and after:
+                out += bytes([op | 0x80, min(after // 100, 255)])
+            else:
+                out += bytes([op])
+            out += piece
+            first = False
+    return out
+
+
+def exchange_analyser():
+    ok = "\r\nOK\r\n"
+    send = 'AT+CMGS="+79161234567"'
+    pdu = "0791974101000070040B919761214365F700004250100100000003C8341B"
+    return [
+        exchange((">", "AT\r", 0), ("<", "AT\r" + ok, 100)),
+        exchange((">", "AT+CSQ\r", 0), ("<", "AT+CSQ\r\r\n+CSQ: 14,99\r\n\r\nRING\r\n" + ok, 200)),
+        exchange((">", "AT+CREG?\r", 0),
+                 ("<", '\r\n+CREG: 2,1,"1A2B","0000C3D4",7\r\n\r\n+CREG: 1,"1A2C","0000C3D5",7\r\n' + ok, 50)),
+        exchange((">", "AT+CMGL=4\r", 0), ("<", "\r\n+CMGL: 1,1,,22\r\n" + pdu + "\r\n" + ok, 300),
+                 ("<", "\r\n+CMT: ,22\r\n" + pdu + "\r\n", 5000)),
+        exchange((">", send + "\r", 0), ("<", send + "\r\r\n> ", 100), (">", "Привет\x1a", 500),
+                 ("<", "Привет\r\n+CMGS: 5\r\n" + ok, 3000)),
+        exchange((">", send + "\rHel\x1b", 0), ("<", "\r\n> Hel\r\n", 100), (">", "AT\r", 200), ("<", ok, 300)),
+        exchange((">", "ATV0\r", 0), ("<", "0\r", 10), (">", "ATD5551234\r", 100), ("<", "7\r2\r", 200),
+                 (">", "ATV1\r", 300), ("<", "0\r", 310)),
+        exchange((">", "ATD5551234\r", 0), ("<", "\r\nCONNECT 9600\r\n", 20000), ("<", "data\r\nOK\r\n", 100),
+                 (">", "+++", 1000), ("<", ok, 1000), (">", "ATH\r", 100), ("<", ok, 100)),
+        exchange((">", "AT+COPS=?\r", 0), ("<", "AT+COPS=?\r", 5), (">", "A/", 25500), ("<", ok, 25500)),
+        exchange((">", "AT+CX\bSQ\r", 0), ("<", "AT+CX\b \bSQ\r" + ok, 100), limits=0x8A),
+>>>>>>> a1-work
     ]
 
 
@@ -301,4 +343,8 @@ if __name__ == "__main__":
     write("auto_load", auto_load())
     write("mode_list", mode_list())
     write("command_file", command_file())
+<<<<<<< HEAD
     write("answer_decoder", answer_decoder())
+=======
+    write("exchange_analyser", exchange_analyser())
+>>>>>>> a1-work
