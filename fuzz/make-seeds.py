@@ -254,7 +254,6 @@ def zel_ini():
             b"[Ports]\nExtra=@Invalid()\n[TMainForm]\nCB_Port_Tag=\\x43f\\\\;comment\n"]
 
 
-<<<<<<< HEAD
 HAND_DELIVER = "07919799214365F7040B919700214365F70000425010214365210AE8329BFD4697D9EC37"
 
 
@@ -284,7 +283,9 @@ def answer_decoder():
         exchange("", "RING", "+CLIP: \"+79001234567\",145,,,,0", "NO CARRIER"),
         bytes.fromhex(HAND_DELIVER),
         bytes.fromhex("0006070B919700214365F742501021436521425010215301210046"),
-=======
+    ]
+
+
 def exchange(*steps, limits=0):
     """The exchange analyser target's input: a limits byte, then each step ('>' sent or '<'
     received, bytes, milliseconds after the step before) in pieces of up to 32 bytes."""
@@ -324,7 +325,6 @@ def exchange_analyser():
                  (">", "+++", 1000), ("<", ok, 1000), (">", "ATH\r", 100), ("<", ok, 100)),
         exchange((">", "AT+COPS=?\r", 0), ("<", "AT+COPS=?\r", 5), (">", "A/", 25500), ("<", ok, 25500)),
         exchange((">", "AT+CX\bSQ\r", 0), ("<", "AT+CX\b \bSQ\r" + ok, 100), limits=0x8A),
->>>>>>> a1-work
     ]
 
 
@@ -343,8 +343,5 @@ if __name__ == "__main__":
     write("auto_load", auto_load())
     write("mode_list", mode_list())
     write("command_file", command_file())
-<<<<<<< HEAD
     write("answer_decoder", answer_decoder())
-=======
     write("exchange_analyser", exchange_analyser())
->>>>>>> a1-work
