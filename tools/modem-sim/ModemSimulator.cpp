@@ -1,5 +1,11 @@
 #include "ModemSimulator.h"
 
+#include "ConsoleCommands.h"
+#include "ShutdownSignals.h"
+#include "TextCodec.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,61 +17,114 @@
 namespace modemsim {
 
 namespace {
+
 constexpr std::size_t ReadChunk = 65536;
 constexpr std::size_t HighWater = 256 * 1024; // stop reading a source while its sink is this full
-} // namespace
+constexpr std::size_t MaxConsoleLine = 4096;
 
-ModemSimulator::ModemSimulator(ModemSimOptions options, Console console)
-    : options_(std::move(options)), console_(std::move(console)),
-      directory_(options_.callDirectory.empty() ? defaultCallDirectory() : options_.callDirectory),
-      modem_(*this, options_.modem) {}
+enum Slot : std::size_t { Stop, Terminal, Listen, Call, Reset, ConsoleIn, FirstPending };
 
-bool ModemSimulator::start(std::string& error) {
-    if (!pty_.open(error))
-        return false;
-    if (!options_.linkPath.empty() && !link_.create(options_.linkPath, pty_.slavePath(), error))
-        return false;
-    if (!options_.logPath.empty() && !log_.open(options_.logPath, error))
-        return false;
-    return directory_.listen(options_.callName, error);
+sim::DeviceTerminalSettings terminalSettings(const ModemSimOptions& o) {
+    sim::DeviceTerminalSettings s;
+    s.linkPath = o.linkPath;
+    s.sysfsRoot = o.sysfsRoot;
+    const auto& id = o.modem.identity;
+    s.usb = {"1209", "0a01", id.manufacturer, id.model, o.usbSerial.empty() ? id.serial : o.usbSerial, 2};
+    return s;
 }
 
-int ModemSimulator::run(int stopFd) {
+ModemSimOptions seeded(ModemSimOptions options) {
+    if (!options.seedGiven)
+        options.modem.seed = static_cast<unsigned>(sim::Clock::now().time_since_epoch().count());
+    return options;
+}
+
+} // namespace
+
+std::string numberForName(const std::string& callName) {
+    bool digits = !callName.empty() && std::all_of(callName.begin(), callName.end(),
+                                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return digits ? "+" + callName : callName;
+}
+
+std::string nameForNumber(const std::string& number) {
+    return normaliseCallName(number.starts_with('+') ? number.substr(1) : number);
+}
+
+ModemSimulator::ModemSimulator(ModemSimOptions options, Console console)
+    : options_(seeded(std::move(options))), console_(std::move(console)), terminal_(terminalSettings(options_)),
+      reset_(options_.reset),
+      directory_(options_.callDirectory.empty() ? defaultCallDirectory() : options_.callDirectory),
+      modem_(*this, options_.modem, sim::Clock::now()) {}
+
+bool ModemSimulator::start(std::string& error) {
+    if (!terminal_.plug(error))
+        return false;
+    setPath(terminal_.path());
+    if (!options_.logPath.empty() && !log_.open(options_.logPath, error))
+        return false;
+    if (!directory_.listen(options_.callName, error))
+        return false;
+    modem_.setOwnNumber(numberForName(directory_.name()));
+    return true;
+}
+
+std::string ModemSimulator::terminalPath() const {
+    std::lock_guard lock(pathMutex_);
+    return path_;
+}
+
+void ModemSimulator::setPath(const std::string& path) {
+    std::lock_guard lock(pathMutex_);
+    path_ = path;
+}
+
+int ModemSimulator::run(int stopFd, int resetFd, int consoleFd) {
     for (;;) {
-        auto fds = pollSet(stopFd);
-        int timeout = sim::pollTimeout(modem_.deadline(), sim::Clock::now());
+        auto fds = pollSet(stopFd, resetFd, consoleOpen_ ? consoleFd : -1);
+        int timeout = sim::pollTimeout(sim::earliest(modem_.deadline(), reset_.deadline()), sim::Clock::now());
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
             report(std::string("poll: ") + std::strerror(errno));
             return 1;
         }
-        if (fds[0].revents)
+        if (fds[Stop].revents)
             return 0;
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
+        if (fds[Reset].revents) {
+            sim::drainDescriptor(resetFd);
+            modem_.powerOff();
+            restart();
+        }
+        if (fds[ConsoleIn].revents && !readConsole(consoleFd))
+            consoleOpen_ = false;
+        if (fds[Terminal].revents & (POLLIN | POLLHUP | POLLERR))
             readTerminal();
-        if (fds[2].revents & POLLIN)
+        if (fds[Listen].revents & POLLIN)
             acceptCalls();
-        if (fds[3].revents)
-            readCall(fds[3].revents);
-        for (std::size_t i = fds.size(); i-- > 4;)
+        if (fds[Call].revents)
+            readCall(fds[Call].revents);
+        for (std::size_t i = fds.size(); i-- > FirstPending;)
             if (fds[i].revents)
-                readPending(i - 4);
-        modem_.tick(sim::Clock::now());
+                readPending(i - FirstPending);
+        auto now = sim::Clock::now();
+        modem_.tick(now);
         log_.record("tty<", std::exchange(unloggedTerminal_, {}));
         log_.record("net<", std::exchange(unloggedPeer_, {}));
         if (call_ && !call_->flush())
             readCall(POLLHUP);
-        if (!flushTerminal())
+        if (!flushTerminal() || !stepReset(now))
             return 1;
     }
 }
 
-std::vector<pollfd> ModemSimulator::pollSet(int stopFd) const {
-    std::vector<pollfd> fds;
-    fds.push_back({stopFd, POLLIN, 0});
-    fds.push_back({pty_.master(), terminalEvents(), 0});
-    fds.push_back({directory_.listenFd(), POLLIN, 0});
+std::vector<pollfd> ModemSimulator::pollSet(int stopFd, int resetFd, int consoleFd) const {
+    std::vector<pollfd> fds(FirstPending);
+    fds[Stop] = {stopFd, POLLIN, 0};
+    fds[Terminal] = {terminal_.plugged() ? terminal_.master() : -1, terminalEvents(), 0};
+    fds[Listen] = {directory_.listenFd(), POLLIN, 0};
     short events = callEvents();
-    fds.push_back({events ? call_->fd() : -1, events, 0});
+    fds[Call] = {events ? call_->fd() : -1, events, 0};
+    fds[Reset] = {resetFd, POLLIN, 0};
+    fds[ConsoleIn] = {consoleFd, POLLIN, 0};
     for (const auto& channel : pending_)
         fds.push_back({channel.fd(), POLLIN, 0});
     return fds;
@@ -93,7 +152,7 @@ short ModemSimulator::callEvents() const {
 
 void ModemSimulator::readTerminal() {
     char buf[ReadChunk];
-    ssize_t n = ::read(pty_.master(), buf, sizeof buf);
+    ssize_t n = ::read(terminal_.master(), buf, sizeof buf);
     if (n <= 0)
         return;
     std::string_view bytes(buf, static_cast<std::size_t>(n));
@@ -112,7 +171,11 @@ void ModemSimulator::acceptCalls() {
 
 void ModemSimulator::readPending(std::size_t index) {
     CallChannel& channel = pending_[index];
-    for (auto& event : channel.readAvailable(256)) {
+    for (auto& event : channel.readAvailable(1024)) {
+        if (event.kind == CallChannel::Event::Kind::Message) {
+            messageFromNetwork(event.bytes);
+            continue;
+        }
         if (event.kind != CallChannel::Event::Kind::Request)
             continue;
         log_.note("incoming call from " + event.bytes);
@@ -124,7 +187,7 @@ void ModemSimulator::readPending(std::size_t index) {
         // at once, and the answer goes out through call_.
         channel.accept();
         call_.emplace(std::move(channel));
-        if (modem_.incomingCall(sim::Clock::now())) {
+        if (modem_.incomingCall(sim::Clock::now(), numberForName(event.bytes))) {
             report("incoming call from " + event.bytes);
         } else {
             call_->refuse();
@@ -133,6 +196,19 @@ void ModemSimulator::readPending(std::size_t index) {
     }
     if (index < pending_.size() && pending_[index].phase() != CallChannel::Phase::AwaitingRequest)
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ModemSimulator::messageFromNetwork(const std::string& hex) {
+    auto tpdu = fromHex(hex);
+    if (!tpdu) {
+        log_.note("a malformed message from the network: " + hex);
+        return;
+    }
+    log_.note("message from the network: " + hex);
+    if (modem_.state() == Modem::State::Off)
+        heldMessages_.push_back(std::move(*tpdu)); // the network tries again once the modem is back
+    else
+        modem_.messageArrived(*tpdu);
 }
 
 void ModemSimulator::readCall(short revents) {
@@ -172,13 +248,93 @@ void ModemSimulator::handleCallEvent(CallChannel::Event& event, bool ringing) {
         break;
     }
     case Kind::Request:
+    case Kind::Message:
         break;
     }
 }
 
+// False at the end of the input (or when it cannot be read): the console is not watched again.
+bool ModemSimulator::readConsole(int fd) {
+    char buf[1024];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return true;
+    if (n <= 0)
+        return false;
+    consoleInput_.append(buf, static_cast<std::size_t>(n));
+    for (auto end = consoleInput_.find('\n'); end != std::string::npos; end = consoleInput_.find('\n')) {
+        std::string line = consoleInput_.substr(0, end);
+        consoleInput_.erase(0, end + 1);
+        consoleLine(line);
+    }
+    if (consoleInput_.size() > MaxConsoleLine)
+        consoleInput_.clear();
+    return true;
+}
+
+void ModemSimulator::consoleLine(const std::string& line) {
+    ConsoleCommand command = parseConsoleLine(line);
+    auto now = sim::Clock::now();
+    switch (command.kind) {
+    case ConsoleCommand::Kind::Empty:
+        break;
+    case ConsoleCommand::Kind::Message:
+        if (modem_.state() == Modem::State::Off) {
+            report("the modem is away; try again when it is back");
+            break;
+        }
+        modem_.injectMessage(command.from, command.text, now);
+        report("message from " + command.from + " delivered");
+        break;
+    case ConsoleCommand::Kind::Registration:
+        modem_.setRegistration(command.status, now);
+        report("registration state " + std::to_string(command.status));
+        break;
+    case ConsoleCommand::Kind::Reset:
+        modem_.powerOff();
+        restart();
+        break;
+    case ConsoleCommand::Kind::Help:
+        report(consoleHelp());
+        break;
+    case ConsoleCommand::Kind::Unknown:
+        report("unknown console command: " + line + " (\"help\" lists them)");
+        break;
+    }
+}
+
+// The restart's steps: the port goes when what was written to it has been read (or after a
+// limit), and comes back after the away time on a new terminal.
+bool ModemSimulator::stepReset(sim::TimePoint now) {
+    switch (reset_.tick(now, terminal_.unread() + toTerminal_.pending())) {
+    case sim::ResetCycle::Step::None:
+        return true;
+    case sim::ResetCycle::Step::Unplug:
+        toTerminal_.clear();
+        terminal_.unplug();
+        report("the terminal is gone; back in " + std::to_string(reset_.timing().away.count()) + " ms");
+        return true;
+    case sim::ResetCycle::Step::Plug:
+        break;
+    }
+    std::string error;
+    if (!terminal_.plug(error)) {
+        report("cannot come back: " + error);
+        return false;
+    }
+    setPath(terminal_.path());
+    modem_.powerOn(now);
+    report("back on " + terminal_.path() + " (firmware " + modem_.revision() + ")");
+    for (const auto& tpdu : std::exchange(heldMessages_, {}))
+        modem_.messageArrived(tpdu);
+    return true;
+}
+
 bool ModemSimulator::flushTerminal() {
+    if (!terminal_.plugged())
+        return true;
     int err = 0;
-    if (toTerminal_.flush(pty_.master(), err) || err == EIO)
+    if (toTerminal_.flush(terminal_.master(), err) || err == EIO)
         return true;
     report(std::string("terminal: ") + std::strerror(err));
     return false;
@@ -223,6 +379,17 @@ void ModemSimulator::hangUp() {
     call_.reset();
 }
 
+void ModemSimulator::sendMessage(const std::string& destination, const Octets& tpdu) {
+    const std::string name = nameForNumber(destination);
+    sim::UniqueFd fd = directory_.connect(name);
+    const std::string line = "SMS " + toHex(tpdu) + "\n";
+    if (!fd.valid() || ::send(fd.get(), line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+        log_.note("message to " + destination + ": no simulator called " + name);
+        return;
+    }
+    log_.note("message to " + destination + " handed to " + name);
+}
+
 void ModemSimulator::firmwareReceived(const std::string& image) {
     if (options_.imagePath.empty()) {
         report("firmware image of " + std::to_string(image.size()) + " bytes received (no --image file)");
@@ -233,6 +400,14 @@ void ModemSimulator::firmwareReceived(const std::string& image) {
     file.close();
     report(file ? "firmware image of " + std::to_string(image.size()) + " bytes stored in " + options_.imagePath
                 : "cannot write " + options_.imagePath);
+}
+
+void ModemSimulator::restart() {
+    if (reset_.phase() != sim::ResetCycle::Phase::Running)
+        return;
+    report("restarting");
+    hangUp();
+    reset_.start(sim::Clock::now());
 }
 
 void ModemSimulator::report(std::string_view line) {
