@@ -63,7 +63,8 @@ void Modem::ring(sim::TimePoint now) {
         result(ResultCode::Ring);
     if (profile_.callerId == 1) {
         Address number = addressFor(caller_);
-        info("+CLIP: \"" + number.text + "\"," + std::to_string(number.type));
+        int type = number.type == toa::Alphanumeric ? toa::Unknown : number.type; // a name shown as it is
+        info("+CLIP: \"" + number.text + "\"," + std::to_string(type));
     }
     ++ringCount_;
     nextRing_ = now + config_.timings.ringInterval;

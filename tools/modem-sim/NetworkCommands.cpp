@@ -199,7 +199,8 @@ bool ringFormat(std::string_view name, Form form, std::string_view args, Command
 bool subscriberNumber(std::string_view, Form form, std::string_view, CommandContext& ctx, CommandOutcome& out) {
     if (form == Form::Execute) {
         Address own = addressFor(ctx.ownNumber);
-        out.info.push_back("+CNUM: ,\"" + own.text + "\"," + std::to_string(own.type));
+        int type = own.type == toa::Alphanumeric ? toa::Unknown : own.type;
+        out.info.push_back("+CNUM: ,\"" + own.text + "\"," + std::to_string(type));
     }
     return form == Form::Execute || form == Form::Test;
 }

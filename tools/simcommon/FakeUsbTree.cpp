@@ -26,9 +26,10 @@ bool writeText(const fs::path& file, const std::string& text, std::string& error
     return true;
 }
 
-// A relative link from `link` to `target`, as sysfs and udev make them.
+// A relative link from `link` to `target`, as sysfs and udev make them (the path alone counts:
+// links on the way are not followed).
 bool relativeLink(const fs::path& link, const fs::path& target, std::string& error) {
-    return replaceSymlink(link.string(), fs::relative(target, link.parent_path()).string(), error);
+    return replaceSymlink(link.string(), target.lexically_relative(link.parent_path()).string(), error);
 }
 
 bool makeDirs(const fs::path& dir, std::string& error) {
@@ -135,7 +136,7 @@ bool FakeUsbTree::writeDevice(const std::string& terminalPath, std::string& erro
                    "MAJOR=" + std::to_string(UsbSerialMajor) + "\nMINOR=" + std::to_string(number_) +
                        "\nDEVNAME=" + name,
                    error) &&
-         relativeLink(ttyDir / "device", portDir, error) &&
+         replaceSymlink((ttyDir / "device").string(), "../../../" + name, error) &&
          relativeLink(ttyDir / "subsystem", sys / "class/tty", error);
     // The order udev follows: the class entry, the device node, then the stable links.
     return ok && relativeLink(sys / "class/tty" / name, ttyDir, error) &&
