@@ -29,21 +29,25 @@ std::string memoryCounts(const MessageStore& store, Memory memory) {
     return std::to_string(store.used(memory)) + "," + std::to_string(store.total(memory));
 }
 
-// The statuses +CMGL lists: one, or all of them ("ALL", 4).
-std::optional<std::optional<MessageStatus>> listedStatus(std::string_view args, bool text) {
+// The statuses +CMGL lists: one, or all of them ("ALL", 4; an empty inner value). Nothing
+// when the parameter is not one of them.
+using Listed = std::optional<std::optional<MessageStatus>>;
+
+Listed listedStatus(std::string_view args, bool text) {
+    const std::optional<MessageStatus> all;
     if (text) {
         auto quoted = args.empty() ? std::optional<std::string>("REC UNREAD") : unquote(args);
         if (!quoted)
             return std::nullopt;
         if (*quoted == "ALL")
-            return std::optional<MessageStatus>();
+            return Listed(all);
         auto status = statusFromText(*quoted);
-        return status ? std::optional(status) : std::nullopt;
+        return status ? Listed(status) : Listed();
     }
     auto n = args.empty() ? std::optional<long>(0) : numberIn(args, 0, 4);
     if (!n)
         return std::nullopt;
-    return *n == 4 ? std::optional<MessageStatus>() : std::optional(static_cast<MessageStatus>(*n));
+    return *n == 4 ? Listed(all) : Listed(static_cast<MessageStatus>(*n));
 }
 
 bool deletes(MessageStatus status, long flag) {

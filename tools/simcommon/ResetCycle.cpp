@@ -7,7 +7,8 @@ void ResetCycle::start(TimePoint now) {
         return;
     phase_ = Phase::Draining;
     drainUntil_ = now + timing_.drainLimit;
-    nextCheck_ = now;
+    nextCheck_ = now + timing_.drainCheck;
+    quietChecks_ = 0;
 }
 
 ResetCycle::Step ResetCycle::tick(TimePoint now, std::size_t unread) {
@@ -15,9 +16,13 @@ ResetCycle::Step ResetCycle::tick(TimePoint now, std::size_t unread) {
     case Phase::Running:
         return Step::None;
     case Phase::Draining:
-        if (unread > 0 && now < drainUntil_) {
+        if (now < drainUntil_) {
+            if (now < nextCheck_)
+                return Step::None;
+            quietChecks_ = unread == 0 ? quietChecks_ + 1 : 0;
             nextCheck_ = now + timing_.drainCheck;
-            return Step::None;
+            if (quietChecks_ < 2)
+                return Step::None;
         }
         phase_ = Phase::Away;
         backAt_ = now + timing_.away;

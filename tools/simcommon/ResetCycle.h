@@ -1,6 +1,8 @@
 // A device's restart as its port shows it. What the device wrote last (the "OK" to the command
 // that restarts it) is first given a moment to be read, at most `drainLimit`; then the port
-// goes away for `away`, and then it comes back. Time is passed in, so tests drive it with
+// goes away for `away`, and then it comes back. Written bytes reach the terminal's input queue
+// a little after the write, so the port counts as read only when two looks `drainCheck`
+// apart both find nothing unread. Time is passed in, so tests drive it with
 // made-up instants. Not thread-safe: the simulator's event loop owns it.
 #pragma once
 
@@ -14,7 +16,7 @@ namespace sim {
 struct ResetTiming {
     Millis away{2000};
     Millis drainLimit{500};
-    Millis drainCheck{5}; // how often a port being drained is looked at
+    Millis drainCheck{10}; // how often a port being drained is looked at
 };
 
 class ResetCycle {
@@ -39,6 +41,7 @@ class ResetCycle {
     Phase phase_ = Phase::Running;
     TimePoint drainUntil_{};
     TimePoint nextCheck_{};
+    int quietChecks_ = 0;
     TimePoint backAt_{};
 };
 
