@@ -196,6 +196,18 @@ TEST(SlowCommands, AnUnsolicitedCodeMayComeBeforeTheAnswerAndTheRestOfTheLineRun
     EXPECT_TRUE(rest.ends_with(")\r\n\r\n+CREG: 1,2\r\n" + OK)) << rest;
 }
 
+TEST(SlowCommands, ANetworkAnswerAskedForEarlierOnTheLineComesOnce) {
+    OneModem m;
+    ASSERT_TRUE(m.open());
+    m.terminal().send("AT+CUSD=1,\"*102#\",15;+COPS=?\r");
+    std::string all = m.terminal().waitFor(OK);
+    all += m.terminal().drain(60ms);
+    std::size_t answers = 0;
+    for (auto at = all.find("+CUSD: 0,"); at != std::string::npos; at = all.find("+CUSD: 0,", at + 1))
+        ++answers;
+    EXPECT_EQ(answers, 1u) << all;
+}
+
 TEST(SignalCommands, ReportTheLevelAndNothingWithoutANetwork) {
     OneModem m;
     ASSERT_TRUE(m.open());

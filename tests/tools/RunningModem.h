@@ -1,6 +1,7 @@
 // A modem simulator running in the test process on a thread of its own, stopped and joined
-// when the object goes out of scope. The test may restart it (as SIGUSR1 does) and type
-// console commands to it.
+// when the object goes out of scope. That thread runs only the simulator's loop; the test's
+// thread may call every method here: restart the modem (as SIGUSR1 does), type console
+// commands to it, read its reports and its current terminal.
 #pragma once
 
 #include "tests/support/TempDir.h"

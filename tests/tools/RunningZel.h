@@ -1,5 +1,6 @@
-// A device simulator running in the test process on a thread of its own; the test may restart
-// it as SIGUSR1 does.
+// A device simulator running in the test process on a thread of its own, stopped and joined
+// when the object goes out of scope. That thread runs only the simulator's loop; the test's
+// thread may call every method here, and restart the device as SIGUSR1 does.
 #pragma once
 
 #include "UniqueFd.h"

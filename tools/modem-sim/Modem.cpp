@@ -104,6 +104,7 @@ void Modem::execute(std::string_view body, sim::TimePoint now) {
         std::for_each(outcome.info.begin(), from, [this](const std::string& line) { info(line); });
         outcome.info.erase(outcome.info.begin(), from);
         scheduleLater(outcome, now);
+        outcome.later.clear();
         state_ = State::Busy;
         stateDeadline_ = now + outcome.delay;
         busy_ = std::move(outcome);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <utility>
 
 namespace modemsim {
 
@@ -29,20 +28,12 @@ std::string_view nameIn(const NetworkOperator& op, int format) {
 Network::Network(Settings settings, sim::TimePoint now) : settings_(settings), random_(settings.seed) {
     moveCell(true);
     scheduleCellChange(now);
-    changed_ = false;
-}
-
-void Network::setState(int status) {
-    if (status != status_)
-        changed_ = true;
-    status_ = status;
 }
 
 void Network::moveCell(bool newArea) {
     if (newArea)
         lac_ = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0x0100, 0xfffe)(random_));
     ci_ = static_cast<std::uint32_t>(std::uniform_int_distribution<int>(1, 0xffff)(random_));
-    changed_ = true;
 }
 
 void Network::scheduleCellChange(sim::TimePoint now) {
@@ -56,7 +47,7 @@ void Network::scheduleCellChange(sim::TimePoint now) {
 
 void Network::startSearch(int operatorIndex, sim::TimePoint now) {
     target_ = operatorIndex;
-    setState(reg::Searching);
+    status_ = reg::Searching;
     registerAt_ = now + settings_.registrationTime;
 }
 
@@ -101,7 +92,7 @@ std::optional<ModemError> Network::select(int mode, std::optional<int> format, s
 
 void Network::detach() {
     registerAt_.reset();
-    setState(reg::NotSearching);
+    status_ = reg::NotSearching;
 }
 
 void Network::attach(sim::TimePoint now) {
@@ -114,7 +105,7 @@ void Network::setStatus(int status, sim::TimePoint now) {
     registerAt_.reset();
     if ((status == reg::Home || status == reg::Roaming) && !registered())
         moveCell(true);
-    setState(status);
+    status_ = status;
     scheduleCellChange(now);
 }
 
@@ -124,7 +115,7 @@ void Network::tick(sim::TimePoint now) {
         bool sameNetwork = operator_ == target_;
         operator_ = target_;
         moveCell(!sameNetwork);
-        setState(operators[static_cast<std::size_t>(operator_)].registeredAs);
+        status_ = operators[static_cast<std::size_t>(operator_)].registeredAs;
         scheduleCellChange(now);
     }
     if (cellChangeAt_ && now >= *cellChangeAt_) {
@@ -136,10 +127,6 @@ void Network::tick(sim::TimePoint now) {
 
 std::optional<sim::TimePoint> Network::deadline() const {
     return sim::earliest(registerAt_, cellChangeAt_);
-}
-
-bool Network::takeChange() {
-    return std::exchange(changed_, false);
 }
 
 std::string Network::registrationLine(int n, bool readForm) const {

@@ -1,7 +1,7 @@
 // The network as the modem sees it: the operators it can find, which one it is registered
 // with, in which location area and cell. Registration takes time (searching first); now and
-// then the modem moves to another cell. Every change of state, area or cell is marked so the
-// modem can report it (+CREG). The same seed gives the same cells. Not thread-safe.
+// then the modem moves to another cell. The modem compares state, area and cell with what it
+// last reported (+CREG). The same seed gives the same cells. Not thread-safe.
 #pragma once
 
 #include "ErrorCodes.h"
@@ -53,8 +53,6 @@ class Network {
 
     void tick(sim::TimePoint now);
     std::optional<sim::TimePoint> deadline() const;
-    // True once after each change of state, area or cell.
-    bool takeChange();
 
     int status() const { return status_; }
     bool registered() const { return status_ == reg::Home || status_ == reg::Roaming; }
@@ -73,7 +71,6 @@ class Network {
     void startSearch(int operatorIndex, sim::TimePoint now);
     void moveCell(bool newArea);
     void scheduleCellChange(sim::TimePoint now);
-    void setState(int status);
 
     Settings settings_;
     std::mt19937 random_;
@@ -86,7 +83,6 @@ class Network {
     std::uint32_t ci_ = 0;
     std::optional<sim::TimePoint> registerAt_;
     std::optional<sim::TimePoint> cellChangeAt_;
-    bool changed_ = false;
 };
 
 } // namespace modemsim
