@@ -183,7 +183,7 @@ TEST_P(SlowCommand, AnswersAfterItsScaledTime) {
 INSTANTIATE_TEST_SUITE_P(Percent, SlowCommand, testing::Values(1, 4));
 
 TEST(SlowCommands, AnUnsolicitedCodeMayComeBeforeTheAnswerAndTheRestOfTheLineRunsAfterIt) {
-    OneModem m(10); // 300 to 800 ms
+    OneModem m(5); // 150 to 400 ms
     ASSERT_TRUE(m.open());
     auto& t = m.terminal();
     ASSERT_EQ(ask(t, "AT+CREG=1"), OK);

@@ -184,7 +184,7 @@ TEST_F(Restart, TheUsbTreeReturnsUnderTheNextNumberWithTheSameStableName) {
 TEST(RestartMessages, AMessageSentWhileTheModemIsAwayReachesItWhenItIsBack) {
     TempDir dir;
     auto awayLonger = fastModemOptions(dir.pathText(), "beta");
-    awayLonger.reset.away = 300ms;
+    awayLonger.reset.away = 150ms; // long enough to send a message meanwhile
     awayLonger.linkPath = dir.pathText() + "/beta";
     RunningModem alpha(fastModemOptions(dir.pathText(), "alpha"));
     RunningModem beta(awayLonger);
