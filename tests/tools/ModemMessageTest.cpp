@@ -85,18 +85,19 @@ TEST_P(MessageToAnotherSimulator, ArrivesAsCmtiAndReadsBackAsTheDeliverMadeOfIt)
     EXPECT_EQ(ask(r_, "AT+CMGR=1").substr(0, 12), "\r\n+CMGR: 1,,") << "now read";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MessageToAnotherSimulator,
-                         testing::Values(SubmitCase{"SevenBit", "00000AE8329BFD4697D9EC37", "11", "04"},
-                                         SubmitCase{"Ucs2Cyrillic", "00080C041F04400438043204350442", "11", "04"},
-                                         SubmitCase{"EightBitData", "0004030102FF", "11", "04"},
-                                         // Part 2 of 3 (reference 0x7A): a header, one fill bit, then "hi".
-                                         SubmitCase{"ConcatenatedPart",
-                                                    "000009050003"
-                                                    "7A0302"
-                                                    "D069",
-                                                    "51", "44"},
-                                         SubmitCase{"Flash", "001002E834", "11", "04"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageToAnotherSimulator,
+    testing::Values(SubmitCase{"SevenBit", "00000AE8329BFD4697D9EC37", "11", "04"},
+                    SubmitCase{"Ucs2Cyrillic", "00080C041F04400438043204350442", "11", "04"},
+                    SubmitCase{"EightBitData", "0004030102FF", "11", "04"},
+                    // The second of three parts (reference 0x7A): a header, one fill bit, then "hi".
+                    SubmitCase{"ConcatenatedPart",
+                               "000009050003"
+                               "7A0302"
+                               "D069",
+                               "51", "44"},
+                    SubmitCase{"Flash", "001002E834", "11", "04"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TwoModems, TextModeCyrillicArrivesInUcs2AsCmt) {
     ASSERT_EQ(ask(r_, "AT+CMGF=1;+CNMI=2,2"), OK);
