@@ -1,5 +1,7 @@
 // The two simulator programs as an engineer starts them: the first line of output is the
-// terminal's path, --link makes a stable path to it, and SIGTERM ends them cleanly.
+// terminal's path, --link makes a stable path to it, SIGUSR1 restarts them on a new terminal,
+// and SIGTERM ends them cleanly.
+#include "ModemExchange.h"
 #include "RunningModem.h"
 #include "TestTerminal.h"
 #include "tests/support/ChildProcess.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -67,6 +70,44 @@ TEST(ZelSimProgram, PlaysItsScriptOnTheLinkedTerminal) {
     EXPECT_EQ(sim.terminate(), 0);
     EXPECT_FALSE(exists(link));
 }
+
+struct RestartCase {
+    const char* name;
+    std::vector<std::string> args; // the link and the away time are added
+    std::string command;           // sent after the restart
+    std::string answer;            // the start of what comes back
+};
+
+class ProgramRestart : public testing::TestWithParam<RestartCase> {};
+
+TEST_P(ProgramRestart, OnSigusr1TheLinkMovesToANewTerminalThatAnswers) {
+    TempDir dir;
+    const std::string link = dir.pathText() + "/device";
+    auto args = GetParam().args;
+    for (std::string extra : {"--link", link.c_str(), "--reset-away", "50"})
+        args.push_back(extra);
+    if (std::string(GetParam().name) == "Modem")
+        args.insert(args.end(), {"--call-dir", dir.pathText()});
+    Child sim(args);
+    const std::string first = sim.line();
+    ASSERT_EQ(linkTarget(link), first);
+    ASSERT_EQ(::kill(sim.pid(), SIGUSR1), 0);
+    const std::string moved = waitForLinkToMove(link, first);
+    ASSERT_FALSE(moved.empty()) << "no new terminal";
+    TestTerminal terminal;
+    ASSERT_TRUE(terminal.open(link));
+    terminal.send(GetParam().command + "\r");
+    const std::string got = terminal.waitFor(GetParam().answer); // after the device's log, if any
+    EXPECT_TRUE(got.ends_with(GetParam().answer)) << got;
+    EXPECT_EQ(sim.terminate(), 0);
+    EXPECT_FALSE(exists(link));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramRestart,
+    testing::Values(RestartCase{"Modem", {MODEM_SIM_EXE, "--name", "restarted"}, "AT", "AT\r\r\nOK"},
+                    RestartCase{"Zel", {ZEL_SIM_EXE, "--seed", "1"}, "AT@11", "AT@11\r\r\nOK"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct Invocation {
     const char* name;

@@ -57,7 +57,7 @@ const Exchange commandTable[] = {
     {"Attention", "AT", OK},
     {"LowerCasePrefix", "at", OK},
     {"MixedCasePrefix", "aT", OK},
-    {"Identification", "ATI", info("MODEM-SIM GSM modem simulator") + OK},
+    {"Identification", "ATI", info("MODEM-SIM GSM modem simulator\r\nRevision: modem-sim 1.0") + OK},
     {"Manufacturer", "AT+CGMI", info("MODEM-SIM") + OK},
     {"LowerCaseManufacturer", "at+cgmi", info("MODEM-SIM") + OK},
     {"SignalQuality", "AT+CSQ", info("+CSQ: 20,99") + OK},

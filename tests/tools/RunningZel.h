@@ -1,4 +1,6 @@
-// A device simulator running in the test process on a thread of its own.
+// A device simulator running in the test process on a thread of its own, stopped and joined
+// when the object goes out of scope. That thread runs only the simulator's loop; the test's
+// thread may call every method here, and restart the device as SIGUSR1 does.
 #pragma once
 
 #include "UniqueFd.h"
@@ -16,11 +18,13 @@ class RunningZel {
 
     bool started() const { return started_; }
     const std::string& error() const { return error_; }
-    const std::string& path() const { return simulator_.terminalPath(); }
+    std::string path() const { return simulator_.terminalPath(); }
+    void requestReset();
 
   private:
     zelsim::ZelSimulator simulator_;
     sim::UniqueFd stop_;
+    sim::UniqueFd reset_;
     std::string error_;
     bool started_ = false;
     std::thread thread_;

@@ -16,7 +16,11 @@ using Millis = std::chrono::milliseconds;
 class TestTerminal {
   public:
     bool open(const std::string& path);
-    void close() { fd_.reset(); }
+    // Closes the terminal and forgets what was received but not yet taken.
+    void close() {
+        fd_.reset();
+        kept_.clear();
+    }
     int fd() const { return fd_.get(); }
 
     void send(std::string_view bytes);

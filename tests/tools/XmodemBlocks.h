@@ -29,6 +29,19 @@ inline std::string block(unsigned number, char fill, BlockFault fault = {}) {
     return b;
 }
 
+// A block carrying `data` (at most 128 bytes), filled up with 0x1A as an uploader does.
+inline std::string blockOf(unsigned number, std::string data) {
+    data.resize(128, '\x1a');
+    std::string b;
+    b += SOH;
+    b += static_cast<char>(number & 0xff);
+    b += static_cast<char>((255 - number) & 0xff);
+    unsigned sum = 0;
+    for (char c : data)
+        sum += static_cast<unsigned char>(c);
+    return b + data + static_cast<char>(sum & 0xff);
+}
+
 inline std::string blockData(unsigned number, char fill) {
     return block(number, fill).substr(3, 128);
 }

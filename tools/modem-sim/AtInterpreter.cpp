@@ -80,8 +80,14 @@ CommandOutcome executeCommandLine(std::string_view body, CommandContext& context
             i = line.size();
         } else if (isExtendedPrefix(c)) {
             std::size_t end = extendedEnd(line, i);
-            if (!runExtended(std::string_view(line).substr(i, end - i), context, outcome))
+            std::size_t before = outcome.info.size();
+            if (!runExtended(std::string_view(line).substr(i, end - i), context, outcome)) {
                 outcome.fail();
+            } else if (outcome.delay.count() > 0 && outcome.result == ResultCode::Ok) {
+                outcome.delayedFrom = before;
+                outcome.rest = line.substr(end);
+                break;
+            }
             i = end;
         } else if (std::isalpha(static_cast<unsigned char>(c)) || (c == '&' && i + 1 < line.size())) {
             std::size_t nameLength = c == '&' ? 2 : 1;

@@ -1,6 +1,7 @@
 // Executes one command line: the text after "AT" up to CR. Basic commands may follow each
 // other directly ("E0V1&W"), extended ones are separated by ';' ("+CSQ;+CREG?"). Execution
-// stops at the first command that fails, and the whole line answers ERROR.
+// stops at the first command that fails, and the whole line answers ERROR. It also stops after
+// a command that takes time: the outcome then holds the rest of the line, to be run later.
 #pragma once
 
 #include "CommandOutcome.h"

@@ -122,7 +122,10 @@ bool runBasicCommand(std::string_view name, std::string_view param, CommandConte
     case 'I':
         if (!flag(param, 9))
             return false;
-        out.info.push_back(param == "3" ? ctx.identity.revision : ctx.identity.manufacturer + " " + ctx.identity.model);
+        // ATI3 is the revision alone; ATI names the modem and its firmware.
+        out.info.push_back(param == "3" ? ctx.identity.revision
+                                        : ctx.identity.manufacturer + " " + ctx.identity.model +
+                                              "\r\nRevision: " + ctx.identity.revision);
         return true;
     case 'H':
         out.hangUp = true;

@@ -8,7 +8,7 @@
 namespace modemsim {
 
 namespace {
-constexpr std::size_t MaxHandshakeLine = 256;
+constexpr std::size_t MaxHandshakeLine = 1024; // an SMS line: up to 176 octets as hex
 } // namespace
 
 CallChannel::CallChannel(sim::UniqueFd fd, Phase phase) : fd_(std::move(fd)), phase_(phase) {
@@ -63,6 +63,9 @@ void CallChannel::handshakeBytes(std::string_view bytes, std::vector<Event>& eve
     std::string_view rest = bytes.substr(newline + 1);
     if (phase_ == Phase::AwaitingRequest && line.rfind("CALL ", 0) == 0) {
         events.push_back({Event::Kind::Request, line.substr(5)});
+    } else if (phase_ == Phase::AwaitingRequest && line.rfind("SMS ", 0) == 0) {
+        close();
+        events.push_back({Event::Kind::Message, line.substr(4)});
     } else if (phase_ == Phase::AwaitingAnswer && line == "ANSWER") {
         phase_ = Phase::Connected;
         events.push_back({Event::Kind::Answered, {}});

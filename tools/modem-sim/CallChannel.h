@@ -2,7 +2,8 @@
 // sides exchange lines: the caller sends "CALL <its name>\n"; the callee answers "ANSWER\n"
 // when its user (or auto-answer) takes the call, or "BUSY\n" (or just closes) to refuse it.
 // After "ANSWER\n" the socket carries the raw data of the call in both directions, and
-// closing it is hanging up.
+// closing it is hanging up. A short message travels the same way as one line instead of
+// "CALL": "SMS <hex digits of an SMS-DELIVER>\n", after which the sender closes.
 #pragma once
 
 #include "OutputBuffer.h"
@@ -23,9 +24,9 @@ class CallChannel {
         Closed,
     };
     struct Event {
-        enum class Kind { Request, Answered, Refused, Data, Closed };
+        enum class Kind { Request, Answered, Refused, Data, Closed, Message };
         Kind kind;
-        std::string bytes; // Request: caller's name; Data: the data
+        std::string bytes; // Request: caller's name; Data: the data; Message: hex digits
     };
 
     static CallChannel incoming(sim::UniqueFd fd);

@@ -1,6 +1,6 @@
-// The extended commands ("+CSQ", "+IPR=9600", "@OKVSTART") and their answers.
+// The extended commands' table, and the identity, port and application commands.
 #include "AtInterpreter.h"
-#include "CommandSyntax.h"
+#include "CommandHandlers.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,8 @@ namespace modemsim {
 
 namespace {
 
-using Handler = bool (*)(std::string_view name, Form, std::string_view args, CommandContext&, CommandOutcome&);
+using commands::Handler;
+using commands::numberSetting;
 
 std::string numbers(int a, int b) {
     return std::to_string(a) + "," + std::to_string(b);
@@ -63,49 +64,6 @@ bool packetAttach(std::string_view name, Form form, std::string_view args, Comma
     }
 }
 
-bool signalQuality(std::string_view, Form form, std::string_view, CommandContext& ctx, CommandOutcome& out) {
-    if (form == Form::Test)
-        out.info.push_back("+CSQ: (0-31,99),(0-7,99)");
-    else if (form == Form::Execute)
-        out.info.push_back("+CSQ: " + numbers(ctx.signalQuality, 99));
-    return form == Form::Test || form == Form::Execute;
-}
-
-bool registration(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
-    switch (form) {
-    case Form::Read:
-        out.info.push_back("+CREG: " + numbers(ctx.profile.regReport, 1));
-        return true;
-    case Form::Test:
-        out.info.push_back("+CREG: (0-2)");
-        return true;
-    case Form::Set:
-        if (auto n = numberIn(args, 0, 2)) {
-            ctx.profile.regReport = static_cast<int>(*n);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
-bool functionality(std::string_view, Form form, std::string_view args, CommandContext&, CommandOutcome& out) {
-    if (form == Form::Read)
-        out.info.push_back("+CFUN: 1");
-    if (form == Form::Test)
-        out.info.push_back("+CFUN: (0,1),(0,1)");
-    if (form != Form::Set)
-        return form == Form::Read || form == Form::Test;
-    auto params = splitParameters(args);
-    auto fun = numberIn(params[0], 0, 1);
-    if (!fun || params.size() > 2 || (params.size() == 2 && !numberIn(params[1], 0, 1)))
-        return false;
-    if (*fun == 1)
-        out.action = Action::Restart;
-    return true;
-}
-
 constexpr std::array<long, 14> supportedRates = {0,     300,   600,   1200,   2400,   4800,   9600,
                                                  19200, 38400, 57600, 115200, 230400, 460800, 921600};
 
@@ -154,51 +112,10 @@ bool flowControl(std::string_view, Form form, std::string_view args, CommandCont
     }
 }
 
-bool messageFormat(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
-    switch (form) {
-    case Form::Read:
-        out.info.push_back("+CMGF: " + std::to_string(ctx.profile.smsTextMode));
-        return true;
-    case Form::Test:
-        out.info.push_back("+CMGF: (0,1)");
-        return true;
-    case Form::Set:
-        if (auto mode = numberIn(args, 0, 1)) {
-            ctx.profile.smsTextMode = static_cast<int>(*mode);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
-// Text mode: +CMGS="<number>"[,<type>]; PDU mode: +CMGS=<length>.
-bool sendMessage(std::string_view, Form form, std::string_view args, CommandContext& ctx, CommandOutcome& out) {
-    if (form == Form::Test)
-        return true;
-    if (form != Form::Set)
-        return false;
-    auto params = splitParameters(args);
-    if (ctx.profile.smsTextMode == 1) {
-        auto number = unquote(params[0]);
-        if (!number || number->empty() || params.size() > 2)
-            return false;
-        out.argument = *number;
-    } else {
-        if (params.size() != 1 || !numberIn(params[0], 1, 176))
-            return false;
-        out.argument = "PDU of " + params[0] + " octets";
-    }
-    out.action = Action::SmsPrompt;
-    out.result.reset();
-    return true;
-}
-
-bool fixedAnswer(std::string_view name, Form form, std::string_view, CommandContext&, CommandOutcome& out) {
+bool simPin(std::string_view, Form form, std::string_view, CommandContext&, CommandOutcome& out) {
     if (form != Form::Read)
         return form == Form::Test;
-    out.info.push_back(name == "+CPIN" ? "+CPIN: READY" : "+COPS: 0,0,\"MODEM-SIM NET\"");
+    out.info.push_back("+CPIN: READY");
     return true;
 }
 
@@ -209,24 +126,6 @@ bool firmwareDownload(std::string_view, Form form, std::string_view, CommandCont
     out.action = Action::Firmware;
     out.result.reset();
     return true;
-}
-
-bool numberSetting(int& field, long max, std::string_view name, Form form, std::string_view args, CommandOutcome& out) {
-    switch (form) {
-    case Form::Read:
-        out.info.push_back(std::string(name) + ": " + std::to_string(field));
-        return true;
-    case Form::Test:
-        return true;
-    case Form::Set:
-        if (auto v = numberIn(args, 0, max)) {
-            field = static_cast<int>(*v);
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
 }
 
 bool userApplication(std::string_view name, Form form, std::string_view args, CommandContext& ctx,
@@ -276,21 +175,75 @@ struct Entry {
 };
 
 constexpr Entry table[] = {
-    {"+CGMI", identity},         {"+CGMM", identity},        {"+CGMR", identity},
-    {"+CGSN", identity},         {"+GMI", identity},         {"+GMM", identity},
-    {"+GMR", identity},          {"+GSN", identity},         {"+CSQ", signalQuality},
-    {"+CREG", registration},     {"+CFUN", functionality},   {"+IPR", portRate},
-    {"+IFC", flowControl},       {"+CMGF", messageFormat},   {"+CMGS", sendMessage},
-    {"+CPIN", fixedAnswer},      {"+COPS", fixedAnswer},     {"+WDWL", firmwareDownload},
-    {"+WOPEN", userApplication}, {"+WIND", indications},     {"+WFM", keptSetting},
-    {"+WHCNF", keptSetting},     {"+WGPRS", keptSetting},    {"+WCPS", keptSetting},
-    {"+CBST", keptSetting},      {"+STSF", keptSetting},     {"+CMEE", keptSetting},
-    {"+CNMI", keptSetting},      {"+CLIP", keptSetting},     {"+CIMI", subscriberIdentity},
-    {"+CGATT", packetAttach},    {"@OKVSTART", application}, {"@OKVSTOP", application},
+    {"+CGMI", identity},
+    {"+CGMM", identity},
+    {"+CGMR", identity},
+    {"+CGSN", identity},
+    {"+GMI", identity},
+    {"+GMM", identity},
+    {"+GMR", identity},
+    {"+GSN", identity},
+    {"+CIMI", subscriberIdentity},
+    {"+CNUM", commands::subscriberNumber},
+    {"+CPIN", simPin},
+    {"+CSQ", commands::signalQuality},
+    {"+CESQ", commands::extendedSignalQuality},
+    {"+CREG", commands::registration},
+    {"+COPS", commands::operatorSelection},
+    {"+CUSD", commands::supplementaryService},
+    {"+CFUN", commands::functionality},
+    {"+CMEE", commands::errorReport},
+    {"+CLIP", commands::callerId},
+    {"+CRC", commands::ringFormat},
+    {"+CGATT", packetAttach},
+    {"+IPR", portRate},
+    {"+IFC", flowControl},
+    {"+CMGF", commands::messageFormat},
+    {"+CMGS", commands::sendMessage},
+    {"+CPMS", commands::messageStorage},
+    {"+CMGL", commands::listMessages},
+    {"+CMGR", commands::readMessage},
+    {"+CMGD", commands::deleteMessage},
+    {"+CNMI", commands::newMessages},
+    {"+CSCA", commands::serviceCentre},
+    {"+CSMS", commands::messageService},
+    {"+CSCS", commands::characterSet},
+    {"+WDWL", firmwareDownload},
+    {"+WOPEN", userApplication},
+    {"+WIND", indications},
+    {"+WFM", keptSetting},
+    {"+WHCNF", keptSetting},
+    {"+WGPRS", keptSetting},
+    {"+WCPS", keptSetting},
+    {"+CBST", keptSetting},
+    {"+STSF", keptSetting},
+    {"+CSDH", keptSetting},
+    {"+CSMP", keptSetting},
+    {"@OKVSTART", application},
+    {"@OKVSTOP", application},
     {"@OKVDEB", application},
 };
 
 } // namespace
+
+bool commands::numberSetting(int& field, long max, std::string_view name, Form form, std::string_view args,
+                             CommandOutcome& out) {
+    switch (form) {
+    case Form::Read:
+        out.info.push_back(std::string(name) + ": " + std::to_string(field));
+        return true;
+    case Form::Test:
+        return true;
+    case Form::Set:
+        if (auto v = numberIn(args, 0, max)) {
+            field = static_cast<int>(*v);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
 
 bool runExtendedCommand(std::string_view name, std::string_view args, int form, CommandContext& context,
                         CommandOutcome& outcome) {

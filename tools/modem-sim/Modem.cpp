@@ -1,7 +1,11 @@
 #include "Modem.h"
 
 #include "AtInterpreter.h"
+#include "FirmwareRevision.h"
 #include "ResultFormatter.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace modemsim {
 
@@ -16,24 +20,27 @@ XmodemReceiver::Timing xmodemTiming(const ModemTimings& t) {
     return timing;
 }
 
-// The names a dial string may mean: as typed, and without a leading tone/pulse modifier.
-std::vector<std::string> dialCandidates(std::string number) {
-    while (!number.empty() && number.back() == ';')
-        number.pop_back();
-    std::vector<std::string> names;
-    if (number.empty())
-        return names;
-    names.push_back(number);
-    if (number.size() > 1 && (number[0] == 'T' || number[0] == 'P'))
-        names.push_back(number.substr(1));
-    return names;
+Network::Settings networkSettings(const ModemConfig& c) {
+    return {c.seed + 1, c.timings.scaled(c.timings.registration), c.timings.cellChange};
+}
+
+SignalModel::Settings signalSettings(const ModemConfig& c) {
+    return {c.seed, c.fixedCsq, c.timings.signalStep};
 }
 
 } // namespace
 
-Modem::Modem(ModemHost& host, ModemConfig config)
-    : host_(host), config_(std::move(config)), profile_(config_.profile), saved_(config_.profile),
-      xmodem_(xmodemTiming(config_.timings)) {}
+Modem::Modem(ModemHost& host, ModemConfig config, sim::TimePoint now)
+    : host_(host), config_(std::move(config)), identity_(config_.identity), profile_(config_.profile),
+      saved_(config_.profile), xmodem_(xmodemTiming(config_.timings)), network_(networkSettings(config_), now),
+      signal_(signalSettings(config_), now), random_(config_.seed + 2) {
+    reported_ = {network_.status(), network_.areaCode(), network_.cellId()};
+}
+
+CommandContext Modem::context(sim::TimePoint now) {
+    return {profile_,  saved_, config_.profile, identity_,      config_.timings, network_, signal_,
+            messages_, ussd_,  random_,         functionality_, ownNumber_,      now};
+}
 
 void Modem::terminalInput(std::string_view bytes, sim::TimePoint now) {
     std::size_t i = 0;
@@ -47,6 +54,8 @@ void Modem::terminalInput(std::string_view bytes, sim::TimePoint now) {
             firmwareBytes(bytes.substr(i), now);
             return;
         case State::Restarting:
+        case State::Busy: // a modem does not read while it answers
+        case State::Off:
             return;
         case State::Dialing:
             if (bytes[i] == '\n') { // the rest of a CR LF line end
@@ -59,7 +68,7 @@ void Modem::terminalInput(std::string_view bytes, sim::TimePoint now) {
             ++i;
             break;
         case State::Sms:
-            smsByte(bytes[i++]);
+            smsByte(bytes[i++], now);
             break;
         case State::Command:
             commandByte(bytes[i++], now);
@@ -81,19 +90,60 @@ void Modem::commandByte(char c, sim::TimePoint now) {
 }
 
 void Modem::runLine(const CommandLine& line, sim::TimePoint now) {
-    if (line.tooLong) {
+    if (line.tooLong)
         result(ResultCode::Error);
+    else
+        execute(line.body, now);
+}
+
+void Modem::execute(std::string_view body, sim::TimePoint now) {
+    CommandContext ctx = context(now);
+    CommandOutcome outcome = executeCommandLine(body, ctx);
+    if (outcome.delay.count() > 0 && outcome.result == ResultCode::Ok) {
+        auto from = outcome.info.begin() + static_cast<std::ptrdiff_t>(outcome.delayedFrom);
+        std::for_each(outcome.info.begin(), from, [this](const std::string& line) { info(line); });
+        outcome.info.erase(outcome.info.begin(), from);
+        scheduleLater(outcome, now);
+        outcome.later.clear();
+        state_ = State::Busy;
+        stateDeadline_ = now + outcome.delay;
+        busy_ = std::move(outcome);
+        announceRegistration();
         return;
     }
-    CommandContext context{profile_, saved_, config_.profile, config_.identity, config_.signalQuality};
-    CommandOutcome outcome = executeCommandLine(line.body, context);
+    complete(outcome, now);
+}
+
+void Modem::complete(CommandOutcome& outcome, sim::TimePoint now) {
     for (const auto& text : outcome.info)
         info(text);
     if (outcome.hangUp && outcome.result == ResultCode::Ok)
         dropCall();
     if (outcome.result)
-        result(*outcome.result);
+        result(*outcome.result, outcome.error);
+    scheduleLater(outcome, now);
     perform(outcome, now);
+    announceRegistration();
+}
+
+// The slow command has its answer; the rest of its line runs now.
+void Modem::finishBusy(sim::TimePoint now) {
+    state_ = State::Command;
+    CommandOutcome done = std::exchange(busy_, {});
+    std::string rest = done.rest;
+    rest.erase(0, rest.find_first_not_of(';'));
+    if (rest.empty()) {
+        complete(done, now);
+        return;
+    }
+    for (const auto& text : done.info)
+        info(text);
+    execute(rest, now);
+}
+
+void Modem::scheduleLater(const CommandOutcome& outcome, sim::TimePoint now) {
+    for (const auto& [delay, line] : outcome.later)
+        scheduled_.emplace_back(now + delay, line);
 }
 
 void Modem::perform(const CommandOutcome& outcome, sim::TimePoint now) {
@@ -122,10 +172,15 @@ void Modem::perform(const CommandOutcome& outcome, sim::TimePoint now) {
         state_ = State::Restarting;
         stateDeadline_ = now + config_.timings.restartDelay;
         break;
+    case Action::Reset:
+        beginRestart();
+        break;
     case Action::Firmware:
         startFirmware(now, true);
         break;
     case Action::SmsPrompt:
+        smsTextMode_ = profile_.smsTextMode == 1;
+        smsPduLength_ = smsTextMode_ ? 0 : std::stoi(outcome.argument);
         sms_.start(outcome.argument);
         state_ = State::Sms;
         host_.toTerminal("\r\n> ");
@@ -133,138 +188,61 @@ void Modem::perform(const CommandOutcome& outcome, sim::TimePoint now) {
     }
 }
 
-void Modem::dial(const std::string& number, sim::TimePoint now) {
-    auto names = dialCandidates(number);
-    if (callUp_ || ringing_ || names.empty()) {
-        result(ResultCode::Error);
-    } else if (host_.dial(names)) {
-        state_ = State::Dialing;
-        stateDeadline_ = now + std::chrono::seconds(profile_.answerWaitSeconds);
-    } else {
-        result(ResultCode::NoCarrier);
-    }
+void Modem::beginRestart() {
+    powerOff();
+    host_.restart();
 }
 
-void Modem::answerCall(sim::TimePoint now) {
-    ringing_ = false;
-    callUp_ = true;
-    host_.answer();
-    result(ResultCode::Connect);
-    goOnline(now);
+void Modem::powerOff() {
+    dropCall();
+    state_ = State::Off;
+    waiting_.clear();
+    scheduled_.clear();
+    uploadRestartAt_.reset();
 }
 
-void Modem::goOnline(sim::TimePoint now) {
-    state_ = State::Online;
-    escape_.reset(now);
-}
-
-void Modem::ring(sim::TimePoint now) {
-    result(ResultCode::Ring);
-    ++ringCount_;
-    nextRing_ = now + config_.timings.ringInterval;
-    if (profile_.autoAnswerRings > 0 && ringCount_ >= profile_.autoAnswerRings)
-        answerCall(now);
-}
-
-void Modem::dropCall() {
-    if (callUp_ || ringing_)
-        host_.hangUp();
-    callUp_ = ringing_ = false;
-}
-
-void Modem::smsByte(char c) {
-    std::string echo;
-    auto step = sms_.feed(c, echo);
-    if (profile_.echo || step != SmsComposer::Step::Typing)
-        host_.toTerminal(echo);
-    if (step == SmsComposer::Step::Typing)
-        return;
-    enterCommandMode();
-    if (step == SmsComposer::Step::Send) {
-        messageReference_ = (messageReference_ + 1) % 256;
-        host_.report("message to " + sms_.destination() + ": " + sms_.text());
-        info("+CMGS: " + std::to_string(messageReference_));
-    }
-    result(ResultCode::Ok);
-}
-
-void Modem::startFirmware(sim::TimePoint now, bool announce) {
-    std::string reply;
-    xmodem_.start(now, reply, announce);
-    state_ = State::Firmware;
-    host_.toTerminal(reply);
-}
-
-void Modem::firmwareBytes(std::string_view bytes, sim::TimePoint now) {
-    std::string reply;
-    auto status = xmodem_.feed(bytes, now, reply);
-    finishFirmware(status, reply, now);
-}
-
-void Modem::finishFirmware(XmodemReceiver::Status status, const std::string& reply, sim::TimePoint now) {
-    host_.toTerminal(reply);
-    if (status == XmodemReceiver::Status::Receiving)
-        return;
-    enterCommandMode();
-    if (status == XmodemReceiver::Status::Finished) {
-        nextImageUntil_ = now + config_.timings.nextImageWindow;
-        host_.firmwareReceived(xmodem_.image());
-        result(ResultCode::Ok);
-    } else {
-        result(ResultCode::Error);
-    }
-}
-
-void Modem::finishRestart() {
+void Modem::powerOn(sim::TimePoint now) {
+    if (newFirmware_)
+        identity_.revision = revisionOf(*std::exchange(newFirmware_, std::nullopt));
     profile_ = saved_;
     enterCommandMode();
-    for (const auto& line : config_.startupLines)
-        info(line);
+    busy_ = {};
+    functionality_ = 1;
+    nextImageUntil_ = {};
+    messages_.selected = {MessageStore::Memory::SM, MessageStore::Memory::SM, MessageStore::Memory::SM};
+    ussd_.cancel();
+    signal_.restart(now);
+    network_.attach(now);
+    reported_ = {network_.status(), network_.areaCode(), network_.cellId()};
 }
 
-void Modem::callAnswered(sim::TimePoint now) {
-    if (state_ != State::Dialing)
-        return;
-    callUp_ = true;
-    result(ResultCode::Connect);
-    goOnline(now);
+void Modem::setRegistration(int status, sim::TimePoint now) {
+    network_.setStatus(status, now);
+    announceRegistration();
 }
 
-bool Modem::incomingCall(sim::TimePoint now) {
-    if (state_ != State::Command || callUp_ || ringing_)
-        return false;
-    ringing_ = true;
-    ringCount_ = 0;
-    ring(now);
-    return true;
-}
-
-void Modem::callerGaveUp() {
-    ringing_ = false;
-}
-
-void Modem::callRefused() {
-    if (state_ != State::Dialing)
-        return;
-    enterCommandMode();
-    result(ResultCode::Busy);
-}
-
-void Modem::peerInput(std::string_view bytes) {
-    if (state_ == State::Online)
-        host_.toTerminal(bytes);
-}
-
-void Modem::peerClosed() {
-    if (!callUp_)
-        return;
-    callUp_ = false;
-    if (state_ == State::Online)
-        enterCommandMode();
-    result(ResultCode::NoCarrier);
+// +CREG=1 reports a change of state, +CREG=2 also a change of area or cell.
+void Modem::announceRegistration() {
+    Reported now{network_.status(), network_.areaCode(), network_.cellId()};
+    bool statusChanged = now.status != reported_.status;
+    bool placeChanged = now.area != reported_.area || now.cell != reported_.cell;
+    reported_ = now;
+    int n = profile_.regReport;
+    if ((n == 1 && statusChanged) || (n == 2 && (statusChanged || (placeChanged && network_.registered()))))
+        unsolicited(network_.registrationLine(n, false));
 }
 
 void Modem::tick(sim::TimePoint now) {
+    network_.tick(now);
+    announceRegistration();
+    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+        if (it->first <= now) {
+            unsolicited(std::move(it->second));
+            it = scheduled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     switch (state_) {
     case State::Dialing:
         if (now >= stateDeadline_) {
@@ -283,6 +261,10 @@ void Modem::tick(sim::TimePoint now) {
         if (now >= stateDeadline_)
             finishRestart();
         break;
+    case State::Busy:
+        if (now >= stateDeadline_)
+            finishBusy(now);
+        break;
     case State::Firmware: {
         std::string reply;
         auto status = xmodem_.tick(now, reply);
@@ -294,25 +276,48 @@ void Modem::tick(sim::TimePoint now) {
             ring(now);
         break;
     case State::Sms:
+    case State::Off:
         break;
+    }
+    if (state_ == State::Command) {
+        while (!waiting_.empty()) {
+            host_.toTerminal(formatInfo(waiting_.front(), profile_));
+            waiting_.pop_front();
+        }
+        if (uploadRestartAt_ && now >= *uploadRestartAt_)
+            beginRestart();
     }
 }
 
 std::optional<sim::TimePoint> Modem::deadline() const {
+    std::optional<sim::TimePoint> due;
     switch (state_) {
     case State::Dialing:
     case State::Restarting:
-        return stateDeadline_;
+    case State::Busy:
+        due = stateDeadline_;
+        break;
     case State::Online:
-        return escape_.deadline(profile_.guardTime);
+        due = escape_.deadline(profile_.guardTime);
+        break;
     case State::Firmware:
-        return xmodem_.deadline();
+        due = xmodem_.deadline();
+        break;
     case State::Command:
-        return ringing_ ? std::optional(nextRing_) : std::nullopt;
+        if (ringing_)
+            due = nextRing_;
+        if (!waiting_.empty())
+            due = sim::TimePoint::min();
+        due = sim::earliest(due, uploadRestartAt_);
+        break;
     case State::Sms:
+        break;
+    case State::Off:
         return std::nullopt;
     }
-    return std::nullopt;
+    for (const auto& entry : scheduled_)
+        due = sim::earliest(due, entry.first);
+    return sim::earliest(due, network_.deadline());
 }
 
 void Modem::enterCommandMode() {
@@ -320,12 +325,19 @@ void Modem::enterCommandMode() {
     reader_.reset();
 }
 
-void Modem::result(ResultCode code) {
-    host_.toTerminal(formatResult(code, profile_));
+void Modem::result(ResultCode code, const std::optional<ModemError>& error) {
+    host_.toTerminal(formatResult(code, profile_, error));
 }
 
 void Modem::info(std::string_view line) {
     host_.toTerminal(formatInfo(line, profile_));
+}
+
+void Modem::unsolicited(std::string line) {
+    if (state_ == State::Command || state_ == State::Busy)
+        host_.toTerminal(formatInfo(line, profile_));
+    else if (state_ != State::Off)
+        waiting_.push_back(std::move(line));
 }
 
 } // namespace modemsim

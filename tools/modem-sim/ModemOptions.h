@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Modem.h"
+#include "ResetCycle.h"
 
 #include <string>
 
@@ -13,6 +14,10 @@ struct ModemSimOptions {
     std::string linkPath;      // a symbolic link to the pseudo-terminal
     std::string imagePath;     // where a firmware upload is stored
     std::string logPath;       // traffic log
+    std::string sysfsRoot;     // a fake sysfs/dev tree describing the modem as a USB device
+    std::string usbSerial;     // its serial number (default: the modem's IMEI)
+    bool seedGiven = false;    // else the seed comes from the clock
+    sim::ResetTiming reset;
     ModemConfig modem;
 };
 

@@ -1,5 +1,9 @@
 #include "ModemSimulator.h"
 
+#include "ShutdownSignals.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -11,61 +15,113 @@
 namespace modemsim {
 
 namespace {
+
 constexpr std::size_t ReadChunk = 65536;
 constexpr std::size_t HighWater = 256 * 1024; // stop reading a source while its sink is this full
-} // namespace
 
-ModemSimulator::ModemSimulator(ModemSimOptions options, Console console)
-    : options_(std::move(options)), console_(std::move(console)),
-      directory_(options_.callDirectory.empty() ? defaultCallDirectory() : options_.callDirectory),
-      modem_(*this, options_.modem) {}
+enum Slot : std::size_t { Stop, Terminal, Listen, Call, Reset, ConsoleIn, FirstPending };
 
-bool ModemSimulator::start(std::string& error) {
-    if (!pty_.open(error))
-        return false;
-    if (!options_.linkPath.empty() && !link_.create(options_.linkPath, pty_.slavePath(), error))
-        return false;
-    if (!options_.logPath.empty() && !log_.open(options_.logPath, error))
-        return false;
-    return directory_.listen(options_.callName, error);
+sim::DeviceTerminalSettings terminalSettings(const ModemSimOptions& o) {
+    sim::DeviceTerminalSettings s;
+    s.linkPath = o.linkPath;
+    s.sysfsRoot = o.sysfsRoot;
+    const auto& id = o.modem.identity;
+    s.usb = {"1209", "0a01", id.manufacturer, id.model, o.usbSerial.empty() ? id.serial : o.usbSerial, 2};
+    return s;
 }
 
-int ModemSimulator::run(int stopFd) {
+ModemSimOptions seeded(ModemSimOptions options) {
+    if (!options.seedGiven)
+        options.modem.seed = static_cast<unsigned>(sim::Clock::now().time_since_epoch().count());
+    return options;
+}
+
+} // namespace
+
+std::string numberForName(const std::string& callName) {
+    bool digits = !callName.empty() && std::all_of(callName.begin(), callName.end(),
+                                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return digits ? "+" + callName : callName;
+}
+
+std::string nameForNumber(const std::string& number) {
+    return normaliseCallName(number.starts_with('+') ? number.substr(1) : number);
+}
+
+ModemSimulator::ModemSimulator(ModemSimOptions options, Console console)
+    : options_(seeded(std::move(options))), console_(std::move(console)), terminal_(terminalSettings(options_)),
+      reset_(options_.reset),
+      directory_(options_.callDirectory.empty() ? defaultCallDirectory() : options_.callDirectory),
+      modem_(*this, options_.modem, sim::Clock::now()) {}
+
+bool ModemSimulator::start(std::string& error) {
+    if (!terminal_.plug(error))
+        return false;
+    setPath(terminal_.path());
+    if (!options_.logPath.empty() && !log_.open(options_.logPath, error))
+        return false;
+    if (!directory_.listen(options_.callName, error))
+        return false;
+    modem_.setOwnNumber(numberForName(directory_.name()));
+    return true;
+}
+
+std::string ModemSimulator::terminalPath() const {
+    std::lock_guard lock(pathMutex_);
+    return path_;
+}
+
+void ModemSimulator::setPath(const std::string& path) {
+    std::lock_guard lock(pathMutex_);
+    path_ = path;
+}
+
+int ModemSimulator::run(int stopFd, int resetFd, int consoleFd) {
     for (;;) {
-        auto fds = pollSet(stopFd);
-        int timeout = sim::pollTimeout(modem_.deadline(), sim::Clock::now());
+        auto fds = pollSet(stopFd, resetFd, consoleOpen_ ? consoleFd : -1);
+        int timeout = sim::pollTimeout(sim::earliest(modem_.deadline(), reset_.deadline()), sim::Clock::now());
         if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
             report(std::string("poll: ") + std::strerror(errno));
             return 1;
         }
-        if (fds[0].revents)
+        if (fds[Stop].revents)
             return 0;
-        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
+        if (fds[Reset].revents) {
+            sim::drainDescriptor(resetFd);
+            modem_.powerOff();
+            restart();
+        }
+        if (fds[ConsoleIn].revents && !readConsole(consoleFd))
+            consoleOpen_ = false;
+        if (fds[Terminal].revents & (POLLIN | POLLHUP | POLLERR))
             readTerminal();
-        if (fds[2].revents & POLLIN)
+        if (fds[Listen].revents & POLLIN)
             acceptCalls();
-        if (fds[3].revents)
-            readCall(fds[3].revents);
-        for (std::size_t i = fds.size(); i-- > 4;)
+        if (fds[Call].revents)
+            readCall(fds[Call].revents);
+        for (std::size_t i = fds.size(); i-- > FirstPending;)
             if (fds[i].revents)
-                readPending(i - 4);
-        modem_.tick(sim::Clock::now());
+                readPending(i - FirstPending);
+        auto now = sim::Clock::now();
+        modem_.tick(now);
         log_.record("tty<", std::exchange(unloggedTerminal_, {}));
         log_.record("net<", std::exchange(unloggedPeer_, {}));
         if (call_ && !call_->flush())
             readCall(POLLHUP);
-        if (!flushTerminal())
+        if (!flushTerminal() || !stepReset(now))
             return 1;
     }
 }
 
-std::vector<pollfd> ModemSimulator::pollSet(int stopFd) const {
-    std::vector<pollfd> fds;
-    fds.push_back({stopFd, POLLIN, 0});
-    fds.push_back({pty_.master(), terminalEvents(), 0});
-    fds.push_back({directory_.listenFd(), POLLIN, 0});
+std::vector<pollfd> ModemSimulator::pollSet(int stopFd, int resetFd, int consoleFd) const {
+    std::vector<pollfd> fds(FirstPending);
+    fds[Stop] = {stopFd, POLLIN, 0};
+    fds[Terminal] = {terminal_.plugged() ? terminal_.master() : -1, terminalEvents(), 0};
+    fds[Listen] = {directory_.listenFd(), POLLIN, 0};
     short events = callEvents();
-    fds.push_back({events ? call_->fd() : -1, events, 0});
+    fds[Call] = {events ? call_->fd() : -1, events, 0};
+    fds[Reset] = {resetFd, POLLIN, 0};
+    fds[ConsoleIn] = {consoleFd, POLLIN, 0};
     for (const auto& channel : pending_)
         fds.push_back({channel.fd(), POLLIN, 0});
     return fds;
@@ -93,7 +149,7 @@ short ModemSimulator::callEvents() const {
 
 void ModemSimulator::readTerminal() {
     char buf[ReadChunk];
-    ssize_t n = ::read(pty_.master(), buf, sizeof buf);
+    ssize_t n = ::read(terminal_.master(), buf, sizeof buf);
     if (n <= 0)
         return;
     std::string_view bytes(buf, static_cast<std::size_t>(n));
@@ -112,7 +168,11 @@ void ModemSimulator::acceptCalls() {
 
 void ModemSimulator::readPending(std::size_t index) {
     CallChannel& channel = pending_[index];
-    for (auto& event : channel.readAvailable(256)) {
+    for (auto& event : channel.readAvailable(1024)) {
+        if (event.kind == CallChannel::Event::Kind::Message) {
+            messageFromNetwork(event.bytes);
+            continue;
+        }
         if (event.kind != CallChannel::Event::Kind::Request)
             continue;
         log_.note("incoming call from " + event.bytes);
@@ -124,7 +184,7 @@ void ModemSimulator::readPending(std::size_t index) {
         // at once, and the answer goes out through call_.
         channel.accept();
         call_.emplace(std::move(channel));
-        if (modem_.incomingCall(sim::Clock::now())) {
+        if (modem_.incomingCall(sim::Clock::now(), numberForName(event.bytes))) {
             report("incoming call from " + event.bytes);
         } else {
             call_->refuse();
@@ -172,13 +232,16 @@ void ModemSimulator::handleCallEvent(CallChannel::Event& event, bool ringing) {
         break;
     }
     case Kind::Request:
+    case Kind::Message:
         break;
     }
 }
 
 bool ModemSimulator::flushTerminal() {
+    if (!terminal_.plugged())
+        return true;
     int err = 0;
-    if (toTerminal_.flush(pty_.master(), err) || err == EIO)
+    if (toTerminal_.flush(terminal_.master(), err) || err == EIO)
         return true;
     report(std::string("terminal: ") + std::strerror(err));
     return false;

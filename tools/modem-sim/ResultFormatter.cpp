@@ -29,9 +29,11 @@ std::string formatInfo(std::string_view line, const ModemProfile& profile) {
     return out;
 }
 
-std::string formatResult(ResultCode code, const ModemProfile& profile) {
+std::string formatResult(ResultCode code, const ModemProfile& profile, const std::optional<ModemError>& error) {
     if (profile.quiet)
         return {};
+    if (code == ResultCode::Error && error && profile.errorReport > 0)
+        return formatInfo(errorLine(*error, profile.errorReport), profile);
     if (!profile.verbose)
         return std::to_string(static_cast<int>(code)) + "\r";
     return "\r\n" + std::string(resultText(code)) + "\r\n";

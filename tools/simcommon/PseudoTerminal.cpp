@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 namespace sim {
@@ -16,7 +17,20 @@ std::string systemError(const char* what) {
 
 } // namespace
 
-bool PseudoTerminal::open(std::string& error) {
+bool PseudoTerminal::open(std::string& error, const std::string& avoid) {
+    if (!openPair(error))
+        return false;
+    if (avoid.empty() || slavePath_ != avoid)
+        return true;
+    // The old number was free again: hold it while a second pair takes another one.
+    PseudoTerminal held;
+    held.master_ = std::move(master_);
+    held.slaveKeeper_ = std::move(slaveKeeper_);
+    held.slavePath_ = slavePath_;
+    return openPair(error);
+}
+
+bool PseudoTerminal::openPair(std::string& error) {
     UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (!master.valid()) {
         error = systemError("posix_openpt");
@@ -55,6 +69,19 @@ bool PseudoTerminal::open(std::string& error) {
     slaveKeeper_ = std::move(slave);
     slavePath_ = name;
     return true;
+}
+
+void PseudoTerminal::close() {
+    master_.reset();
+    slaveKeeper_.reset();
+    slavePath_.clear();
+}
+
+std::size_t PseudoTerminal::unread() const {
+    int queued = 0;
+    if (!slaveKeeper_.valid() || ::ioctl(slaveKeeper_.get(), FIONREAD, &queued) != 0 || queued < 0)
+        return 0;
+    return static_cast<std::size_t>(queued);
 }
 
 } // namespace sim

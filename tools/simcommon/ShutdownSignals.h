@@ -1,5 +1,6 @@
-// SIGINT, SIGTERM and SIGHUP as a readable descriptor (signalfd), so the event loop ends
-// cleanly and removes its links and sockets. Call before any thread is started.
+// Signals as readable descriptors (signalfd), so the event loop handles them between its
+// other events: SIGINT, SIGTERM and SIGHUP end it cleanly (links and sockets removed), SIGUSR1
+// restarts the simulated device. Call both before any thread is started.
 #pragma once
 
 #include "UniqueFd.h"
@@ -7,5 +8,9 @@
 namespace sim {
 
 UniqueFd blockShutdownSignals();
+UniqueFd blockResetSignal();
+
+// Empties a readable, non-blocking signal or event descriptor (signalfd or eventfd).
+void drainDescriptor(int fd);
 
 } // namespace sim

@@ -2,8 +2,9 @@
 // "AT@2n" a switch position, "AT@30".."AT@37" and "AT@41".."AT@47" a mode ("AT@33=<Hz>" also
 // sets generator 1's frequency), and "AT@02" (sent when the monitor starts) reports the
 // versions and the whole state. Each change is reported with its message; other commands are
-// accepted without a report. The state also follows the frames the device's log writes (a
-// script's "LINE 1" selects line 1), so "AT@02" reports what the log last said.
+// accepted without a report; "AT@00" restarts the device (restarts() tells the simulator).
+// The state also follows the frames the device's log writes (a script's "LINE 1" selects
+// line 1), so "AT@02" reports what the log last said.
 #pragma once
 
 #include <string>
@@ -33,6 +34,8 @@ class ZelDevice {
 
     // The messages a command causes (without its echo and "OK").
     std::vector<std::string> command(std::string_view text);
+    // Whether a command restarts the device (after its echo and "OK").
+    static bool restarts(std::string_view text) { return text == "AT@00"; }
 
     // A whole frame the log has written: a report of line, switch position, mode, connection,
     // GSM level, a version or generator 1's frequency becomes the state. Others change nothing.

@@ -34,6 +34,12 @@ bool applyOption(const std::string& option, sim::ArgumentList& args, ZelSimOptio
         return setMillis(args, o.interval);
     if (option == "--split-ms")
         return setMillis(args, o.splitDelay);
+    if (option == "--reset-away")
+        return setMillis(args, o.reset.away);
+    if (option == "--sysfs")
+        return setText(args, o.sysfsRoot);
+    if (option == "--usb-serial")
+        return setText(args, o.usbSerial);
     if (option == "--seed") {
         auto v = args.value();
         auto n = v ? sim::parseNumber(*v, 0, 4'294'967'295L) : std::nullopt;
@@ -58,6 +64,11 @@ const char* zelUsage() {
            "  --interval MS     time between events of the random run (default 1000)\n"
            "  --split-ms MS     delay inside a frame that is cut in two (default 150)\n"
            "  --log FILE        log all traffic to FILE\n"
+           "  --reset-away MS   a restart (AT@00 or SIGUSR1) keeps the port away for MS\n"
+           "                    (default 2000)\n"
+           "  --sysfs DIR       describe the device as a USB adapter in a fake sysfs/dev tree\n"
+           "                    under DIR, renumbered at each restart\n"
+           "  --usb-serial TEXT the USB serial number in that tree (default ZEL0001)\n"
            "  --help            this text\n";
 }
 

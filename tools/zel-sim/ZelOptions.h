@@ -1,6 +1,7 @@
 // The device simulator's command line.
 #pragma once
 
+#include "ResetCycle.h"
 #include "SimClock.h"
 
 #include <string>
@@ -16,6 +17,9 @@ struct ZelSimOptions {
     sim::Millis interval{1000};
     sim::Millis splitDelay{150};
     std::string logPath;
+    std::string sysfsRoot; // a fake sysfs/dev tree describing the device as a USB adapter
+    std::string usbSerial;
+    sim::ResetTiming reset;
 };
 
 enum class ParseResult { Run, Help, Error };

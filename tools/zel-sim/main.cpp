@@ -4,6 +4,7 @@
 #include "ZelSimulator.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     zelsim::ZelSimOptions options;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         break;
     }
     sim::UniqueFd signals = sim::blockShutdownSignals();
+    sim::UniqueFd resets = sim::blockResetSignal();
     zelsim::ZelSimulator simulator(options, [](std::string_view line) {
         std::fprintf(stderr, "zel-sim: %.*s\n", static_cast<int>(line.size()), line.data());
     });
@@ -31,7 +33,8 @@ int main(int argc, char** argv) {
         std::printf("zel-sim: random run, seed %u\n", simulator.seed());
     else
         std::printf("zel-sim: playing %s%s\n", options.scriptPath.c_str(), options.loop ? " in a loop" : "");
+    std::printf("zel-sim: AT@00 or kill -USR1 %d restarts the device\n", static_cast<int>(::getpid()));
     std::printf("zel-sim: a pseudo-terminal has no modem lines\n");
     std::fflush(stdout);
-    return simulator.run(signals.get());
+    return simulator.run(signals.get(), resets.get());
 }
