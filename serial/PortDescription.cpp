@@ -3,6 +3,8 @@
 #include "serial/PortListing.h"
 #include "serial/TtySysfs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <optional>
@@ -42,13 +44,21 @@ std::string shortened(const std::string& text, std::size_t count) {
     return kept + "…";
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    // std::filesystem::equivalent refuses device nodes.
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 // The links in `dir` that lead to the device `path` leads to.
 std::vector<std::string> linksTo(const std::string& path, const std::string& dir) {
     std::vector<std::string> links;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(dir, error)) {
         std::error_code ignored;
-        if (entry.is_symlink(ignored) && fs::equivalent(entry.path(), path, ignored))
+        if (entry.is_symlink(ignored) && sameFile(entry.path().string(), path))
             links.push_back(entry.path().string());
     }
     std::sort(links.begin(), links.end());

@@ -37,10 +37,13 @@ class FakeDevices {
         return addTty(tty, port);
     }
 
-    // A ttyACM: its device is the interface itself.
+    // A ttyACM: its device is the interface itself, which may describe itself.
     bool plugAcm(const std::string& tty, const UsbModel& model, const std::string& busPosition,
-                 const std::string& interface) {
-        return addTty(tty, interfaceDir(model, busPosition, interface, "cdc_acm"));
+                 const std::string& interface, const std::string& interfaceName = {}) {
+        const auto dir = interfaceDir(model, busPosition, interface, "cdc_acm");
+        if (!interfaceName.empty())
+            write(dir / "interface", interfaceName);
+        return addTty(tty, dir);
     }
 
     // An on-board UART with its driver.
