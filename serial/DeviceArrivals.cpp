@@ -38,6 +38,9 @@ class InotifyArrivals final : public DeviceArrivals {
     int lastError() const { return lastError_; }
 
   private:
+    // Reads every queued event; true when the watched directories may have changed.
+    bool drain();
+
     int fd_;
     std::vector<fs::path> wanted_;
     std::map<int, fs::path> watches_; // descriptor of each watch → its directory
@@ -72,6 +75,13 @@ bool InotifyArrivals::watch() {
 }
 
 void InotifyArrivals::consume() {
+    // Changing the watches queues events of its own (a removed watch reports itself): they are
+    // taken too. The owner looks for the device after this, so nothing taken here is missed.
+    for (int round = 0; round < 3 && drain(); ++round)
+        watch();
+}
+
+bool InotifyArrivals::drain() {
     alignas(struct inotify_event) char buffer[4096];
     bool rewatch = false;
     for (;;) {
@@ -79,7 +89,7 @@ void InotifyArrivals::consume() {
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            break; // EAGAIN: everything is taken
+            return rewatch; // EAGAIN: everything is taken
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
             if ((event->mask & IN_IGNORED) != 0)
@@ -90,8 +100,6 @@ void InotifyArrivals::consume() {
             at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
         }
     }
-    if (rewatch)
-        watch();
 }
 
 class Unwatched final : public DeviceArrivals {

@@ -20,7 +20,8 @@ class DeviceArrivals {
     // Readable when devices may have appeared; -1 when there is nothing to wait on and the
     // owner should look again now and then (a network server).
     virtual int descriptor() const = 0;
-    // Takes what made the descriptor readable, so it waits again.
+    // Takes what made the descriptor readable, so it waits again. Call it before looking for
+    // the device: whatever happens after it makes the descriptor readable again.
     virtual void consume() = 0;
 };
 
