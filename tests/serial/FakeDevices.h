@@ -82,6 +82,11 @@ class FakeDevices {
     }
 
     std::string node(const std::string& tty) const { return system_.layout().devDir + "/" + tty; }
+    // The far end of the device's pseudo-terminal: what a program writes to the port arrives here.
+    int master(const std::string& tty) const {
+        const auto found = ptys_.find(tty);
+        return found == ptys_.end() ? -1 : found->second->master();
+    }
 
   private:
     std::filesystem::path interfaceDir(const UsbModel& model, const std::string& busPosition,
