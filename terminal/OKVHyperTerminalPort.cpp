@@ -138,14 +138,18 @@ void TForm1::ScanPorts() {
 }
 
 void TForm1::showChosenPortName() {
-    const int index = ComboBox1->currentIndex();
-    if (index < 0 || ComboBox1->currentText() != ComboBox1->itemText(index))
-        return; // typed, not chosen
-    const QString name = ComboBox1->itemData(index).toString();
-    if (name.isEmpty() || name == ComboBox1->currentText())
-        return;
-    const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->setEditText(name);
+    int index = ComboBox1->currentIndex();
+    if (index >= 0 && ComboBox1->currentText() == ComboBox1->itemText(index)) {
+        const QString name = ComboBox1->itemData(index).toString();
+        if (!name.isEmpty() && name != ComboBox1->currentText()) {
+            const QSignalBlocker quiet(ComboBox1);
+            ComboBox1->setEditText(name);
+        }
+    } else {
+        index = ComboBox1->findData(ComboBox1->currentText()); // a listed port typed by its name
+    }
+    // The box's hint describes the port it opens, where the list knows it.
+    ComboBox1->setToolTip(index >= 0 ? ComboBox1->itemData(index, Qt::ToolTipRole).toString() : QString());
 }
 
 bool TForm1::OpenSelectedPort() {

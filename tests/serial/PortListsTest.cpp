@@ -120,6 +120,7 @@ TEST_F(VantelPortList, ShowsEachPortByWhatItIsAndOpensTheChosenOneByItsName) {
     ASSERT_TRUE(vantel->form().session().isOpen());
     EXPECT_EQ(QString::fromStdString(vantel->form().session().port()->name()), node("ttyUSB3"));
     EXPECT_EQ(list->currentText(), node("ttyUSB3")) << "the box shows the name the port opens by";
+    EXPECT_EQ(list->toolTip(), list->itemData(1, Qt::ToolTipRole).toString());
     EXPECT_EQ(vantel->messages(), QStringList());
     EXPECT_EQ(typedToTheModem("AT", "ttyUSB3"), "AT");
 }
@@ -130,6 +131,7 @@ TEST_F(VantelPortList, ChoosingAnotherPortMovesToIt) {
     ASSERT_TRUE(vantel->form().session().isOpen());
     EXPECT_EQ(QString::fromStdString(vantel->form().session().port()->name()), node("ttyUSB2"));
     EXPECT_EQ(list->currentText(), node("ttyUSB2"));
+    EXPECT_TRUE(list->toolTip().contains(u("Интерфейс: 02"))) << list->toolTip().toStdString();
     EXPECT_EQ(typedToTheModem("ATI", "ttyUSB2"), "ATI");
 }
 
