@@ -33,6 +33,8 @@ class Devices {
     Devices() {
         ok = system.ok() &&
              devices.plugUsbSerial("ttyUSB2", {"2c7c", "0125", "Quectel", "EC25", "EC25A0001"}, "1-1.2", "02") &&
+             devices.plugUsbSerial("ttyUSB3", {"2c7c", "0125", "Quectel", "EC25", "EC25A0001"}, "1-1.2", "03") &&
+             devices.plugAcm("ttyACM0", {"1e2d", "0061", "Cinterion", "PHS8", ""}, "2-1", "00") &&
              devices.plugAcm("ttyACM1", {"1e2d", "0061", "Cinterion", "PHS8", ""}, "2-1", "02", "CDC ACM Data") &&
              devices.plugUart("ttyS0", "serial8250") &&
              devices.plugUsbSerial("ttyUSB9",
@@ -91,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
                                       "USB: 2c7c:0125, место на шине 1-1.2\n"
                                       "Ссылка: {dev}/serial/by-id/usb-Quectel_EC25_EC25A0001-if02-port0\n"
                                       "Ссылка: {dev}/serial/by-path/pci-0000:00:14.0-usb-0:1.2:1.2-port0"},
+                      DescriptionCase{"AnotherInterfaceOfTheModem", "ttyUSB3", "ttyUSB3 — EC25, интерфейс 03",
+                                      "{dev}/ttyUSB3\n"
+                                      "Производитель: Quectel\n"
+                                      "Устройство: EC25\n"
+                                      "Серийный номер: EC25A0001\n"
+                                      "Интерфейс: 03\n"
+                                      "Драйвер: option1\n"
+                                      "USB: 2c7c:0125, место на шине 1-1.2"},
+                      DescriptionCase{"AcmFirstInterface", "ttyACM0", "ttyACM0 — PHS8, интерфейс 00",
+                                      "{dev}/ttyACM0\n"
+                                      "Производитель: Cinterion\n"
+                                      "Устройство: PHS8\n"
+                                      "Серийный номер: нет\n"
+                                      "Интерфейс: 00\n"
+                                      "Драйвер: cdc_acm\n"
+                                      "USB: 1e2d:0061, место на шине 2-1"},
                       DescriptionCase{"AcmWithoutSerialNumber", "ttyACM1", "ttyACM1 — PHS8, интерфейс 02",
                                       "{dev}/ttyACM1\n"
                                       "Производитель: Cinterion\n"
@@ -132,8 +150,9 @@ TEST(PortDescription, DescribesEveryListedPortInTheListsOrder) {
     std::vector<std::string> names;
     for (const PortEntry& entry : serial::describeSerialDevicesIn(tree.system.layout()))
         names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{dev + "/ttyACM1", dev + "/ttyS0", dev + "/ttyUSB2", dev + "/ttyUSB9",
-                                               dev + "/ttyUSB12", dev + "/ttyUSB13"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{dev + "/ttyACM0", dev + "/ttyACM1", dev + "/ttyS0", dev + "/ttyUSB2",
+                                        dev + "/ttyUSB3", dev + "/ttyUSB9", dev + "/ttyUSB12", dev + "/ttyUSB13"}));
 }
 
 } // namespace
