@@ -144,20 +144,23 @@ class PortProvider {
     virtual std::unique_ptr<DeviceArrivals> watchArrivals(const PortIdentity& identity, std::string& error);
 };
 
+// The real system's ports; tests may point it at a prepared tree (see SystemLayout.h).
 class SystemPortProvider final : public PortProvider {
   public:
-    std::unique_ptr<Port> open(const std::string& name, Status& status) override {
-        return isNetworkPortName(name) ? openNetworkPort(name, status) : openTerminalDevice(name, status);
-    }
+    SystemPortProvider() = default;
+    explicit SystemPortProvider(SystemLayout layout) : layout_(std::move(layout)) {}
+
+    std::unique_ptr<Port> open(const std::string& name, Status& status) override;
     std::unique_ptr<Port> openCancellable(const std::string& name, Status& status,
-                                          const std::atomic<bool>& cancelled) override {
-        return isNetworkPortName(name) ? openNetworkPort(name, status, &cancelled) : openTerminalDevice(name, status);
-    }
-    std::vector<std::string> list() override { return listSerialDevices(); }
+                                          const std::atomic<bool>& cancelled) override;
+    std::vector<std::string> list() override;
     std::vector<PortEntry> describe() override;
     PortIdentity identify(const std::string& name) override;
     std::string locate(const PortIdentity& identity) override;
     std::unique_ptr<DeviceArrivals> watchArrivals(const PortIdentity& identity, std::string& error) override;
+
+  private:
+    SystemLayout layout_;
 };
 
 // Natural order for port names: ttyS2 before ttyS10.

@@ -1,6 +1,8 @@
 // What a port is, beyond the name it has now: the USB device and interface behind a tty, the
 // path the user chose, or the network server. A modem that leaves the bus and comes back (a
 // reset, a firmware upload, a replug) is found again by it, whatever number it returns under.
+//
+// Threads: plain values and functions over the file system; any thread.
 #pragma once
 
 #include "serial/SystemLayout.h"

@@ -125,22 +125,28 @@ class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
     Clock::time_point stoppedAt_;
 };
 
+class Doorbell;
+
 // Ports by name, each an end of some cable.
 // A test can unplug a port (its open port fails as a vanished device does) and plug one in,
-// under another name if it likes, with the identity of a USB device; plugging in clears what an
-// unplug left on that end and wakes the provider's arrival watchers.
+// under another name if it likes, with the identity of a USB device; plugging in wakes the
+// providers' arrival watchers.
+//
+// Threads: any thread; each arrivals object it hands out belongs to its caller's thread.
 class VirtualPortProvider : public PortProvider {
   public:
     void add(std::string name, std::shared_ptr<VirtualCable> cable, int side);
-    // `identity.name` is set to `name`; Kind::Path identities are the name alone.
+    // `identity.name` is set to `name`; Kind::Path identities are the name alone. Adding an end
+    // that was unplugged before plugs it in again: its open port, if any, must be closed first.
     void add(std::string name, std::shared_ptr<VirtualCable> cable, int side, PortIdentity identity);
-    // The device leaves: an open port of it fails its waits, reads and writes with EIO, and the name is
-    // no longer listed. False when no such name.
+    // The device leaves: every operation of an open port of it but closing fails with EIO (its
+    // wait too), and the name is no longer listed. False when no such name.
     bool unplug(const std::string& name);
     std::unique_ptr<Port> open(const std::string& name, Status& status) override;
     std::vector<std::string> list() override; // names in natural order
     PortIdentity identify(const std::string& name) override;
     std::string locate(const PortIdentity& identity) override;
+    // An eventfd rung by every add() from now on.
     std::unique_ptr<DeviceArrivals> watchArrivals(const PortIdentity& identity, std::string& error) override;
 
   private:
@@ -149,10 +155,14 @@ class VirtualPortProvider : public PortProvider {
         int side = 0;
         PortIdentity identity;
     };
-    class Arrivals;
+    struct End {
+        std::weak_ptr<VirtualCable> cable;
+        int side = 0;
+    };
     std::mutex mutex_;
     std::map<std::string, Entry> entries_;
-    std::vector<std::weak_ptr<int>> arrivalFds_; // eventfds of the watchers handed out
+    std::vector<End> unplugged_;                     // ends whose operations unplug() made fail
+    std::vector<std::weak_ptr<Doorbell>> doorbells_; // of the arrivals objects handed out
 };
 
 } // namespace serial

@@ -1,54 +1,66 @@
 #include "serial/VirtualCable.h"
 
+#include "serial/Doorbell.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace serial {
 
 namespace {
-// What fails on a port whose device has gone.
-constexpr Operation VanishedOperations[] = {Operation::Wait, Operation::QueuedInput, Operation::Read, Operation::Write};
-} // namespace
 
-class VirtualPortProvider::Arrivals final : public DeviceArrivals {
+// Every operation a vanished device fails; opening is the provider's to refuse.
+constexpr Operation DeviceOperations[] = {Operation::ReadSettings, Operation::WriteSettings, Operation::SetQueueSizes,
+                                          Operation::Wait,         Operation::QueuedInput,   Operation::Read,
+                                          Operation::Write,        Operation::Purge,         Operation::Drain,
+                                          Operation::ModemLines,   Operation::SetBreak};
+
+class RungArrivals final : public DeviceArrivals {
   public:
-    explicit Arrivals(std::shared_ptr<int> fd) : fd_(std::move(fd)) {}
-    int descriptor() const override { return *fd_; }
-    void consume() override {
-        std::uint64_t count = 0;
-        while (::read(*fd_, &count, sizeof count) > 0) {
-        }
-    }
+    explicit RungArrivals(std::shared_ptr<Doorbell> bell) : bell_(std::move(bell)) {}
+    int descriptor() const override { return bell_->descriptor(); }
+    void consume() override { bell_->take(); }
 
   private:
-    std::shared_ptr<int> fd_;
+    std::shared_ptr<Doorbell> bell_;
 };
 
+} // namespace
+
 void VirtualPortProvider::add(std::string name, std::shared_ptr<VirtualCable> cable, int side) {
-    add(name, std::move(cable), side, PortIdentity::ofName(name));
+    PortIdentity identity = PortIdentity::ofName(name);
+    add(std::move(name), std::move(cable), side, std::move(identity));
 }
 
 void VirtualPortProvider::add(std::string name, std::shared_ptr<VirtualCable> cable, int side, PortIdentity identity) {
+    if (identity.kind != PortIdentity::Kind::Usb) {
+        PortIdentity named;
+        named.kind = identity.kind;
+        identity = named;
+    }
     identity.name = name;
-    // A device plugged in works, whatever an earlier unplug of this end left.
-    for (const Operation op : VanishedOperations)
-        cable->clearFailure(side, op);
-    std::vector<std::shared_ptr<int>> watchers;
+    std::vector<std::shared_ptr<Doorbell>> bells;
+    bool pluggedAgain = false;
     {
         std::lock_guard lock(mutex_);
-        entries_[std::move(name)] = Entry{std::move(cable), side, std::move(identity)};
-        for (const auto& weak : arrivalFds_)
-            if (std::shared_ptr<int> fd = weak.lock())
-                watchers.push_back(std::move(fd));
-        std::erase_if(arrivalFds_, [](const std::weak_ptr<int>& weak) { return weak.expired(); });
+        const auto sameEnd = [&](const End& end) { return end.cable.lock() == cable && end.side == side; };
+        const auto found = std::find_if(unplugged_.begin(), unplugged_.end(), sameEnd);
+        if (cable && found != unplugged_.end()) {
+            unplugged_.erase(found);
+            pluggedAgain = true;
+        }
+        entries_[std::move(name)] = Entry{cable, side, std::move(identity)};
+        std::erase_if(doorbells_, [](const std::weak_ptr<Doorbell>& bell) { return bell.expired(); });
+        for (const auto& weak : doorbells_)
+            if (auto bell = weak.lock())
+                bells.push_back(std::move(bell));
     }
-    const std::uint64_t one = 1;
-    for (const auto& fd : watchers)
-        (void)!::write(*fd, &one, sizeof one);
+    if (pluggedAgain)
+        for (const Operation op : DeviceOperations)
+            cable->clearFailure(side, op);
+    for (const auto& bell : bells)
+        bell->ring();
 }
 
 bool VirtualPortProvider::unplug(const std::string& name) {
@@ -58,43 +70,15 @@ bool VirtualPortProvider::unplug(const std::string& name) {
         const auto found = entries_.find(name);
         if (found == entries_.end())
             return false;
-        entry = found->second;
+        entry = std::move(found->second);
         entries_.erase(found);
+        if (entry.cable)
+            unplugged_.push_back(End{entry.cable, entry.side});
     }
-    // The open port sees what a vanished device gives: its waits and reads fail.
     if (entry.cable)
-        for (const Operation op : VanishedOperations)
+        for (const Operation op : DeviceOperations)
             entry.cable->setFailure(entry.side, op, EIO);
     return true;
-}
-
-PortIdentity VirtualPortProvider::identify(const std::string& name) {
-    std::lock_guard lock(mutex_);
-    const auto found = entries_.find(name);
-    return found != entries_.end() ? found->second.identity : PortIdentity::ofName(name);
-}
-
-std::string VirtualPortProvider::locate(const PortIdentity& identity) {
-    std::lock_guard lock(mutex_);
-    for (const auto& [name, entry] : entries_)
-        if (sameDevice(entry.identity, identity))
-            return name;
-    return {};
-}
-
-std::unique_ptr<DeviceArrivals> VirtualPortProvider::watchArrivals(const PortIdentity&, std::string& error) {
-    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return nullptr;
-    }
-    auto shared = std::shared_ptr<int>(new int(fd), [](int* held) {
-        ::close(*held);
-        delete held;
-    });
-    std::lock_guard lock(mutex_);
-    arrivalFds_.push_back(shared);
-    return std::make_unique<Arrivals>(std::move(shared));
 }
 
 std::unique_ptr<Port> VirtualPortProvider::open(const std::string& name, Status& status) {
@@ -124,6 +108,32 @@ std::vector<std::string> VirtualPortProvider::list() {
     }
     std::sort(names.begin(), names.end(), naturalLess);
     return names;
+}
+
+PortIdentity VirtualPortProvider::identify(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    const auto found = entries_.find(name);
+    return found == entries_.end() ? PortIdentity::ofName(name) : found->second.identity;
+}
+
+std::string VirtualPortProvider::locate(const PortIdentity& identity) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, entry] : entries_)
+        if (sameDevice(entry.identity, identity))
+            return name;
+    return {};
+}
+
+std::unique_ptr<DeviceArrivals> VirtualPortProvider::watchArrivals(const PortIdentity&, std::string& error) {
+    auto bell = std::make_shared<Doorbell>();
+    if (!bell->ok()) {
+        error = std::string("не удалось следить за появлением устройств: ") + std::strerror(errno);
+        return nullptr;
+    }
+    error.clear();
+    std::lock_guard lock(mutex_);
+    doorbells_.push_back(bell);
+    return std::make_unique<RungArrivals>(std::move(bell));
 }
 
 } // namespace serial

@@ -193,6 +193,7 @@ class TForm1 : public QMainWindow, public Console {
     void buildTimers();
     void connectControls();
     void connectPortControls();
+    void showChosenPortName(); // a chosen port shows the name it opens by, its description as the hint
     QTimer* makeTimer(const char* name, int interval);
 
     // Start-up and shut-down.

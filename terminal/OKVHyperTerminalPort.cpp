@@ -3,6 +3,7 @@
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/PortSettingsText.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +29,8 @@ void refill(QComboBox* box, const QStringList& items) {
     box->setEditText(text);
 }
 
+constexpr int PortListMargin = 24; // the drop-down's frame and scroll bar
+
 QString conversionError(const QString& text) {
     return QStringLiteral("'%1' не является целым числом").arg(text);
 }
@@ -37,7 +40,12 @@ QString conversionError(const QString& text) {
 void TForm1::connectPortControls() {
     // Typed text takes effect when confirmed; a choice from a drop-down at once.
     new ConfirmedListInput(
-        ComboBox1, [this](const QString&) { ComboBox1Change(); }, PortPrompt);
+        ComboBox1,
+        [this](const QString&) {
+            showChosenPortName();
+            ComboBox1Change();
+        },
+        PortPrompt);
     new ConfirmedListInput(ComboBox2, [this](const QString& text) { ComboBox2Change(text); });
     new ConfirmedListInput(ComboBox3, [this](const QString& text) { ComboBox3Change(text); });
     new ConfirmedListInput(ComboBox4, [this](const QString& text) { ComboBox4Change(text); });
@@ -118,10 +126,31 @@ void TForm1::ScanPorts() {
     const QSignalBlocker quiet(ComboBox1);
     const QString text = ComboBox1->currentText();
     ComboBox1->clear();
-    for (const std::string& name : session_.portNames())
-        ComboBox1->addItem(QString::fromStdString(name));
+    // Each item says what the port is; it opens by its name, and its hint tells everything known.
+    for (const serial::PortEntry& entry : session_.portEntries()) {
+        ComboBox1->addItem(QString::fromStdString(entry.label), QString::fromStdString(entry.name));
+        if (!entry.details.empty())
+            ComboBox1->setItemData(ComboBox1->count() - 1, QString::fromStdString(entry.details), Qt::ToolTipRole);
+    }
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(text);
+    // The drop-down may be wider than the box, as wide as its labels need.
+    ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) + PortListMargin);
+}
+
+void TForm1::showChosenPortName() {
+    int index = ComboBox1->currentIndex();
+    if (index >= 0 && ComboBox1->currentText() == ComboBox1->itemText(index)) {
+        const QString name = ComboBox1->itemData(index).toString();
+        if (!name.isEmpty() && name != ComboBox1->currentText()) {
+            const QSignalBlocker quiet(ComboBox1);
+            ComboBox1->setEditText(name);
+        }
+    } else {
+        index = ComboBox1->findData(ComboBox1->currentText()); // a listed port typed by its name
+    }
+    // The box's hint describes the port it opens, where the list knows it.
+    ComboBox1->setToolTip(index >= 0 ? ComboBox1->itemData(index, Qt::ToolTipRole).toString() : QString());
 }
 
 bool TForm1::OpenSelectedPort() {

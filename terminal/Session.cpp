@@ -27,8 +27,8 @@ Subscription Session::cancelling(std::function<void()> cancel) {
     });
 }
 
-std::vector<std::string> Session::portNames() const {
-    return ports_.list();
+std::vector<serial::PortEntry> Session::portEntries() const {
+    return ports_.describe();
 }
 
 bool Session::open(const std::string& name) {

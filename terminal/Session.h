@@ -60,7 +60,7 @@ class Session {
     const Connection& connection() const { return connection_; }
 
     // The port.
-    std::vector<std::string> portNames() const;
+    std::vector<serial::PortEntry> portEntries() const; // what the port list shows
     // Opens `name` and uses it from now on. A port already open is released only once the new
     // one has opened (or first, when it is the same port); on failure it stays open and in use.
     // On failure openFailure() gives the system's reason in parentheses and, for a device of a

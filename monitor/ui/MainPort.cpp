@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 
 #include "monitor/DevicePanel.h"
 #include "monitor/ui/PortComboBox.h"
@@ -76,27 +77,33 @@ void TMainForm::FormCreate() {
 
 void TMainForm::ListDevicePorts() {
     CB_Port->clear();
-    QStringList names;
-    for (const std::string& name : options_.ports->list())
-        names << QString::fromStdString(name);
+    std::vector<serial::PortEntry> entries = options_.ports->describe();
+    const auto listed = [&](const std::string& name) {
+        return std::any_of(entries.begin(), entries.end(), [&](const serial::PortEntry& e) { return e.name == name; });
+    };
     // Ports outside the system's list (a simulator's pseudo-terminal) count when they open.
     for (const QString& extra : extraPorts()) {
-        if (names.contains(extra))
+        const std::string name = extra.toStdString();
+        if (listed(name))
             continue;
         // A trial connection would reach the remote site and make its server open the device
         // (and move its lines) each time the list opens: a network port is listed as named.
-        if (serial::isNetworkPortName(extra.toStdString())) {
-            names << extra;
+        if (serial::isNetworkPortName(name)) {
+            entries.push_back({name, name, {}});
             continue;
         }
         serial::Status status;
-        if (auto probe = options_.ports->open(extra.toStdString(), status)) {
+        if (auto probe = options_.ports->open(name, status)) {
             probe->close();
-            names << extra;
+            entries.push_back({name, name, {}});
         }
     }
-    for (const QString& name : names)
-        CB_Port->addItem(PortPrefix + name);
+    // Each item says what the port is; it opens by its name, and its hint tells everything known.
+    for (const serial::PortEntry& entry : entries) {
+        CB_Port->addItem(PortPrefix + QString::fromStdString(entry.label), QString::fromStdString(entry.name));
+        if (!entry.details.empty())
+            CB_Port->setItemData(CB_Port->count() - 1, QString::fromStdString(entry.details), Qt::ToolTipRole);
+    }
     CB_Port->setCurrentIndex(-1);
 }
 
@@ -106,11 +113,11 @@ void TMainForm::CB_PortDropDown() {
 
 void TMainForm::CB_PortChange() {
     if (!CB_Port->currentText().isEmpty())
-        CB_Port_Tag = CB_Port->currentText().mid(PortPrefix.size());
+        CB_Port_Tag = CB_Port->currentData().toString();
 }
 
 void TMainForm::FormStorage1RestorePlacement() {
-    const int index = CB_Port->findText(PortPrefix + CB_Port_Tag, Qt::MatchExactly);
+    const int index = CB_Port->findData(CB_Port_Tag);
     if (index >= 0)
         CB_Port->setCurrentIndex(index);
 }
@@ -151,7 +158,7 @@ void TMainForm::setRunningControls(bool on) {
 void TMainForm::OpenChosenPort() {
     if (CB_Port->currentIndex() < 0)
         return invalidPortReport();
-    PortName = CB_Port->currentText().mid(PortPrefix.size());
+    PortName = CB_Port->currentData().toString();
     if (PortName.isEmpty())
         return invalidPortReport();
     // A network server may take seconds to answer: the window goes on drawing meanwhile.

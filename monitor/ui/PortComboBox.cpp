@@ -9,7 +9,7 @@ namespace monitor {
 PortComboBox::PortComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     view()->setTextElideMode(Qt::ElideMiddle);
-    connect(this, &QComboBox::currentTextChanged, this, [this] { showWholeNameAsTip(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { showWholeNameAsTip(); });
 }
 
 void PortComboBox::showPopup() {
@@ -41,7 +41,12 @@ void PortComboBox::paintEvent(QPaintEvent*) {
 }
 
 void PortComboBox::showWholeNameAsTip() {
-    setToolTip(shownText() == currentText() ? QString() : currentText());
+    // What the system tells of the port, where it tells something; else the text when it is cut.
+    const QString details = currentData(Qt::ToolTipRole).toString();
+    if (!details.isEmpty())
+        setToolTip(details);
+    else
+        setToolTip(shownText() == currentText() ? QString() : currentText());
 }
 
 } // namespace monitor

@@ -1,6 +1,7 @@
 // The port list: a drop-down that cannot be typed into and is refilled each time it opens.
 // A port name longer than the box is shortened in the middle, so its start and its end (the
-// part that tells two adapters apart) stay readable; the whole name is the tool tip.
+// part that tells two adapters apart) stay readable; the tool tip is the port's description,
+// or the whole name where there is none.
 #pragma once
 
 #include <QComboBox>
