@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTest>
 
 #include <unistd.h>
 
