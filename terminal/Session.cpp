@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 namespace terminal {
@@ -151,7 +152,14 @@ void Session::deviceLost(const QString& message) {
     awaited_ = identity_;
     awaitedSettings_ = settings_;
     release();
-    if (reopen_ && !closing_)
+    // A device that fails again at once after each return while it stays there (its reads
+    // fail) is not waited for a third time: the loss is reported as without waiting.
+    using namespace std::chrono_literals;
+    const bool quick =
+        returnedAt_ && std::chrono::steady_clock::now() - *returnedAt_ < 2s && !ports_.locate(awaited_).empty();
+    quickLosses_ = quick ? quickLosses_ + 1 : 0;
+    returnedAt_.reset();
+    if (reopen_ && !closing_ && quickLosses_ < 2)
         awaitReturn();
     // A part's message box runs a nested loop: the copy keeps the list safe from changes.
     const auto parts = portLost_;
@@ -210,6 +218,7 @@ bool Session::reopen(const std::string& name) {
         if (awaitedSettings_)
             connection_.writeSettings(*awaitedSettings_);
         settings_ = connection_.settings();
+        returnedAt_ = std::chrono::steady_clock::now();
         stopAwaiting();
         if (deviceReturned_)
             deviceReturned_(name);

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,6 +93,8 @@ class Session {
     // Reopening by itself. When on, a port whose device went away is waited for without
     // polling, and opened again with the line settings it had (speed, format, DTR/RTS, flow
     // control) as soon as a device of the same identity is there (see serial/PortIdentity.h).
+    // A port lost again, while still there, within two seconds of two reopenings in a row is
+    // not waited for.
     void setReopenAutomatically(bool on);
     bool reopensAutomatically() const { return reopen_; }
     bool awaitingReturn() const { return returnWatch_ != nullptr; }
@@ -198,6 +201,8 @@ class Session {
     std::optional<serial::LineSettings> awaitedSettings_;
     std::unique_ptr<platform::DeviceReturnWatch> returnWatch_;
     bool reopeningOffThread_ = false;
+    std::optional<std::chrono::steady_clock::time_point> returnedAt_; // the last reopening
+    int quickLosses_ = 0; // losses in a row that came right after a reopening
     std::function<void(const std::string&)> deviceReturned_;
 
     // Ends the subscriptions' reach into this session when it goes.

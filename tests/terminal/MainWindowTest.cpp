@@ -380,6 +380,7 @@ TEST_F(Receiving, ReleasingWhileDataPourInEndsTheReader) {
 
 TEST_F(Receiving, AVanishedDeviceIsReportedOnceAndThePortIsReleased) {
     form().show();
+    form().session().setReopenAutomatically(false); // as with "Переподключать автоматически" off
     cable->setFailure(0, Operation::Wait, EIO);
     cable->inject(0, bytes("x")); // wakes the waiting reader, which now finds the device gone
     ASSERT_TRUE(waitFor([&] { return !boxes.boxes.empty(); }));

@@ -163,6 +163,24 @@ TEST_F(SessionReturn, EndingTheWaitOrTurningItOffOpensNothing) {
     EXPECT_FALSE(session.awaitingReturn());
 }
 
+TEST_F(SessionReturn, ADeviceThatFailsAgainAtOnceIsNotWaitedForEndlessly) {
+    // Present, listed, opens, and its reads fail at once each time.
+    cable->setFailure(0, serial::Operation::Wait, EIO);
+    cable->inject(0, {'x'});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() == 3; }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(lost.size(), 3u) << "lost, reopened twice, then reported without waiting";
+    EXPECT_EQ(returned.size(), 2u);
+    EXPECT_FALSE(session.awaitingReturn());
+    EXPECT_FALSE(session.isOpen());
+    // A later loss of a port that stayed open for a while is waited for again.
+    cable->clearFailure(0, serial::Operation::Wait);
+    ASSERT_TRUE(session.open("ttyUSB2"));
+    session.prepareOpenedPort();
+    unplug("ttyUSB2");
+    EXPECT_TRUE(session.awaitingReturn());
+}
+
 TEST_F(SessionReturn, AHundredLossesAndReturnsAllReopenAndLeaveNothingBehind) {
     std::size_t descriptors = 0;
     for (int cycle = 0; cycle < 100; ++cycle) {
