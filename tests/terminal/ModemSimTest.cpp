@@ -3,6 +3,8 @@
 #include "tests/support/Child.h"
 #include "tests/support/WholeVantel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -67,6 +69,47 @@ TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
         // Only the open's own boxes may be there: none.
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
     }
+    sim.terminate();
+    if (!sim.waitForFinished(5000))
+        sim.kill();
+}
+
+// A modem restarted by AT+CFUN=1,1 leaves its pseudo-terminal and comes back on another under
+// the same link: Vantel waits and opens it again with the speed and DTR it had.
+TEST(ModemSimulator, ARestartedModemIsOpenedAgainWithItsSettings) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QDir(work.path()).mkpath("calls");
+    const QString link = work.filePath("modem0");
+    QProcess sim;
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start(QStringLiteral(VZ_MODEM_SIM), {"--name", QStringLiteral("cfuntest%1").arg(::getpid()), "--call-dir",
+                                             work.filePath("calls"), "--link", link, "--reset-away", "300"});
+    ASSERT_TRUE(sim.waitForStarted());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link) || sim.state() == QProcess::NotRunning; }));
+
+    serial::SystemPortProvider ports;
+    WholeVantel v(ports);
+    ASSERT_TRUE(v.openPort(link));
+    terminal::Session& session = v.form().session();
+    session.setReturnRetryMs(50);
+    ASSERT_TRUE(session.changeSettings([](serial::LineSettings& s) {
+        s.baudRate = 115200;
+        s.dtrControl = serial::DtrControl::Disable;
+    }));
+    v.form().clearActiveControl();
+    QTest::keyClicks(&v.form(), "AT+CFUN=1,1");
+    QTest::keyClick(&v.form(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return session.awaitingReturn(); }, 5000)) << v.screenText().toStdString();
+    ASSERT_TRUE(waitFor([&] { return session.isOpen(); }, 3000)) << "not opened again";
+    const std::optional<serial::LineSettings> held = session.settings();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->baudRate, 115200u);
+    EXPECT_EQ(held->dtrControl, serial::DtrControl::Disable);
+    QTest::keyClicks(&v.form(), "ATI");
+    QTest::keyClick(&v.form(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return v.screenText().contains("MODEM-SIM"); }, 5000)) << v.screenText().toStdString();
+    EXPECT_TRUE(v.messages().isEmpty()) << v.messages().join('|').toStdString();
     sim.terminate();
     if (!sim.waitForFinished(5000))
         sim.kill();
