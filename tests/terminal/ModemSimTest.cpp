@@ -91,6 +91,7 @@ TEST(ModemSimulator, ARestartedModemIsOpenedAgainWithItsSettings) {
     serial::SystemPortProvider ports;
     WholeVantel v(ports);
     ASSERT_TRUE(v.openPort(link));
+    v.clearMessages(); // the start-up's note on the missing command-list setting
     terminal::Session& session = v.form().session();
     session.setReturnRetryMs(50);
     ASSERT_TRUE(session.changeSettings([](serial::LineSettings& s) {
