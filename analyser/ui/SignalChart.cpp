@@ -11,6 +11,7 @@ constexpr int DefaultLow = -115;
 constexpr int DefaultHigh = -45;
 constexpr int Margin = 6;
 constexpr int AxisWidth = 38; // room for "-110"
+constexpr int DotRoom = 4;    // the first and last dots are drawn whole
 const QColor Line(0, 90, 170);
 const QColor Grid(215, 215, 215);
 } // namespace
@@ -70,7 +71,7 @@ void SignalChart::paintEvent(QPaintEvent*) {
     for (int dBm = low; dBm <= high; dBm += 10) {
         const double y = area.bottom() - (dBm - low) * area.height() / (high - low);
         painter.setPen(Grid);
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.drawLine(QPointF(area.left() - DotRoom, y), QPointF(area.right() + DotRoom, y));
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(QRectF(0, y - fontHeight / 2.0, AxisWidth - 4, fontHeight), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(dBm));

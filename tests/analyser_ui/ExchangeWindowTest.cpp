@@ -4,6 +4,7 @@
 #include "analyser/ui/ExchangePart.h"
 #include "analyser/ui/SignalChart.h"
 #include "tests/support/Child.h"
+#include "tests/support/TextFit.h"
 #include "tests/support/WholeVantel.h"
 
 #include <QApplication>
@@ -106,6 +107,30 @@ TEST_F(ExchangeWindow, OpensFromItsMenuItemHiddenBeforeAndNotModal) {
     typeOnMainWindow("AT");
     EXPECT_EQ(sent(3), "AT\r") << "the main window still takes the keys";
     saveScreenshot(&window(), "exchange_window_empty");
+}
+
+TEST_F(ExchangeWindow, GoesWithTheMainWindowWhenThatIsClosed) {
+    openFromMenu();
+    QMenuBar* bar = form().menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(child<QAction>(form(), "AltX1")).center());
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(ExchangeWindow, EveryTextFitsItsWidgetWithTheLongestStatusLine) {
+    openFromMenu();
+    exchange().analyser().setRowLimit(1);
+    exchangeWithModem("AT+CSQ", Csq14);
+    exchangeWithModem("AT+CPIN?", PinError);
+    auto* filter = in<QLineEdit>("EditFilter");
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QTest::keyClicks(filter, "nothing like this");
+    ASSERT_TRUE(waitFor([&] {
+        const QString status = in<QLabel>("LabelStatus")->text();
+        return status.contains(u("старых отброшено: 1")) && status.contains(u("показано: 0"));
+    })) << in<QLabel>("LabelStatus")->text().toStdString();
+    const std::vector<vz_test::Misfit> misfits = vz_test::misfits(&window());
+    EXPECT_TRUE(misfits.empty()) << vz_test::describe(misfits);
 }
 
 TEST_F(ExchangeWindow, TypedCommandsAndTheModemsAnswersBecomeRowsWithTheirMeaning) {
