@@ -124,6 +124,7 @@ class TForm1 : public QMainWindow, public Console {
 
     void AltX1Click();
     void ASCII1Click();
+    void Exchange1Click(); // "Анализ обмена"
     void showHelpPage(const QString& file, const QString& title);
 
   protected:
@@ -176,6 +177,7 @@ class TForm1 : public QMainWindow, public Console {
     QAction* AltX1 = nullptr;
     QAction* AltX2 = nullptr;
     QAction* ASCII1 = nullptr;
+    QAction* Exchange1 = nullptr;
 
     QTimer* Timer1 = nullptr;
     QTimer* Timer_Cursor = nullptr;

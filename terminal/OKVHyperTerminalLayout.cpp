@@ -2,6 +2,7 @@
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/ScreenTextActions.h"
 #include "terminal/TerminalSurface.h"
+#include "terminal/VantelWindows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -265,6 +266,10 @@ void TForm1::buildMenus() {
     for (const HelpItem& page : pages)
         addHelp(help, page);
 
+    Exchange1 = bar->addAction(QStringLiteral("Анализ обмена"));
+    Exchange1->setObjectName(QStringLiteral("Exchange1"));
+    connect(Exchange1, &QAction::triggered, this, &TForm1::Exchange1Click);
+
     AltX1 = bar->addAction(QStringLiteral("Выход Alt+X"));
     AltX1->setObjectName(QStringLiteral("AltX1"));
     AltX1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
@@ -286,6 +291,14 @@ void TForm1::buildMenus() {
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+}
+
+void TForm1::Exchange1Click() {
+    if (windows_ && windows_->FormExchange) {
+        windows_->FormExchange->show();
+        windows_->FormExchange->raise();
+        windows_->FormExchange->activateWindow();
+    }
 }
 
 void TForm1::buildStatusBar() {

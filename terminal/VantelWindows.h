@@ -1,4 +1,5 @@
-// The seven windows besides the main one, created hidden at start-up in a fixed order.
+// The windows besides the main one, created hidden at start-up in a fixed order: the seven of
+// the terminal, then the exchange analysis.
 #pragma once
 
 #include <QWidget>
@@ -16,6 +17,8 @@ struct VantelWindows {
     std::unique_ptr<QWidget> Form7; // script builder
     std::unique_ptr<QWidget> Form4; // ASCII view
     std::unique_ptr<QWidget> Form8; // quick command panel
+    // "Анализ обмена"
+    std::unique_ptr<QWidget> FormExchange;
 };
 
 } // namespace terminal

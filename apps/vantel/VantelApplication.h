@@ -1,5 +1,5 @@
 // Vantel's windows, created in their fixed order: the main window first (its start-up runs
-// before the others exist), then the seven hidden ones. The parts build their controls on the
+// before the others exist), then the seven hidden ones and the exchange analysis. The parts build their controls on the
 // main window before its start-up.
 #pragma once
 
@@ -17,6 +17,9 @@ class TransferPart;
 namespace linetests {
 class LineTests;
 }
+namespace analyser_ui {
+class ExchangePart;
+}
 
 namespace terminal {
 
@@ -31,12 +34,14 @@ class VantelApplication {
     scripts_ui::ScriptsPart& scripts() { return *scripts_; }
     transfer_ui::TransferPart& transfer() { return *transfer_; }
     linetests::LineTests& lineTests() { return *lineTests_; }
+    analyser_ui::ExchangePart& exchange() { return *exchange_; }
 
   private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<scripts_ui::ScriptsPart> scripts_;
     std::unique_ptr<transfer_ui::TransferPart> transfer_;
     std::unique_ptr<linetests::LineTests> lineTests_;
+    std::unique_ptr<analyser_ui::ExchangePart> exchange_;
     VantelWindows windows_;
 };
 

@@ -114,6 +114,10 @@ void WholeVantel::start() {
         transferDialogs.push_back(request);
         return nextAnswer();
     };
+    exchange().chooseExportFile = [this](QWidget*, const analyser_ui::SaveDialogRequest& request) {
+        exportDialogs.push_back(request);
+        return nextAnswer();
+    };
     form().screenText().chooseSaveFile = [this](QWidget*, const terminal::ScreenSaveRequest& request) {
         saveDialogs.push_back(request);
         std::optional<terminal::ScreenSaveChoice> answer;

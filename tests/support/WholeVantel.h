@@ -4,6 +4,7 @@
 // looks at it. VantelTest is the same as a GoogleTest fixture.
 #pragma once
 
+#include "analyser/ui/ExchangePart.h"
 #include "apps/vantel/VantelApplication.h"
 #include "platform/MessageBoxes.h"
 #include "scripts/ui/FileDialog.h"
@@ -85,6 +86,8 @@ class WholeVantel {
     transfer_ui::TransferPart& part() { return app->transfer(); }
     transfer_ui::TForm5& form5() { return static_cast<transfer_ui::TForm5&>(*app->windows().Form5); }
     transfer_ui::TForm6& form6() { return static_cast<transfer_ui::TForm6&>(*app->windows().Form6); }
+    analyser_ui::ExchangePart& exchange() { return app->exchange(); }
+    QWidget& formExchange() { return *app->windows().FormExchange; }
     template <typename W> W* control(const char* name) { return child<W>(form(), name); }
 
     // Types the port's name into the port list as a whole, which opens it (a network port once
@@ -127,6 +130,7 @@ class WholeVantel {
     std::deque<std::optional<QString>> answers;
     std::vector<scripts_ui::FileDialogRequest> dialogs;
     std::vector<transfer_ui::OpenDialogRequest> transferDialogs;
+    std::vector<analyser_ui::SaveDialogRequest> exportDialogs;
     // Answers for the screen's save dialog, in order; an empty answer cancels.
     std::deque<std::optional<terminal::ScreenSaveChoice>> saveAnswers;
     std::vector<terminal::ScreenSaveRequest> saveDialogs;

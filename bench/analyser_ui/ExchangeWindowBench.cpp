@@ -1,0 +1,254 @@
+// The whole Vantel program draining a socat pseudo-terminal pair (reader thread, hand-over,
+// screen, WorkChar log, and the exchange analyser fed from the start) with the window "Анализ
+// обмена" open, against the same program with it closed, interleaved, three repetitions. Two
+// kinds of traffic: random text lines (every line a row of its own, the table's worst churn)
+// and a modem's lines (answers, unsolicited codes and +CSQ values, so the chart grows too).
+// Prints each median ratio with its goal; never fails on speed.
+//
+//   vantel_exchange_bench [megabytes=20] [repetitions=3]
+#include "apps/vantel/VantelApplication.h"
+#include "platform/MessageBoxes.h"
+#include "serial/Port.h"
+#include "terminal/OKVHyperTerminal.h"
+#include "tests/support/Child.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes randomText(std::size_t size, unsigned seed) {
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.:;+-=()\"'?!"
+                                        "\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5\xEE\xEF\xF0\xF1\xF2";
+    std::mt19937 random(seed);
+    Bytes data;
+    data.reserve(size + 2);
+    while (data.size() < size) {
+        const std::size_t length = random() % 81;
+        for (std::size_t i = 0; i < length && data.size() < size; ++i)
+            data.push_back(static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]));
+        data.push_back('\r');
+        data.push_back('\n');
+    }
+    data.resize(size);
+    return data;
+}
+
+// What a modem says on its own and in answers, with a signal that moves.
+Bytes modemLines(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    Bytes data;
+    data.reserve(size + 64);
+    auto add = [&data](const std::string& line) { data.insert(data.end(), line.begin(), line.end()); };
+    while (data.size() < size) {
+        switch (random() % 6) {
+        case 0:
+            add("\r\n+CSQ: " + std::to_string(random() % 32) + ",99\r\n");
+            break;
+        case 1:
+            add("\r\nRING\r\n\r\n+CLIP: \"+79161234567\",145,,,,0\r\n");
+            break;
+        case 2:
+            add("\r\n+CMTI: \"SM\"," + std::to_string(random() % 30) + "\r\n");
+            break;
+        case 3:
+            add("\r\n+CREG: 1,\"1A2B\",\"0000C3D4\",7\r\n");
+            break;
+        case 4:
+            add("\r\n+CME ERROR: " + std::to_string(random() % 100) + "\r\n");
+            break;
+        default:
+            add("\r\nOK\r\n");
+        }
+    }
+    data.resize(size);
+    return data;
+}
+
+// Two pseudo-terminals joined by socat: the bench writes `writeFd`, the program reads `readEnd`.
+struct SocatPair {
+    int writeFd = -1;
+    std::string readEnd;
+    pid_t socat = -1;
+    QTemporaryDir links;
+
+    SocatPair() {
+        const std::string a = links.filePath("a").toStdString(), b = links.filePath("b").toStdString();
+        socat = fork();
+        if (socat == 0) {
+            const std::string left = "pty,raw,echo=0,link=" + a, right = "pty,raw,echo=0,link=" + b;
+            execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
+            usleep(10000);
+        writeFd = ::open(a.c_str(), O_RDWR | O_NOCTTY);
+        termios raw{};
+        tcgetattr(writeFd, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(writeFd, TCSANOW, &raw);
+        readEnd = b;
+    }
+    ~SocatPair() {
+        if (writeFd >= 0)
+            ::close(writeFd);
+        if (socat > 0) {
+            kill(socat, SIGTERM);
+            waitpid(socat, nullptr, 0);
+        }
+    }
+};
+
+std::thread writer(int fd, const Bytes& data) {
+    return std::thread([fd, &data] {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::write(fd, data.data() + done, std::min<std::size_t>(65536, data.size() - done));
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (errno != EAGAIN && errno != EINTR)
+                break;
+        }
+    });
+}
+
+struct Program {
+    QTemporaryDir dir;
+    serial::SystemPortProvider ports;
+    platform::RecordingMessageBoxes boxes;
+    std::unique_ptr<terminal::VantelApplication> app;
+    Program() {
+        QDir(dir.path()).mkpath("Logs/WorkChar");
+        QDir(dir.path()).mkpath("Config/ATComm");
+        QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
+        if (setting.open(QIODevice::WriteOnly))
+            setting.write("NoLoadATCommandList\r\nNoFile\r\n");
+        terminal::VantelServices services;
+        services.ports = &ports;
+        services.boxes = &boxes;
+        services.startDirectory = platform::StartDirectory(dir.path());
+        app = std::make_unique<terminal::VantelApplication>(std::move(services));
+    }
+    terminal::TForm1& form() { return app->mainWindow(); }
+};
+
+struct Run {
+    double rate = 0;
+    bool complete = false;
+};
+
+Run vantel(const Bytes& data, bool windowOpen) {
+    SocatPair pair;
+    Program program;
+    auto& form = program.form();
+    form.show();
+    if (windowOpen)
+        test_support::child<QAction>(form, "Exchange1")->trigger(); // the menu bar's item
+    QCoreApplication::processEvents();
+    test_support::child<QComboBox>(form, "ComboBox1")->setEditText(QString::fromStdString(pair.readEnd));
+    std::thread fill = writer(pair.writeFd, data);
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (form.session().receivedBytes() >= data.size() || clock.elapsed() > 120000)
+            loop.quit();
+    });
+    check.start(5);
+    loop.exec();
+    Run run;
+    run.rate = form.session().receivedBytes() / 1e6 / (clock.nsecsElapsed() / 1e9);
+    run.complete = form.session().receivedBytes() >= data.size();
+    form.SpeedButton26Click();
+    fill.join();
+    return run;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+std::string load() {
+    std::ifstream in("/proc/loadavg");
+    std::string a, b, c;
+    in >> a >> b >> c;
+    return a + " " + b + " " + c;
+}
+
+struct Series {
+    const char* name;
+    std::vector<double> open, closed, ratios;
+};
+
+void report(const Series& s) {
+    const double ratio = median(s.ratios);
+    std::printf("%-36s open %6.1f MB/s, closed %6.1f MB/s: ratio %.2f (goal >= 0.9) %s\n", s.name, median(s.open),
+                median(s.closed), ratio, ratio >= 0.9 ? "met" : "NOT met");
+    std::printf("    ratios of the runs:");
+    for (double r : s.ratios)
+        std::printf(" %.2f", r);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20;
+    const int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::size_t size = megabytes * 1000 * 1000;
+    std::printf("Vantel draining with \"Анализ обмена\" open vs closed, socat pairs, %zu MB per run, %d repetitions, "
+                "platform %s\n",
+                megabytes, repetitions, QGuiApplication::platformName().toLocal8Bit().constData());
+    std::printf("load average before: %s\n", load().c_str());
+    const Bytes text = randomText(size, 1);
+    const Bytes modem = modemLines(size, 2);
+    Series textSeries{"random text lines", {}, {}, {}};
+    Series modemSeries{"a modem's lines with +CSQ", {}, {}, {}};
+    bool complete = true;
+    vantel(randomText(1000 * 1000, 9), true); // fonts and the first pair cost once per process
+    for (int rep = 0; rep < repetitions; ++rep) {
+        for (auto [data, series] : {std::pair{&text, &textSeries}, std::pair{&modem, &modemSeries}}) {
+            const Run closed = vantel(*data, false);
+            const Run open = vantel(*data, true);
+            complete = complete && closed.complete && open.complete;
+            series->closed.push_back(closed.rate);
+            series->open.push_back(open.rate);
+            series->ratios.push_back(open.rate / closed.rate);
+            std::printf("run %d, %s: closed %.1f, open %.1f MB/s\n", rep + 1, series->name, closed.rate, open.rate);
+            std::fflush(stdout);
+        }
+    }
+    report(textSeries);
+    report(modemSeries);
+    if (!complete)
+        std::printf("SOME RUNS DID NOT RECEIVE EVERYTHING\n");
+    std::printf("load average after: %s\n", load().c_str());
+    return 0;
+}
