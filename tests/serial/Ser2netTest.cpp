@@ -180,6 +180,7 @@ TEST_F(ThroughSer2net, VantelReportsAServerThatDiesLikeAnUnpluggedDeviceAndRelea
     ASSERT_NO_FATAL_FAILURE(exportSocatPair());
     test_support::WholeVantel vantel(ports);
     ASSERT_TRUE(vantel.openPort(server->name()));
+    vantel.form().session().setReopenAutomatically(false); // "Переподключать автоматически" off
     vantel.clearMessages();
     server->kill();
     ASSERT_TRUE(waitUntil([&] { return !vantel.messages().isEmpty(); }));

@@ -10,6 +10,7 @@
 #include "serial/NetworkAddress.h"
 #include "serial/Rfc2217Port.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -235,10 +236,16 @@ TEST_F(NetworkOpening, ASettingTheServerNeverConfirmsKeepsTheWindowGoingAndEndsI
 
 namespace {
 
-// Real devices: a pseudo-terminal's far end, a network serial server.
+// Real devices: a pseudo-terminal's far end, a network serial server. With "Переподключать
+// автоматически" off a loss is the one message; on, it is awaited without one.
 class PortLoss : public VantelTest {
   protected:
     PortLoss() { options.ports = &system; }
+    void reopeningOff() {
+        auto* box = child<QCheckBox>(form(), "CheckBoxReconnect");
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
+        ASSERT_FALSE(form().session().reopensAutomatically());
+    }
     // One message, the port released and shown so, and typing afterwards raises no box.
     void lostOnce() {
         ASSERT_TRUE(waitFor([&] { return !boxes.boxes.empty(); }, 5000));
@@ -263,14 +270,30 @@ TEST_F(PortLoss, APseudoTerminalWhoseFarEndClosesIsReportedOnceAndReleased) {
     serial::testing::PtyPair pty;
     ASSERT_TRUE(pty.ok());
     ASSERT_TRUE(openPort(QString::fromStdString(pty.slavePath())));
+    reopeningOff();
     pty.closeMaster();
     lostOnce();
+}
+
+TEST_F(PortLoss, WithReopeningOnALostPortIsAwaitedWithoutABox) {
+    auto server = std::make_unique<serial::testing::ComPortServer>();
+    ASSERT_TRUE(server->listening());
+    ASSERT_TRUE(openPort(QString::fromStdString(server->name())));
+    form().session().setReturnRetryMs(20);
+    server.reset();
+    ASSERT_TRUE(waitFor([&] { return form().session().awaitingReturn(); }, 5000));
+    test_support::settle(100); // the server stays away: tried again, still waiting
+    EXPECT_TRUE(form().session().awaitingReturn());
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
+    EXPECT_EQ(child<QPushButton>(form(), "SpeedButton26")->text(), u("Освободить порт"));
+    EXPECT_TRUE(screenText().contains(u("Ожидание устройства"))) << screenText().toStdString();
 }
 
 TEST_F(PortLoss, ANetworkServerThatEndsIsReportedOnceAndReleased) {
     auto server = std::make_unique<serial::testing::ComPortServer>();
     ASSERT_TRUE(server->listening());
     ASSERT_TRUE(openPort(QString::fromStdString(server->name())));
+    reopeningOff();
     server.reset();
     lostOnce();
 }
