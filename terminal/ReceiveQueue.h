@@ -31,6 +31,7 @@ class ReceiveQueue {
     bool pop(Chunk& chunk);
 
     std::size_t queuedBytes() const;
+    bool full() const;             // the next push() waits for room
     std::size_t peakBytes() const; // the most ever queued at once
     std::size_t fullWaits() const; // how often the reader had to wait for room
     bool readerWaiting() const;    // the reader waits for room right now
