@@ -1,7 +1,7 @@
 #include "terminal/AsciiLinesView.h"
 
 #include "terminal/AsciiViewModel.h"
-#include "terminal/GrooveCachingStyle.h"
+#include "terminal/CachedScrollBarStyle.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -35,7 +35,7 @@ AsciiLinesView::AsciiLinesView(const AsciiViewModel& lines, QWidget* parent)
     ascent_ = metrics.ascent();
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(rowHeight_);
-    GrooveCachingStyle::install(verticalScrollBar());
+    CachedScrollBarStyle::install(verticalScrollBar());
     frame_ = new FrameFollower(
         FrameMs, [this] { refresh(); }, this);
     connect(&lines_, &AsciiViewModel::linesChanged, this, &AsciiLinesView::linesChanged);

@@ -2,7 +2,8 @@
 
 namespace terminal {
 
-HandOverPacer::HandOverPacer(Now now, Clock::duration frame) : now_(std::move(now)), frame_(frame) {
+HandOverPacer::HandOverPacer(Now now, Clock::duration frame, Clock::duration streamFrame)
+    : now_(std::move(now)), frame_(frame), streamFrame_(streamFrame) {
     if (!now_)
         now_ = [] { return Clock::now(); };
 }
@@ -15,9 +16,15 @@ bool HandOverPacer::chunkQueued(bool windowIdle) {
         held_ = true;
         return false;
     }
+    handOver(now);
+    return true;
+}
+
+void HandOverPacer::handOver(Clock::time_point now) {
+    // A frame that ends with chunks held was full: data are streaming in.
+    streaming_ = held_;
     held_ = false;
     last_ = now;
-    return true;
 }
 
 bool HandOverPacer::heldDue() {
@@ -26,16 +33,14 @@ bool HandOverPacer::heldDue() {
     const Clock::time_point now = now_();
     if (!frameOver(now))
         return false;
-    held_ = false;
-    last_ = now;
+    handOver(now);
     return true;
 }
 
 bool HandOverPacer::releaseHeld() {
     if (!held_)
         return false;
-    held_ = false;
-    last_ = now_();
+    handOver(now_());
     return true;
 }
 
@@ -46,7 +51,7 @@ void HandOverPacer::handedOver() {
 int HandOverPacer::waitLimitMs() const {
     if (!held_)
         return -1;
-    const Clock::duration left = last_ + frame_ - now_();
+    const Clock::duration left = last_ + frameLength() - now_();
     if (left <= Clock::duration::zero())
         return 0;
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());

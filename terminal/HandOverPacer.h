@@ -3,6 +3,9 @@
 // when the last hand-over was a frame ago or more, so a modem's answer to a typed command shows
 // without delay; otherwise it waits, with every chunk read after it, until that frame is over.
 // However fast chunks arrive, the window then wakes once a frame and takes them all in order.
+// A frame is 16 ms; while data stream in (the last frame ended with chunks held) it is 33 ms, so
+// a modem sending at the line's full rate is drawn thirty times a second, each picture costing
+// the same whatever it shows.
 //
 // Unpaced, every chunk that finds the window idle wakes it at once. The session paces only the
 // modes that print (Terminal, ScriptLog, Test): in FileTransfer the window answers each complete
@@ -24,8 +27,9 @@ class HandOverPacer {
     using Clock = std::chrono::steady_clock;
     using Now = std::function<Clock::time_point()>;
     static constexpr Clock::duration Frame = std::chrono::milliseconds(16);
+    static constexpr Clock::duration StreamFrame = std::chrono::milliseconds(33);
 
-    explicit HandOverPacer(Now now = {}, Clock::duration frame = Frame);
+    explicit HandOverPacer(Now now = {}, Clock::duration frame = Frame, Clock::duration streamFrame = StreamFrame);
 
     void setPaced(bool paced) { paced_ = paced; }
     bool paced() const { return paced_; }
@@ -46,10 +50,14 @@ class HandOverPacer {
     bool holding() const { return held_; }
 
   private:
-    bool frameOver(Clock::time_point now) const { return !paced_ || now - last_ >= frame_; }
+    Clock::duration frameLength() const { return streaming_ ? streamFrame_ : frame_; }
+    bool frameOver(Clock::time_point now) const { return !paced_ || now - last_ >= frameLength(); }
+    void handOver(Clock::time_point now);
 
     Now now_;
     Clock::duration frame_;
+    Clock::duration streamFrame_;
+    bool streaming_ = false;
     std::atomic<bool> paced_{true};
     bool held_ = false;
     Clock::time_point last_{}; // the last hand-over

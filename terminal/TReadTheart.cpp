@@ -161,10 +161,12 @@ bool TReadTheart::runOnGui(std::function<void()> work) {
 
 serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got) {
     // Everything queued at the event (and what came since), up to the buffer's size. The driver
-    // queue is meant to hold up to 64 KiB; a Linux pseudo-terminal hands out 4 KiB a read, so
-    // take on while less than was queued has come.
+    // queue is meant to hold up to 64 KiB, but a Linux terminal hands out at most its line
+    // discipline's 4 KiB a read: after such a read, look again for what was pushed in behind it.
+    constexpr std::size_t TerminalReadLimit = 4096;
     got = 0;
-    while (got < buffer_.size() && got < queued) {
+    std::size_t wanted = queued;
+    while (got < buffer_.size() && got < wanted) {
         std::size_t n = 0;
         serial::Status read = port_->read(buffer_.data() + got, buffer_.size() - got, n);
         if (!read)
@@ -172,6 +174,9 @@ serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got) {
         if (n == 0)
             break;
         got += n;
+        std::size_t more = 0;
+        if (got >= wanted && n >= TerminalReadLimit && port_->queuedInput(more))
+            wanted = got + more;
     }
     return serial::Status::ok();
 }

@@ -1,5 +1,6 @@
 // When the reader wakes the window: at once for a chunk after a quiet frame, at the end of the
-// frame for chunks that come sooner, never twice a frame while paced; unpaced, at once always.
+// frame for chunks that come sooner, never twice a frame while paced, and only every other
+// frame while data stream in; unpaced, at once always.
 #include "terminal/HandOverPacer.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using namespace std::chrono_literals;
 class HandOverPacerTest : public ::testing::Test {
   protected:
     HandOverPacer::Clock::time_point now{std::chrono::seconds(1000)};
-    HandOverPacer pacer{[this] { return now; }, 16ms};
+    HandOverPacer pacer{[this] { return now; }, 16ms, 33ms};
 };
 
 TEST_F(HandOverPacerTest, AChunkAfterAQuietFrameIsHandedOverAtOnce) {
@@ -41,6 +42,26 @@ TEST_F(HandOverPacerTest, ChunksWithinAFrameAreHeldUntilItsEnd) {
     EXPECT_FALSE(pacer.heldDue()) << "made once";
     now += 1ms;
     EXPECT_FALSE(pacer.chunkQueued(true)) << "the next frame started with that hand-over";
+}
+
+TEST_F(HandOverPacerTest, WhileDataStreamInAFrameLastsTwiceAsLongUntilAQuietOne) {
+    ASSERT_TRUE(pacer.chunkQueued(true));
+    now += 1ms;
+    ASSERT_FALSE(pacer.chunkQueued(true));
+    now += 15ms;
+    ASSERT_TRUE(pacer.heldDue()) << "the first frame is a short one";
+    now += 1ms;
+    EXPECT_FALSE(pacer.chunkQueued(true));
+    EXPECT_EQ(pacer.waitLimitMs(), 32) << "that frame ended with chunks held: the next is a long one";
+    now += 31ms;
+    EXPECT_FALSE(pacer.heldDue());
+    now += 1ms;
+    EXPECT_TRUE(pacer.heldDue());
+    now += 40ms; // quiet
+    EXPECT_TRUE(pacer.chunkQueued(true)) << "after a quiet frame, at once";
+    now += 1ms;
+    EXPECT_FALSE(pacer.chunkQueued(true));
+    EXPECT_EQ(pacer.waitLimitMs(), 15) << "and the frames are short again";
 }
 
 TEST_F(HandOverPacerTest, AHeldHandOverIsMadeByTheFirstChunkAfterTheFrame) {

@@ -29,8 +29,10 @@ using Bytes = std::vector<std::uint8_t>;
 using terminal::ReceiveMode;
 
 constexpr unsigned LineRate = 921600;       // 92.16 bytes a millisecond
-constexpr int FeedMs = 400;                 // 25 frames of 16 ms
+constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms
 constexpr std::size_t FeedBytes = 92 * 400; // a little less than the feed's time holds
+constexpr int FrameMs = 16;
+constexpr int StreamFrameMs = 33;
 
 // Counts the turns posted to the window's object: each is one wake-up of its thread.
 class TurnCounter : public QObject {
@@ -81,9 +83,10 @@ class PacedLine {
     }
     // Moves the line on by a millisecond and waits until the reader has taken what arrived.
     bool step(const ReadCounter& reads) const {
+        const std::size_t before = reads.bytes;
         cable->advanceTime(1ms);
         const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (cable->queued(0) > 0 || reads.bytes == 0)
+        while (cable->queued(0) > 0 || reads.bytes == before)
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             else
@@ -121,12 +124,11 @@ TEST(PacedReceive, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryBy
         mostHeld = std::max(mostHeld, reads->bytes - delivered.size());
     }
     EXPECT_GE(reads->chunks, static_cast<std::size_t>(FeedMs - 10)) << "about a chunk a millisecond";
-    const int frames = FeedMs / 16;
-    EXPECT_LE(counter.turns, frames + 1) << "at most once per frame, for " << reads->chunks << " chunks";
-    EXPECT_GE(counter.turns, frames / 2) << "the window gets the bytes as the feed goes on";
-    EXPECT_LE(mostHeld, 92u * 3 * 16) << "nothing is held much beyond a frame";
+    EXPECT_LE(counter.turns, FeedMs / FrameMs + 1) << "at most once per frame, for " << reads->chunks << " chunks";
+    EXPECT_GE(counter.turns, FeedMs / StreamFrameMs - 1) << "the window gets the bytes as the feed goes on";
+    EXPECT_LE(mostHeld, 92u * (StreamFrameMs + 2)) << "nothing is held beyond a frame";
 
-    line.cable->advanceTime(16ms); // the last frame ends with no more input
+    line.cable->advanceTime(std::chrono::milliseconds(StreamFrameMs)); // the last frame ends with no more input
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == sent.size(); }, 5000));
     EXPECT_TRUE(delivered == sent) << "every byte, in the order read";
     reader.stop();
@@ -170,10 +172,10 @@ TEST_P(PacedModes, PrintingModesAreWokenOncePerFrameTransferModesForEveryChunk) 
                 << "millisecond " << ms << ": a transfer's bytes are not held for a frame";
     }
     if (c.paced)
-        EXPECT_LE(counter.turns, 160 / 16 + 1) << reads->chunks << " chunks";
+        EXPECT_LE(counter.turns, 160 / FrameMs + 1) << reads->chunks << " chunks";
     else
         EXPECT_GE(counter.turns, static_cast<int>(reads->chunks) - 1) << "a turn for every chunk";
-    line.cable->advanceTime(16ms);
+    line.cable->advanceTime(std::chrono::milliseconds(StreamFrameMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == sent.size(); }, 5000));
     EXPECT_TRUE(delivered == sent);
     session.release();
@@ -185,6 +187,6 @@ INSTANTIATE_TEST_SUITE_P(All, PacedModes,
                                            ModeCase{ReceiveMode::Test, true, "Test"},
                                            ModeCase{ReceiveMode::FileTransfer, false, "FileTransfer"},
                                            ModeCase{ReceiveMode::Programming, false, "Programming"}),
-                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
 } // namespace
