@@ -18,7 +18,7 @@ class AsciiViewModel;
 class AsciiLinesView : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    static constexpr int FrameMs = 10;
+    static constexpr int FrameMs = FrameFollower::PictureMs;
 
     AsciiLinesView(const AsciiViewModel& lines, QWidget* parent);
 

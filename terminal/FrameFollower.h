@@ -15,6 +15,11 @@ namespace terminal {
 class FrameFollower : public QObject {
     Q_OBJECT
   public:
+    // Forty pictures a second at most. The reader's hand-overs come 33 ms apart while data stream
+    // in, so each is drawn in its own turn; a burst drained as fast as it comes is drawn no more
+    // often than that, leaving the time to the bytes.
+    static constexpr int PictureMs = 25;
+
     FrameFollower(int minMs, std::function<void()> draw, QObject* parent);
     void request();
     bool pending() const { return posted_ || timer_.isActive(); }

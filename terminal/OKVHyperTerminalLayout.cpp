@@ -336,9 +336,9 @@ void TForm1::buildTimers() {
     Timer3 = makeTimer("Timer3", 1000);
     logFlushTimer_ = makeTimer("WorkCharLogFlush", services_.logFlushMs);
     logFlushTimer_->setSingleShot(true);
-    // The screen is drawn at most a hundred times a second, printing never waits for it.
+    // Printing never waits for the picture.
     repaint_ = new FrameFollower(
-        10, [this] { repaintScreen(); }, this);
+        FrameFollower::PictureMs, [this] { repaintScreen(); }, this);
     noticeTimer_ = makeTimer("StatusNotice", 3000);
     noticeTimer_->setSingleShot(true);
 }
