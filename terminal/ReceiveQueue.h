@@ -21,7 +21,8 @@ class ReceiveQueue {
 
     // Reader side. Appends `chunk`, first waiting while `byteLimit` bytes or more are queued
     // (never once stop() was called, so a chunk read before a stop is always kept). Returns true
-    // when the consumer has to be woken: it is not yet due to look at the queue.
+    // when the consumer is not yet due to look at the queue: it has to be woken (now, or at the
+    // end of its frame; the reader decides).
     bool push(Chunk chunk);
     // Ends every present and future wait of push().
     void stop();

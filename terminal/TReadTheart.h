@@ -37,7 +37,7 @@ struct ReaderOptions {
     // The device went away (the message to show): runs once, instead of the reader's reports.
     std::function<void(const QString& message)> lost;
     // Whether hand-overs start paced to frames, and the clock of the frames (the real one when
-    // empty).
+    // empty; read on the reader thread).
     bool paced = true;
     HandOverPacer::Now frameClock;
 };
