@@ -122,6 +122,11 @@ void VirtualCable::stopTime() {
     timeStopped_ = true;
 }
 
+std::chrono::steady_clock::time_point VirtualCable::lineTime() const {
+    std::lock_guard lock(mutex_);
+    return lineNow();
+}
+
 void VirtualCable::advanceTime(std::chrono::steady_clock::duration step) {
     std::lock_guard lock(mutex_);
     if (!timeStopped_)

@@ -72,6 +72,8 @@ class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
     // Time-outs of the port's operations still run on the real clock.
     void stopTime();
     void advanceTime(std::chrono::steady_clock::duration step);
+    // The line's clock: the real one, or where it stands while stopped.
+    std::chrono::steady_clock::time_point lineTime() const;
 
   private:
     friend class VirtualPort;

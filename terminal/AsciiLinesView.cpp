@@ -1,6 +1,7 @@
 #include "terminal/AsciiLinesView.h"
 
 #include "terminal/AsciiViewModel.h"
+#include "terminal/CachedScrollBarStyle.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -34,9 +35,9 @@ AsciiLinesView::AsciiLinesView(const AsciiViewModel& lines, QWidget* parent)
     ascent_ = metrics.ascent();
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     verticalScrollBar()->setSingleStep(rowHeight_);
-    frame_.setSingleShot(true);
-    frame_.setInterval(FrameMs);
-    connect(&frame_, &QTimer::timeout, this, &AsciiLinesView::refresh);
+    CachedScrollBarStyle::install(verticalScrollBar());
+    frame_ = new FrameFollower(
+        FrameMs, [this] { refresh(); }, this);
     connect(&lines_, &AsciiViewModel::linesChanged, this, &AsciiLinesView::linesChanged);
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("AsciiMenu"));
@@ -47,8 +48,8 @@ AsciiLinesView::AsciiLinesView(const AsciiViewModel& lines, QWidget* parent)
 
 void AsciiLinesView::linesChanged() {
     // Hidden, the view owes nothing until it is shown again.
-    if (isVisible() && !frame_.isActive())
-        frame_.start();
+    if (isVisible())
+        frame_->request();
 }
 
 void AsciiLinesView::refresh() {

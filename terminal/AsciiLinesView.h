@@ -3,8 +3,9 @@
 // scroll bar update and one repaint per frame however many chunks brought them.
 #pragma once
 
+#include "terminal/FrameFollower.h"
+
 #include <QAbstractScrollArea>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -17,7 +18,7 @@ class AsciiViewModel;
 class AsciiLinesView : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    static constexpr int FrameMs = 16;
+    static constexpr int FrameMs = FrameFollower::PictureMs;
 
     AsciiLinesView(const AsciiViewModel& lines, QWidget* parent);
 
@@ -54,7 +55,7 @@ class AsciiLinesView : public QAbstractScrollArea {
     int rowAt(int y) const;
 
     const AsciiViewModel& lines_;
-    QTimer frame_;
+    FrameFollower* frame_ = nullptr;
     int rowHeight_ = 13;
     int ascent_ = 10;
     int shownRows_ = 0;

@@ -5,6 +5,7 @@
 #include "terminal/AsciiViewModel.h"
 #include "terminal/BaudSwitch.h"
 #include "terminal/Console.h"
+#include "terminal/FrameFollower.h"
 #include "terminal/OwnerConsole.h"
 #include "terminal/PartContext.h"
 #include "terminal/ReceiveMode.h"
@@ -213,6 +214,7 @@ class TForm1 : public QMainWindow, public Console {
     void purgePort();
 
     void reportWorkCharLogFailure(int error);
+    void keepWorkCharLogFlushing();
     void showSentCounter();
     void showNotice(const QString& text);
     void showRefusedWrite();
@@ -249,8 +251,8 @@ class TForm1 : public QMainWindow, public Console {
     WorkCharLog workCharLog_;
     QString workCharLogPath_;
     QString lastOpenFailure_;
-    QTimer* logFlushTimer_ = nullptr;
-    QTimer* repaintTimer_ = nullptr;
+    QTimer* logFlushTimer_ = nullptr; // runs only while the log holds bytes not yet written
+    FrameFollower* repaint_ = nullptr;
     QTimer* noticeTimer_ = nullptr; // puts panel 3 back after a notice
 };
 

@@ -1,4 +1,5 @@
 // TForm1's controls at their fixed positions, its menus, status bar and timers.
+#include "terminal/CachedScrollBarStyle.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/ScreenTextActions.h"
 #include "terminal/TerminalSurface.h"
@@ -183,6 +184,7 @@ void TForm1::buildScreenArea(QWidget* parent) {
     Image1 = new TerminalSurface(screen_, ScrollBox1);
     ScrollBox1->setWidget(Image1);
     ScrollBox1->verticalScrollBar()->setSingleStep(12);
+    CachedScrollBarStyle::install(ScrollBox1->verticalScrollBar());
     Image1->onClick = [this] { clearActiveControl(); };
     screen_.setClock(services_.nowMs);
     screenText_ = new ScreenTextActions(*this, *Image1, *ScrollBox1, *services_.boxes, services_.now,
@@ -349,10 +351,13 @@ void TForm1::buildTimers() {
     Timer_Cursor = makeTimer("Timer_Cursor", 300);
     Timer_ChangeSpped115200_9600 = makeTimer("Timer_ChangeSpped115200_9600", 500);
     Timer_ChangeSpped115200_9600->setSingleShot(true);
-    Timer3 = makeTimer("Timer3", 1000); // a spare one-second tick: runs from start-up, nothing listens to it
+    // A spare one-second tick nothing listens to: kept, but not run, so an idle window sleeps.
+    Timer3 = makeTimer("Timer3", 1000);
     logFlushTimer_ = makeTimer("WorkCharLogFlush", services_.logFlushMs);
-    repaintTimer_ = makeTimer("ScreenRepaint", 15);
-    repaintTimer_->setSingleShot(true);
+    logFlushTimer_->setSingleShot(true);
+    // Printing never waits for the picture.
+    repaint_ = new FrameFollower(
+        FrameFollower::PictureMs, [this] { repaintScreen(); }, this);
     noticeTimer_ = makeTimer("StatusNotice", 3000);
     noticeTimer_->setSingleShot(true);
 }

@@ -251,6 +251,8 @@ void TForm1::finishOpening() {
     if (!ShowPortSettings())
         showMessage(QStringLiteral("Ошибка открытия текущих настроек"));
     Timer1->start();
+    // The blink starts again with the modem status poll: an idle window wakes once for both.
+    Timer_Cursor->start();
     const Session::Preparation prepared = session_.prepareOpenedPort();
     if (!prepared.queueSizesSet)
         showMessage(QStringLiteral("Ошибка размера , буферов драйвера драйвера"));

@@ -17,9 +17,8 @@ void TForm1::TerminalPrint(const std::uint8_t* text, std::size_t length, QColor 
 }
 
 void TForm1::scheduleRepaint() {
-    // Bursts arrive in thousands of chunks a second; the view follows at a steady frame rate.
-    if (!repaintTimer_->isActive())
-        repaintTimer_->start();
+    // Received bytes come at most a frame at a time: the view follows after the whole hand-over.
+    repaint_->request();
 }
 
 void TForm1::connectScreen() {

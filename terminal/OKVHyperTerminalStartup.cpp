@@ -39,6 +39,7 @@ TForm1::TForm1(VantelServices services, QWidget* parent)
         asciiLines_.addBytes(bytes, count);
         // A log that cannot be written never hides anything from the screen.
         reportWorkCharLogFailure(workCharLog_.append(bytes, count));
+        keepWorkCharLogFlushing();
         return true;
     });
 }
@@ -64,7 +65,6 @@ bool TForm1::FormCreate() {
                         .arg(QString::fromLocal8Bit(std::strerror(error)), workCharLogPath_));
         return false;
     }
-    logFlushTimer_->start();
 
     session_.setMode(ReceiveMode::Terminal);
     ClearScreen();
@@ -74,7 +74,6 @@ bool TForm1::FormCreate() {
     screen_.resetBlink();
     Timer_Cursor->setInterval(300);
     Timer_Cursor->start();
-    Timer3->start();
 
     StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
     return true;
@@ -90,6 +89,13 @@ void TForm1::FormDestroy() {
 
 void TForm1::flushWorkCharLog() {
     reportWorkCharLogFailure(workCharLog_.flush());
+    keepWorkCharLogFlushing();
+}
+
+void TForm1::keepWorkCharLogFlushing() {
+    // Bytes reach the disk within a flush interval; with nothing held the window is not woken.
+    if (workCharLog_.queued() > 0 && !logFlushTimer_->isActive())
+        logFlushTimer_->start();
 }
 
 void TForm1::reportWorkCharLogFailure(int error) {
@@ -173,7 +179,6 @@ void TForm1::connectControls() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer_ChangeSpped115200_9600, &QTimer::timeout, this, &TForm1::Timer_ChangeSpped115200_9600Timer);
     connect(logFlushTimer_, &QTimer::timeout, this, &TForm1::flushWorkCharLog);
-    connect(repaintTimer_, &QTimer::timeout, this, &TForm1::repaintScreen);
     connect(noticeTimer_, &QTimer::timeout, this, [this] {
         StatusPanels[3]->setText(QStringLiteral("Процесс: ") + PageControl1->tabText(PageControl1->currentIndex()));
     });

@@ -118,6 +118,9 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::setIndicator(QLineEdit* box, QColor colour) {
+    // The lines are polled every 300 ms: only a change restyles (and repaints) the box.
+    if (box->property("indicatorColour").value<QColor>() == colour && !box->styleSheet().isEmpty())
+        return;
     box->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
     box->setProperty("indicatorColour", colour);
 }

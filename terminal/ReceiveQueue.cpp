@@ -54,6 +54,11 @@ std::size_t ReceiveQueue::queuedBytes() const {
     return queued_;
 }
 
+bool ReceiveQueue::full() const {
+    std::lock_guard lock(mutex_);
+    return queued_ >= limit_ && !stopped_;
+}
+
 std::size_t ReceiveQueue::peakBytes() const {
     std::lock_guard lock(mutex_);
     return peak_;

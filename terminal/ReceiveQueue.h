@@ -21,7 +21,8 @@ class ReceiveQueue {
 
     // Reader side. Appends `chunk`, first waiting while `byteLimit` bytes or more are queued
     // (never once stop() was called, so a chunk read before a stop is always kept). Returns true
-    // when the consumer has to be woken: it is not yet due to look at the queue.
+    // when the consumer is not yet due to look at the queue: it has to be woken (now, or at the
+    // end of its frame; the reader decides).
     bool push(Chunk chunk);
     // Ends every present and future wait of push().
     void stop();
@@ -31,6 +32,7 @@ class ReceiveQueue {
     bool pop(Chunk& chunk);
 
     std::size_t queuedBytes() const;
+    bool full() const;             // the next push() waits for room
     std::size_t peakBytes() const; // the most ever queued at once
     std::size_t fullWaits() const; // how often the reader had to wait for room
     bool readerWaiting() const;    // the reader waits for room right now

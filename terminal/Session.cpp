@@ -277,9 +277,14 @@ void Session::startReader() {
     if (!p)
         return;
     stopReader();
+    ReaderOptions options;
+    options.tap = tap_;
+    options.lost = [this](const QString& message) { deviceLost(message); };
+    options.paced = pacedMode(router_.mode());
+    options.frameClock = frameClock_;
     reader_ = std::make_unique<TReadTheart>(
         p, gui_, [this](const std::uint8_t* bytes, std::size_t count) { dispatch(bytes, count); }, report_,
-        ReceiveQueue::DefaultLimit, tap_, [this](const QString& message) { deviceLost(message); });
+        std::move(options));
 }
 
 void Session::stopReader() {
@@ -315,6 +320,11 @@ Subscription Session::attachTap(std::shared_ptr<ReaderTap> tap) {
     });
 }
 
+bool Session::pacedMode(ReceiveMode mode) {
+    // What is printed is seen a frame at a time; the transfer cores answer what they get at once.
+    return mode != ReceiveMode::FileTransfer && mode != ReceiveMode::Programming;
+}
+
 bool Session::modeAllowed(ReceiveMode mode) const {
     const std::optional<ReceiveMode> owner = connection_.owner();
     return !owner || *owner == mode;
@@ -326,6 +336,8 @@ bool Session::setMode(ReceiveMode mode) {
     // Bytes read before the change go where they would have gone then.
     deliverPending();
     router_.setMode(mode);
+    if (reader_)
+        reader_->setPaced(pacedMode(mode));
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "serial/Port.h"
 #include "terminal/Connection.h"
+#include "terminal/HandOverPacer.h"
 #include "terminal/ReceiveMode.h"
 #include "terminal/ReceiveRouter.h"
 #include "terminal/Subscription.h"
@@ -133,6 +134,10 @@ class Session {
     bool readerRunning() const { return reader_ != nullptr; }
     // Delivers every chunk the reader has queued right now.
     void deliverPending();
+    // In the modes that print (Terminal, ScriptLog, Test) received bytes wake the GUI thread at
+    // most once a frame (HandOverPacer); `clock` times the frames of the readers started from now
+    // on (the real clock when empty).
+    void setFrameClock(HandOverPacer::Now clock) { frameClock_ = std::move(clock); }
     // Hand-overs of received bytes so far, whatever their mode: a part that waits for the
     // modem's answer remembers the count and waits for it to move on. Read only.
     const std::atomic<std::uint64_t>& replies() const { return router_.replies(); }
@@ -176,6 +181,7 @@ class Session {
     void closePort();
     void deviceLost(const QString& message);
     bool modeAllowed(ReceiveMode mode) const;
+    static bool pacedMode(ReceiveMode mode);
     template <typename Work> auto confirmed(Work work) -> decltype(work());
 
     serial::PortProvider& ports_;
@@ -188,6 +194,7 @@ class Session {
     std::shared_ptr<PendingOpen> pendingOpen_;
     std::unique_ptr<TReadTheart> reader_;
     std::shared_ptr<ReaderTap> tap_;
+    HandOverPacer::Now frameClock_;
     bool closing_ = false;
 
     ReceiveRouter router_;

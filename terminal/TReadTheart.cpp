@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <pthread.h>
 #include <utility>
 
 namespace terminal {
@@ -62,11 +63,13 @@ struct TReadTheart::Delivery {
 };
 
 TReadTheart::TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                         std::size_t queueLimit, std::shared_ptr<ReaderTap> tap, Reporter lost)
-    : port_(std::move(port)), gui_(gui), report_(std::move(report)), lost_(std::move(lost)),
-      handover_(std::make_shared<Handover>()), delivery_(std::make_shared<Delivery>(queueLimit, std::move(dispatch))),
-      buffer_(ReceiveBufferSize) {
-    setTap(std::move(tap));
+                         ReaderOptions options)
+    : port_(std::move(port)), gui_(gui), report_(std::move(report)), lost_(std::move(options.lost)),
+      handover_(std::make_shared<Handover>()),
+      delivery_(std::make_shared<Delivery>(options.queueLimit, std::move(dispatch))), buffer_(ReceiveBufferSize),
+      pacer_(std::move(options.frameClock)) {
+    pacer_.setPaced(options.paced);
+    setTap(std::move(options.tap));
     thread_ = std::thread([this] { Execute(); });
 }
 
@@ -157,45 +160,56 @@ bool TReadTheart::runOnGui(std::function<void()> work) {
 }
 
 serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got) {
-    // The driver queue is meant to hold up to 64 KiB; a Linux pseudo-terminal hands out 4 KiB at
-    // a time, so keep taking what is queued until the buffer is full or the queue is empty.
+    // Everything queued at the event (and what came since), up to the buffer's size. The driver
+    // queue is meant to hold up to 64 KiB, but a Linux terminal hands out at most its line
+    // discipline's 4 KiB a read: after such a read, look again for what was pushed in behind it.
+    constexpr std::size_t TerminalReadLimit = 4096;
     got = 0;
-    while (got < buffer_.size() && queued > 0) {
+    std::size_t wanted = queued;
+    while (got < buffer_.size() && got < wanted) {
         std::size_t n = 0;
-        serial::Status read = port_->read(buffer_.data() + got, std::min(queued, buffer_.size() - got), n);
+        serial::Status read = port_->read(buffer_.data() + got, buffer_.size() - got, n);
         if (!read)
             return got > 0 ? serial::Status::ok() : read;
         if (n == 0)
             break;
         got += n;
-        if (!port_->queuedInput(queued))
-            break;
+        std::size_t more = 0;
+        if (got >= wanted && n >= TerminalReadLimit && port_->queuedInput(more))
+            wanted = got + more;
     }
     return serial::Status::ok();
 }
 
 void TReadTheart::Execute() {
+    pthread_setname_np(pthread_self(), "TReadTheart");
     auto stopping = [this] {
         std::lock_guard lock(handover_->mutex);
         return handover_->stopRequested;
     };
+    // A message is shown after everything read before it, so nothing is held any more.
+    auto say = [this](Reporter report, const QString& text) {
+        if (runOnGui([report, text] { report(text); }))
+            pacer_.handedOver();
+    };
     while (!stopping()) {
+        if (pacer_.heldDue())
+            postDelivery();
         serial::Status failure;
-        const serial::WaitResult waited = port_->waitForInput(-1, &failure);
+        const serial::WaitResult waited = port_->waitForInput(pacer_.waitLimitMs(), &failure);
         if (waited == serial::WaitResult::Closed)
             break; // stop() woke us, or the port went away
         if (waited == serial::WaitResult::Failed) {
             // The device is gone (unplugged adapter): end instead of spinning on a dead port.
-            const QString text =
-                QString::fromUtf8("Ошибка потока при чтении из COM порта №") + QString::number(failure.code);
-            runOnGui([report = lost_ ? lost_ : report_, text] { report(text); });
+            say(lost_ ? lost_ : report_,
+                QString::fromUtf8("Ошибка потока при чтении из COM порта №") + QString::number(failure.code));
             break;
         }
         if (waited != serial::WaitResult::Ready)
             continue;
         std::size_t queued = 0;
         if (!port_->queuedInput(queued)) {
-            runOnGui([report = report_] { report(QStringLiteral("Error clearing port")); });
+            say(report_, QStringLiteral("Error clearing port"));
             continue;
         }
         if (queued == 0)
@@ -203,8 +217,7 @@ void TReadTheart::Execute() {
         std::size_t got = 0;
         const serial::Status read = readQueued(queued, got);
         if (!read) {
-            const QString text = QString::fromUtf8("Ошибка чтения №") + QString::number(read.code);
-            runOnGui([report = report_, text] { report(text); });
+            say(report_, QString::fromUtf8("Ошибка чтения №") + QString::number(read.code));
             continue;
         }
         if (got == 0)
@@ -212,10 +225,16 @@ void TReadTheart::Execute() {
         ++readSequence_;
         if (std::shared_ptr<ReaderTap> tap = delivery_->currentTap())
             tap->read(readSequence_, buffer_.data(), got);
+        // Never wait for room while the window has not been told there is something to take.
+        if (delivery_->queue.full() && pacer_.releaseHeld())
+            postDelivery();
         // The queue owns its copy: the buffer is free for the next read at once.
-        if (delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got)))
+        const bool windowIdle = delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got));
+        if (pacer_.chunkQueued(windowIdle))
             postDelivery();
     }
+    if (pacer_.releaseHeld())
+        postDelivery();
     finished_ = true;
 }
 

@@ -1,7 +1,9 @@
 // The reader thread: waits for input on the port it was given, reads everything queued (at most
 // 65536 bytes) and hands it to the GUI thread through a bounded queue, so it reads on while the
 // GUI draws; it blocks only while the queue is full. The GUI delivers the chunks to the
-// dispatcher in the order read.
+// dispatcher in the order read. While paced, the GUI thread is woken at most once a frame for
+// all the chunks read meanwhile (HandOverPacer); a held hand-over is made when the frame is over,
+// before the reader waits for room, before one of its messages and when it ends.
 //
 // Threads: the object is made, stopped and destroyed on the GUI thread. The reader thread only
 // reads the port (wait, queued count, read) and writes nothing to it itself; a tap may write
@@ -10,6 +12,7 @@
 #pragma once
 
 #include "serial/Port.h"
+#include "terminal/HandOverPacer.h"
 #include "terminal/ReaderTap.h"
 #include "terminal/ReceiveQueue.h"
 
@@ -26,6 +29,19 @@
 
 namespace terminal {
 
+// How a reader starts.
+struct ReaderOptions {
+    std::size_t queueLimit = ReceiveQueue::DefaultLimit;
+    // Sees the first chunk read already.
+    std::shared_ptr<ReaderTap> tap;
+    // The device went away (the message to show): runs once, instead of the reader's reports.
+    std::function<void(const QString& message)> lost;
+    // Whether hand-overs start paced to frames, and the clock of the frames (the real one when
+    // empty; read on the reader thread).
+    bool paced = true;
+    HandOverPacer::Now frameClock;
+};
+
 class TReadTheart {
   public:
     static constexpr std::size_t ReceiveBufferSize = 65536;
@@ -35,11 +51,9 @@ class TReadTheart {
 
     // `gui` is the object whose thread runs `dispatch`, `report` and `lost`. Reports are shown
     // while the reader waits, after every chunk read before them; none is called after `gui` is
-    // gone. `lost` (the device went away; the message to show) runs once, instead of `report`
-    // where given. `tap` sees the first chunk read already.
+    // gone.
     TReadTheart(std::shared_ptr<serial::Port> port, QObject* gui, Dispatcher dispatch, Reporter report,
-                std::size_t queueLimit = ReceiveQueue::DefaultLimit, std::shared_ptr<ReaderTap> tap = nullptr,
-                Reporter lost = nullptr);
+                ReaderOptions options = {});
     ~TReadTheart();
     TReadTheart(const TReadTheart&) = delete;
     TReadTheart& operator=(const TReadTheart&) = delete;
@@ -59,6 +73,8 @@ class TReadTheart {
     const ReceiveQueue& queue() const;
     // GUI thread: from now on `tap` (may be null) sees each chunk read and each dispatch.
     void setTap(std::shared_ptr<ReaderTap> tap);
+    // Any thread: whether the GUI thread is woken at most once a frame from the next chunk on.
+    void setPaced(bool paced) { pacer_.setPaced(paced); }
 
   private:
     struct Handover;
@@ -79,6 +95,7 @@ class TReadTheart {
     bool stopped_ = false; // GUI thread only
     std::vector<std::uint8_t> buffer_;
     std::uint64_t readSequence_ = 0; // reader thread only
+    HandOverPacer pacer_;            // reader thread only, but for setPaced()
     std::thread thread_;
 };
 

@@ -6,9 +6,9 @@
 // the machine and the program's memory. Never fails on speed.
 //
 //   vantel_receive_bench [megabytes=20] [repetitions=3] [--long]   (--long adds 100 MB of text)
-#include "apps/vantel/VantelApplication.h"
-#include "platform/MessageBoxes.h"
-#include "serial/Port.h"
+#include "bench/terminal/BenchProgram.h"
+#include "bench/terminal/RandomData.h"
+#include "bench/terminal/SocatPair.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/OutCHARinASCII.h"
 #include "terminal/ScreenTextActions.h"
@@ -40,81 +40,10 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes randomText(std::size_t size, unsigned seed) {
-    // Latin and Cyrillic letters, digits and punctuation in lines of 0 to 80 characters.
-    static const std::string alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.:;+-=()\"'?!"
-        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xE0\xE1\xE2\xE3\xE4"
-        "\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
-    std::mt19937 random(seed);
-    Bytes data;
-    data.reserve(size + 2); // the last line's end may overshoot before the cut
-    while (data.size() < size) {
-        const std::size_t length = random() % 81;
-        for (std::size_t i = 0; i < length && data.size() < size; ++i)
-            data.push_back(static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]));
-        data.push_back('\r');
-        data.push_back('\n');
-    }
-    data.resize(size);
-    return data;
-}
-
-Bytes randomBinary(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    Bytes data(size);
-    for (auto& b : data)
-        b = static_cast<std::uint8_t>(random() >> 24);
-    return data;
-}
-
-// Two pseudo-terminals joined by socat, the way engineers make a virtual null-modem cable:
-// `master` is written by the bench, `readEnd` is the port that is read.
-struct SocatPair {
-    int writeFd = -1;
-    int readFd = -1;
-    std::string readEnd;
-    pid_t socat = -1;
-    QTemporaryDir links;
-
-    SocatPair() {
-        const std::string a = links.filePath("a").toStdString(), b = links.filePath("b").toStdString();
-        socat = fork();
-        if (socat == 0) {
-            const std::string left = "pty,raw,echo=0,link=" + a, right = "pty,raw,echo=0,link=" + b;
-            execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
-            usleep(10000);
-        writeFd = ::open(a.c_str(), O_RDWR | O_NOCTTY);
-        termios raw{};
-        tcgetattr(writeFd, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(writeFd, TCSANOW, &raw);
-        readEnd = b;
-    }
-    int openReadEnd() {
-        readFd = ::open(readEnd.c_str(), O_RDWR | O_NOCTTY);
-        termios raw{};
-        tcgetattr(readFd, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(readFd, TCSANOW, &raw);
-        return readFd;
-    }
-    ~SocatPair() {
-        if (writeFd >= 0)
-            ::close(writeFd);
-        if (readFd >= 0)
-            ::close(readFd);
-        if (socat > 0) {
-            kill(socat, SIGTERM);
-            waitpid(socat, nullptr, 0);
-        }
-    }
-};
+using bench::Bytes;
+using bench::randomBinary;
+using bench::randomText;
+using bench::SocatPair;
 
 std::thread writer(int fd, const Bytes& data) {
     return std::thread([fd, &data] {
@@ -149,25 +78,7 @@ double plainReader(const Bytes& data) {
     return got / 1e6 / seconds;
 }
 
-struct Program {
-    QTemporaryDir dir;
-    serial::SystemPortProvider ports;
-    platform::RecordingMessageBoxes boxes;
-    std::unique_ptr<terminal::VantelApplication> app;
-    Program() {
-        QDir(dir.path()).mkpath("Logs/WorkChar");
-        QDir(dir.path()).mkpath("Config/ATComm");
-        QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
-        if (setting.open(QIODevice::WriteOnly))
-            setting.write("NoLoadATCommandList\r\nNoFile\r\n");
-        terminal::VantelServices services;
-        services.ports = &ports;
-        services.boxes = &boxes;
-        services.startDirectory = platform::StartDirectory(dir.path());
-        app = std::make_unique<terminal::VantelApplication>(std::move(services));
-    }
-    terminal::TForm1& form() { return app->mainWindow(); }
-};
+using bench::Program;
 
 struct ProgramRun {
     double rate = 0;
@@ -229,6 +140,12 @@ std::string status(const char* key) {
     return key;
 }
 
+long kilobytes(const char* key) {
+    const std::string line = status(key);
+    const std::size_t digits = line.find_first_of("0123456789");
+    return digits == std::string::npos ? 0 : std::stol(line.substr(digits));
+}
+
 std::string load() {
     std::ifstream in("/proc/loadavg");
     std::string a, b, c;
@@ -245,7 +162,7 @@ struct Series {
 };
 
 void report(const Series& s, const char* base) {
-    std::printf("%-44s Vantel %6.1f MB/s, %s %6.1f MB/s: ratio %.2f (goal >= %.1f) %s\n", s.name, median(s.vantelRates),
+    std::printf("%-44s Vantel %6.1f MB/s, %s %6.1f MB/s: ratio %.2f (goal >= %.2f) %s\n", s.name, median(s.vantelRates),
                 base, median(s.baseRates), median(s.ratios), s.goal, median(s.ratios) >= s.goal ? "met" : "NOT met");
     std::printf("    ratios of the runs:");
     for (double r : s.ratios)
@@ -276,9 +193,9 @@ int main(int argc, char** argv) {
 
     const Bytes text = randomText(size, 1);
     const Bytes binary = randomBinary(size, 2);
-    Series textSeries{"random text, ASCII view closed", 0.5, {}, {}, {}};
-    Series binarySeries{"random binary, ASCII view closed", 0.5, {}, {}, {}};
-    Series asciiSeries{"random text, ASCII view open vs closed", 0.7, {}, {}, {}};
+    Series textSeries{"random text, ASCII view closed", 0.65, {}, {}, {}};
+    Series binarySeries{"random binary, ASCII view closed", 0.65, {}, {}, {}};
+    Series asciiSeries{"random text, ASCII view open vs closed", 0.85, {}, {}, {}};
     Series selectionSeries{"random text, selection and find bar vs none", 0.9, {}, {}, {}};
     bool complete = true;
     {
@@ -321,11 +238,14 @@ int main(int argc, char** argv) {
     if (longRun) {
         const Bytes longText = randomText(100 * 1000 * 1000, 3);
         const double plain = plainReader(longText);
-        std::printf("memory before the 100 MB run: %s\n", status("VmRSS").c_str());
+        const double before = kilobytes("VmRSS") / 1000.0;
         const ProgramRun run = vantel(longText, Look::Plain);
+        const double after = kilobytes("VmRSS") / 1000.0;
         complete = complete && run.complete;
         std::printf("random text, 100 MB, once: Vantel %.1f MB/s, plain reader %.1f MB/s: ratio %.2f\n", run.rate,
                     plain, run.rate / plain);
+        std::printf("memory over the 100 MB run: %.1f -> %.1f MB, growing %.1f MB (goal <= 3) %s\n", before, after,
+                    after - before, after - before <= 3 ? "met" : "NOT met");
     }
     if (!complete)
         std::printf("SOME RUNS DID NOT RECEIVE EVERYTHING\n");

@@ -97,9 +97,11 @@ TEST(ReaderThread, AGuiSlowerThanTheReaderKeepsMemoryFlatAndLosesNothing) {
     QObject gui;
     std::vector<std::uint8_t> delivered;
     std::vector<QString> reports;
+    terminal::ReaderOptions options;
+    options.queueLimit = Limit;
     terminal::TReadTheart reader(
         port, &gui, [&](const std::uint8_t* b, std::size_t n) { delivered.insert(delivered.end(), b, b + n); },
-        [&](const QString& text) { reports.push_back(text); }, Limit);
+        [&](const QString& text) { reports.push_back(text); }, options);
 
     std::vector<std::uint8_t> sent(Total);
     for (std::size_t i = 0; i < Total; ++i)
@@ -127,8 +129,10 @@ TEST(ReaderThread, StopsWhileWaitingForRoomAndHandsOverWhatItRead) {
     ASSERT_TRUE(port);
     QObject gui;
     std::size_t delivered = 0;
+    terminal::ReaderOptions options;
+    options.queueLimit = 4096;
     terminal::TReadTheart reader(
-        port, &gui, [&](const std::uint8_t*, std::size_t n) { delivered += n; }, [](const QString&) {}, 4096);
+        port, &gui, [&](const std::uint8_t*, std::size_t n) { delivered += n; }, [](const QString&) {}, options);
     cable->inject(0, std::vector<std::uint8_t>(64 * 1024, 'x'));
     cable->inject(0, std::vector<std::uint8_t>(64 * 1024, 'y'));
     untilReaderWaits(reader.queue());

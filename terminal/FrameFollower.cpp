@@ -1,0 +1,34 @@
+#include "terminal/FrameFollower.h"
+
+namespace terminal {
+
+FrameFollower::FrameFollower(int minMs, std::function<void()> draw, QObject* parent)
+    : QObject(parent), minMs_(minMs), draw_(std::move(draw)) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &FrameFollower::run);
+}
+
+void FrameFollower::request() {
+    if (pending())
+        return;
+    const qint64 since = last_.isValid() ? last_.elapsed() : minMs_;
+    if (since < minMs_) {
+        timer_.start(static_cast<int>(minMs_ - since));
+        return;
+    }
+    posted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            posted_ = false;
+            run();
+        },
+        Qt::QueuedConnection);
+}
+
+void FrameFollower::run() {
+    last_.start();
+    draw_();
+}
+
+} // namespace terminal
