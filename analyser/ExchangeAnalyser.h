@@ -34,8 +34,8 @@
 // Times: a time earlier than one given before counts as that one, and one below zero as zero,
 // so no time and no duration of a row is ever negative. Memory is bounded by AnalyserLimits.
 //
-// Threading: not thread-safe. All calls come from one thread, the owner's (the window's, on the
-// GUI thread); rows handed out are copies the caller owns.
+// Threading: not thread-safe. One caller at a time (the window's feed calls it on a thread of its
+// own, under its lock); rows handed out are copies the caller owns.
 #pragma once
 
 #include "analyser/CommandLine.h"
