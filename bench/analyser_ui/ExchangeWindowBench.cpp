@@ -6,9 +6,8 @@
 // Prints each median ratio with its goal; never fails on speed.
 //
 //   vantel_exchange_bench [megabytes=20] [repetitions=3]
-#include "apps/vantel/VantelApplication.h"
-#include "platform/MessageBoxes.h"
-#include "serial/Port.h"
+#include "bench/terminal/BenchProgram.h"
+#include "bench/terminal/SocatPair.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "tests/support/Child.h"
 
@@ -89,40 +88,6 @@ Bytes modemLines(std::size_t size, unsigned seed) {
     return data;
 }
 
-// Two pseudo-terminals joined by socat: the bench writes `writeFd`, the program reads `readEnd`.
-struct SocatPair {
-    int writeFd = -1;
-    std::string readEnd;
-    pid_t socat = -1;
-    QTemporaryDir links;
-
-    SocatPair() {
-        const std::string a = links.filePath("a").toStdString(), b = links.filePath("b").toStdString();
-        socat = fork();
-        if (socat == 0) {
-            const std::string left = "pty,raw,echo=0,link=" + a, right = "pty,raw,echo=0,link=" + b;
-            execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && (access(a.c_str(), F_OK) != 0 || access(b.c_str(), F_OK) != 0); ++i)
-            usleep(10000);
-        writeFd = ::open(a.c_str(), O_RDWR | O_NOCTTY);
-        termios raw{};
-        tcgetattr(writeFd, &raw);
-        cfmakeraw(&raw);
-        tcsetattr(writeFd, TCSANOW, &raw);
-        readEnd = b;
-    }
-    ~SocatPair() {
-        if (writeFd >= 0)
-            ::close(writeFd);
-        if (socat > 0) {
-            kill(socat, SIGTERM);
-            waitpid(socat, nullptr, 0);
-        }
-    }
-};
-
 std::thread writer(int fd, const Bytes& data) {
     return std::thread([fd, &data] {
         std::size_t done = 0;
@@ -136,34 +101,14 @@ std::thread writer(int fd, const Bytes& data) {
     });
 }
 
-struct Program {
-    QTemporaryDir dir;
-    serial::SystemPortProvider ports;
-    platform::RecordingMessageBoxes boxes;
-    std::unique_ptr<terminal::VantelApplication> app;
-    Program() {
-        QDir(dir.path()).mkpath("Logs/WorkChar");
-        QDir(dir.path()).mkpath("Config/ATComm");
-        QFile setting(dir.filePath("Config/ATComm/ATList.nee"));
-        if (setting.open(QIODevice::WriteOnly))
-            setting.write("NoLoadATCommandList\r\nNoFile\r\n");
-        terminal::VantelServices services;
-        services.ports = &ports;
-        services.boxes = &boxes;
-        services.startDirectory = platform::StartDirectory(dir.path());
-        app = std::make_unique<terminal::VantelApplication>(std::move(services));
-    }
-    terminal::TForm1& form() { return app->mainWindow(); }
-};
-
 struct Run {
     double rate = 0;
     bool complete = false;
 };
 
 Run vantel(const Bytes& data, bool windowOpen) {
-    SocatPair pair;
-    Program program;
+    bench::SocatPair pair;
+    bench::Program program;
     auto& form = program.form();
     form.show();
     if (windowOpen)
