@@ -80,6 +80,11 @@ class Port {
 
     // Waits until input is queued, the timeout (ms, -1 = forever) passes, or the port is closed.
     virtual WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) = 0;
+    // Lets `timeoutMs` of the line's time pass without looking at input, so a reader of a stream
+    // takes what came meanwhile in one read: Timeout when the time is over, Closed when
+    // interrupted (the interrupt is taken, as by waitForInput) or closed. A lost device shows
+    // at the next read or wait, not here.
+    virtual WaitResult rest(int timeoutMs) = 0;
     // Ends a pending waitForInput with Closed without closing the port (for stopping a reader).
     // With no wait running, the next waitForInput returns Closed at once: each interrupt ends
     // exactly one wait, so a reader loop that checks its stop flag and then waits always stops.

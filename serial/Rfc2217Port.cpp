@@ -135,6 +135,22 @@ WaitResult Rfc2217Port::waitForInput(int timeoutMs, Status* failure) {
     return WaitResult::Failed;
 }
 
+WaitResult Rfc2217Port::rest(int timeoutMs) {
+    GateVisit visit(gate_);
+    if (!visit)
+        return WaitResult::Closed;
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                      [this] { return stopping_ || interruptPending_; });
+    if (stopping_)
+        return WaitResult::Closed;
+    if (interruptPending_) {
+        interruptPending_ = false;
+        return WaitResult::Closed;
+    }
+    return WaitResult::Timeout;
+}
+
 void Rfc2217Port::interruptWait() {
     GateVisit visit(gate_);
     if (!visit)

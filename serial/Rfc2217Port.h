@@ -50,6 +50,7 @@ class Rfc2217Port final : public Port {
     Status setQueueSizes(std::size_t input, std::size_t output) override;
 
     WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) override;
+    WaitResult rest(int timeoutMs) override;
     void interruptWait() override;
     void clearInterrupt() override;
     Status queuedInput(std::size_t& count) override;

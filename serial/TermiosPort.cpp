@@ -145,6 +145,26 @@ WaitResult TermiosPort::hangUpOrReady(Status* failure) {
     return WaitResult::Failed;
 }
 
+WaitResult TermiosPort::rest(int timeoutMs) {
+    GateVisit visit(gate_);
+    if (!visit || takeInterrupt())
+        return WaitResult::Closed;
+    const Deadline deadline(timeoutMs);
+    for (;;) {
+        pollfd fds[2] = {{closeEvent_, POLLIN, 0}, {interruptEvent_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, deadline.remainingMs());
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return WaitResult::Timeout; // over, or our own events failed: the reader looks at the port
+        if (fds[0].revents != 0)
+            return WaitResult::Closed;
+        clearEvent(interruptEvent_);
+        if (interruptPending_.exchange(false))
+            return WaitResult::Closed;
+    }
+}
+
 Status TermiosPort::queuedInput(std::size_t& count) {
     count = 0;
     GateVisit visit(gate_);

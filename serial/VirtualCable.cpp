@@ -37,6 +37,7 @@ std::unique_ptr<Port> VirtualCable::openEndAs(int side, std::string portName, St
     }
     end.open = true;
     end.interrupted = false;
+    end.restUntil.reset();
     ++end.session;
     status = Status::ok();
     return std::make_unique<VirtualPort>(shared_from_this(), side, end.session, std::move(portName));
@@ -125,6 +126,11 @@ void VirtualCable::stopTime() {
 std::chrono::steady_clock::time_point VirtualCable::lineTime() const {
     std::lock_guard lock(mutex_);
     return lineNow();
+}
+
+bool VirtualCable::resting(int side) const {
+    std::lock_guard lock(mutex_);
+    return validSide(side) && ends_[side].restUntil && *ends_[side].restUntil > lineNow();
 }
 
 void VirtualCable::advanceTime(std::chrono::steady_clock::duration step) {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,12 @@ class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
     // Time-outs of the port's operations still run on the real clock.
     void stopTime();
     void advanceTime(std::chrono::steady_clock::duration step);
-    // The line's clock: the real one, or where it stands while stopped.
+    // The line's clock: the real one, or where it stands while stopped. A port's rest() counts
+    // this clock, so with time stopped it lasts until advanced past its end.
     std::chrono::steady_clock::time_point lineTime() const;
+    // The port of `side` rests (see Port::rest) and its rest has not reached its end yet: it will
+    // not read before the line's time moves on.
+    bool resting(int side) const;
 
   private:
     friend class VirtualPort;
@@ -97,8 +102,9 @@ class VirtualCable : public std::enable_shared_from_this<VirtualCable> {
         ModemLines lines;
         bool breakOn = false;
         std::map<Operation, int> failures;
-        std::deque<Chunk> inbound;    // on the way to, or waiting at, this end
-        Clock::time_point lineFreeAt; // when this end's transmitter is idle again
+        std::deque<Chunk> inbound;                  // on the way to, or waiting at, this end
+        Clock::time_point lineFreeAt;               // when this end's transmitter is idle again
+        std::optional<Clock::time_point> restUntil; // the end of the port's rest, while it rests
     };
 
     std::unique_ptr<Port> openEndAs(int side, std::string portName, Status& status);

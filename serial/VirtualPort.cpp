@@ -120,6 +120,28 @@ WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure) {
     }
 }
 
+WaitResult VirtualPort::rest(int timeoutMs) {
+    auto held = lock();
+    if (!mine())
+        return WaitResult::Closed;
+    const Clock::time_point until = cable_->lineNow() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    end().restUntil = until;
+    for (;;) {
+        WaitResult result = WaitResult::Timeout;
+        if (!mine())
+            return WaitResult::Closed; // the end belongs to another opening now: leave it alone
+        if (end().interrupted) {
+            end().interrupted = false;
+            result = WaitResult::Closed;
+        } else if (cable_->lineNow() < until) {
+            waitUntil(cable_->changed_, held, cable_->wakeFor(until));
+            continue;
+        }
+        end().restUntil.reset();
+        return result;
+    }
+}
+
 void VirtualPort::interruptWait() {
     auto held = lock();
     if (!mine())

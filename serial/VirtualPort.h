@@ -21,6 +21,7 @@ class VirtualPort final : public Port {
     Status setQueueSizes(std::size_t input, std::size_t output) override;
 
     WaitResult waitForInput(int timeoutMs, Status* failure = nullptr) override;
+    WaitResult rest(int timeoutMs) override;
     void interruptWait() override;
     void clearInterrupt() override;
     Status queuedInput(std::size_t& count) override;

@@ -1,28 +1,34 @@
 #include "terminal/HandOverPacer.h"
 
+#include <algorithm>
+
 namespace terminal {
 
-HandOverPacer::HandOverPacer(Now now, Clock::duration frame, Clock::duration streamFrame)
-    : now_(std::move(now)), frame_(frame), streamFrame_(streamFrame) {
+HandOverPacer::HandOverPacer(Now now, Clock::duration frame, Clock::duration streamFrame, Clock::duration gather)
+    : now_(std::move(now)), frame_(frame), streamFrame_(streamFrame), gather_(gather) {
     if (!now_)
         now_ = [] { return Clock::now(); };
 }
 
 bool HandOverPacer::chunkQueued(bool windowIdle) {
+    const Clock::time_point now = now_();
+    // Read after a rest: the stream goes on, though nothing was held in its frame.
+    const bool gathered = paced_ && streaming_ && afterRead_;
+    afterRead_ = true;
+    lastRead_ = now;
     if (!windowIdle && !held_)
         return false; // the window is due to look already
-    const Clock::time_point now = now_();
     if (!frameOver(now)) {
         held_ = true;
         return false;
     }
-    handOver(now);
+    handOver(now, gathered);
     return true;
 }
 
-void HandOverPacer::handOver(Clock::time_point now) {
+void HandOverPacer::handOver(Clock::time_point now, bool gathered) {
     // A frame that ends with chunks held was full: data are streaming in.
-    streaming_ = held_;
+    streaming_ = held_ || gathered;
     held_ = false;
     last_ = now;
 }
@@ -46,6 +52,17 @@ bool HandOverPacer::releaseHeld() {
 
 void HandOverPacer::handedOver() {
     held_ = false;
+}
+
+int HandOverPacer::restMs() const {
+    if (!paced_ || !streaming_ || !afterRead_)
+        return -1;
+    // Up to the end of the frame, so the batch is handed over with its read; never sooner than
+    // `gather_` after the last read, should the window not have taken a frame's batch yet.
+    const Clock::duration left = std::max(lastRead_ + gather_, last_ + frameLength()) - now_();
+    if (left <= Clock::duration::zero())
+        return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 int HandOverPacer::waitLimitMs() const {

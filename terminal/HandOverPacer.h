@@ -7,6 +7,12 @@
 // a modem sending at the line's full rate is drawn thirty times a second, each picture costing
 // the same whatever it shows.
 //
+// While data stream in, the reader also stops waking for every chunk: after each read it leaves
+// the port alone until the frame is over (and at least `Gather`) and then takes what came
+// meanwhile in one read, handed over at once, so a stream costs one wake-up of each thread a frame however small the
+// chunks the line delivers. The first chunk after a quiet stream frame is again read the moment
+// it comes.
+//
 // Unpaced, every chunk that finds the window idle wakes it at once. The session paces only the
 // modes that print (Terminal, ScriptLog, Test): in FileTransfer the window answers each complete
 // packet, in Programming it ends an upload, and a frame's delay there would slow every exchange
@@ -28,8 +34,12 @@ class HandOverPacer {
     using Now = std::function<Clock::time_point()>;
     static constexpr Clock::duration Frame = std::chrono::milliseconds(16);
     static constexpr Clock::duration StreamFrame = std::chrono::milliseconds(33);
+    // About 3 KiB a read at 921600 bit/s. Above 1.2 Mbit/s a read takes more than the 4 KiB a
+    // Linux terminal hands out at once, so the reader reads again (the driver keeps the rest).
+    static constexpr Clock::duration Gather = StreamFrame;
 
-    explicit HandOverPacer(Now now = {}, Clock::duration frame = Frame, Clock::duration streamFrame = StreamFrame);
+    explicit HandOverPacer(Now now = {}, Clock::duration frame = Frame, Clock::duration streamFrame = StreamFrame,
+                           Clock::duration gather = Gather);
 
     void setPaced(bool paced) { paced_ = paced; }
     bool paced() const { return paced_; }
@@ -48,19 +58,27 @@ class HandOverPacer {
     // milliseconds rounded up; -1 when none is held.
     int waitLimitMs() const;
     bool holding() const { return held_; }
+    // Before the reader looks at the port: -1, wait for input; 0, read what is queued now
+    // without waiting; more, rest that many milliseconds (rounded up) first, as data stream in.
+    int restMs() const;
+    // The read after a rest found nothing: the stream paused, so wait for input again.
+    void gatherEnded() { afterRead_ = false; }
 
   private:
     Clock::duration frameLength() const { return streaming_ ? streamFrame_ : frame_; }
     bool frameOver(Clock::time_point now) const { return !paced_ || now - last_ >= frameLength(); }
-    void handOver(Clock::time_point now);
+    void handOver(Clock::time_point now, bool gathered = false);
 
     Now now_;
     Clock::duration frame_;
     Clock::duration streamFrame_;
+    Clock::duration gather_;
     bool streaming_ = false;
     std::atomic<bool> paced_{true};
     bool held_ = false;
     Clock::time_point last_{}; // the last hand-over
+    bool afterRead_ = false;   // a chunk was read and no look found the port empty since
+    Clock::time_point lastRead_{};
 };
 
 } // namespace terminal

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <algorithm>
 #include <pthread.h>
 #include <utility>
 
@@ -195,25 +196,40 @@ void TReadTheart::Execute() {
     while (!stopping()) {
         if (pacer_.heldDue())
             postDelivery();
-        serial::Status failure;
-        const serial::WaitResult waited = port_->waitForInput(pacer_.waitLimitMs(), &failure);
-        if (waited == serial::WaitResult::Closed)
-            break; // stop() woke us, or the port went away
-        if (waited == serial::WaitResult::Failed) {
-            // The device is gone (unplugged adapter): end instead of spinning on a dead port.
-            say(lost_ ? lost_ : report_,
-                QString::fromUtf8("Ошибка потока при чтении из COM порта №") + QString::number(failure.code));
-            break;
-        }
-        if (waited != serial::WaitResult::Ready)
-            continue;
         std::size_t queued = 0;
-        if (!port_->queuedInput(queued)) {
-            say(report_, QStringLiteral("Error clearing port"));
+        if (const int rest = pacer_.restMs(); rest > 0) {
+            // Data stream in: let the next batch gather, but hand over a held one in time.
+            const int held = pacer_.waitLimitMs();
+            if (port_->rest(held >= 0 ? std::min(rest, held) : rest) == serial::WaitResult::Closed)
+                break;
             continue;
+        } else if (rest == 0) {
+            // The batch that gathered, read without waiting. Nothing (or a port that fails to
+            // say) ends the gathering: the wait below tells a pause from a lost device.
+            if (!port_->queuedInput(queued) || queued == 0) {
+                pacer_.gatherEnded();
+                continue;
+            }
+        } else {
+            serial::Status failure;
+            const serial::WaitResult waited = port_->waitForInput(pacer_.waitLimitMs(), &failure);
+            if (waited == serial::WaitResult::Closed)
+                break; // stop() woke us, or the port went away
+            if (waited == serial::WaitResult::Failed) {
+                // The device is gone (unplugged adapter): end instead of spinning on a dead port.
+                say(lost_ ? lost_ : report_,
+                    QString::fromUtf8("Ошибка потока при чтении из COM порта №") + QString::number(failure.code));
+                break;
+            }
+            if (waited != serial::WaitResult::Ready)
+                continue;
+            if (!port_->queuedInput(queued)) {
+                say(report_, QStringLiteral("Error clearing port"));
+                continue;
+            }
+            if (queued == 0)
+                continue;
         }
-        if (queued == 0)
-            continue;
         std::size_t got = 0;
         const serial::Status read = readQueued(queued, got);
         if (!read) {

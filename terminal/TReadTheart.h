@@ -3,10 +3,11 @@
 // GUI draws; it blocks only while the queue is full. The GUI delivers the chunks to the
 // dispatcher in the order read. While paced, the GUI thread is woken at most once a frame for
 // all the chunks read meanwhile (HandOverPacer); a held hand-over is made when the frame is over,
-// before the reader waits for room, before one of its messages and when it ends.
+// before the reader waits for room, before one of its messages and when it ends. While data
+// stream in (paced), the reader rests between reads and takes what gathered in one read.
 //
 // Threads: the object is made, stopped and destroyed on the GUI thread. The reader thread only
-// reads the port (wait, queued count, read) and writes nothing to it itself; a tap may write
+// reads the port (wait, rest, queued count, read) and writes nothing to it itself; a tap may write
 // from it through the session's one write path. When the device is gone the reader tells the
 // GUI once through `lost` and ends.
 #pragma once

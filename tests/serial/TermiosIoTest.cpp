@@ -166,6 +166,30 @@ TEST_F(TermiosIo, InterruptWakesABlockedReaderAndLeavesThePortOpen) {
     EXPECT_EQ(receive(2), (std::vector<std::uint8_t>{'o', 'k'}));
 }
 
+// A reader gathering a stream rests: input does not end the rest, an interrupt or a close does.
+TEST_F(TermiosIo, ARestIgnoresInputAndEndsOnItsTimeAnInterruptOrAClose) {
+    ASSERT_EQ(::write(pty.master(), "x", 1), 1);
+    ASSERT_EQ(port->waitForInput(5000), WaitResult::Ready);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port->rest(30), WaitResult::Timeout) << "queued input does not end it";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 25ms);
+
+    auto rester = std::async(std::launch::async, [&] { return port->rest(60'000); });
+    ASSERT_EQ(rester.wait_for(20ms), std::future_status::timeout);
+    port->interruptWait();
+    ASSERT_EQ(rester.wait_for(Bound), std::future_status::ready);
+    EXPECT_EQ(rester.get(), WaitResult::Closed);
+    EXPECT_EQ(port->waitForInput(1000), WaitResult::Ready) << "the interrupt was taken by the rest";
+
+    port->interruptWait();
+    EXPECT_EQ(port->rest(60'000), WaitResult::Closed) << "an interrupt before the rest ends it";
+    rester = std::async(std::launch::async, [&] { return port->rest(60'000); });
+    ASSERT_EQ(rester.wait_for(20ms), std::future_status::timeout);
+    port->close();
+    ASSERT_EQ(rester.wait_for(Bound), std::future_status::ready);
+    EXPECT_EQ(rester.get(), WaitResult::Closed);
+}
+
 // A reader loop checks its stop flag, then waits; an interrupt that lands between the two
 // must still stop it, so an interrupt with no wait running ends the next wait, and only that.
 TEST_F(TermiosIo, AnInterruptBeforeTheWaitEndsTheNextWaitOnly) {

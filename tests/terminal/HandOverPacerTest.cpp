@@ -1,6 +1,7 @@
 // When the reader wakes the window: at once for a chunk after a quiet frame, at the end of the
 // frame for chunks that come sooner, never twice a frame while paced, and only every other
-// frame while data stream in; unpaced, at once always.
+// frame while data stream in; unpaced, at once always. While data stream in, the reader rests
+// between reads.
 #include "terminal/HandOverPacer.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,18 @@ using namespace std::chrono_literals;
 class HandOverPacerTest : public ::testing::Test {
   protected:
     HandOverPacer::Clock::time_point now{std::chrono::seconds(1000)};
-    HandOverPacer pacer{[this] { return now; }, 16ms, 33ms};
+    HandOverPacer pacer{[this] { return now; }, 16ms, 33ms, 8ms};
+
+    // A chunk a millisecond until the first frame is over: data stream in from then on.
+    void startStream() {
+        ASSERT_TRUE(pacer.chunkQueued(true));
+        for (int ms = 1; ms < 16; ++ms) {
+            now += 1ms;
+            ASSERT_FALSE(pacer.chunkQueued(true)) << "held to the frame's end";
+        }
+        now += 1ms;
+        ASSERT_TRUE(pacer.heldDue());
+    }
 };
 
 TEST_F(HandOverPacerTest, AChunkAfterAQuietFrameIsHandedOverAtOnce) {
@@ -57,7 +69,8 @@ TEST_F(HandOverPacerTest, WhileDataStreamInAFrameLastsTwiceAsLongUntilAQuietOne)
     EXPECT_FALSE(pacer.heldDue());
     now += 1ms;
     EXPECT_TRUE(pacer.heldDue());
-    now += 40ms; // quiet
+    now += 40ms;         // quiet
+    pacer.gatherEnded(); // the reader's look after its rest found nothing
     EXPECT_TRUE(pacer.chunkQueued(true)) << "after a quiet frame, at once";
     now += 1ms;
     EXPECT_FALSE(pacer.chunkQueued(true));
@@ -115,6 +128,45 @@ TEST_F(HandOverPacerTest, AHeldHandOverCanBeMadeAtOnce) {
     pacer.handedOver(); // a message of the reader's took everything
     EXPECT_FALSE(pacer.holding());
     EXPECT_EQ(pacer.waitLimitMs(), -1);
+}
+
+TEST_F(HandOverPacerTest, WhileDataStreamInTheReaderRestsUntilTheFrameIsOver) {
+    ASSERT_TRUE(pacer.chunkQueued(true));
+    EXPECT_EQ(pacer.restMs(), -1) << "a first chunk: the next one is waited for, not gathered";
+    now += 100ms;
+    startStream();
+    EXPECT_EQ(pacer.restMs(), 33) << "streaming: leave the port alone until the frame is over";
+    now += 32500us;
+    EXPECT_EQ(pacer.restMs(), 1) << "rounded up";
+    now += 500us;
+    EXPECT_EQ(pacer.restMs(), 0) << "read what gathered without waiting";
+    EXPECT_TRUE(pacer.chunkQueued(true)) << "and hand it over with that read";
+    EXPECT_EQ(pacer.restMs(), 33) << "the stream goes on: a read and a hand-over a frame";
+
+    now += 33ms;
+    EXPECT_FALSE(pacer.chunkQueued(false)) << "the window has not taken the last batch yet";
+    EXPECT_EQ(pacer.restMs(), 8) << "then the next read comes no sooner than 8 ms after this one";
+    now += 8ms;
+    pacer.gatherEnded(); // that look found nothing
+    EXPECT_EQ(pacer.restMs(), -1) << "the stream paused: wait for input";
+}
+
+TEST_F(HandOverPacerTest, NoRestAfterAQuietFrameNorUnpaced) {
+    startStream();
+    now += 1ms;
+    ASSERT_FALSE(pacer.chunkQueued(false));
+    ASSERT_EQ(pacer.restMs(), 32);
+    now += 40ms; // quiet
+    pacer.gatherEnded();
+    now += 100ms;
+    EXPECT_TRUE(pacer.chunkQueued(true)) << "a modem's answer after the stream";
+    EXPECT_EQ(pacer.restMs(), -1) << "is no stream: the next chunk is read the moment it comes";
+
+    now += 100ms;
+    startStream();
+    ASSERT_EQ(pacer.restMs(), 33);
+    pacer.setPaced(false);
+    EXPECT_EQ(pacer.restMs(), -1) << "a transfer's packets are read as they come";
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // moves the line on a millisecond at a time and lets the reader take each millisecond's bytes,
 // so the feed is steady and exact however slowly the machine runs. In the modes that print,
 // the window's thread is woken at most once per frame of line time and still gets every byte,
-// in order, a frame at a time; in the transfer modes every chunk reaches the window at once.
+// in order, a frame at a time, and once the stream is on the reader reads once a frame of line
+// time, not every chunk; in the transfer modes every chunk is read and reaches the window at
+// once.
 #include "serial/VirtualCable.h"
 #include "terminal/HandOverPacer.h"
 #include "terminal/ReaderTap.h"
@@ -33,6 +35,7 @@ constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms
 constexpr std::size_t FeedBytes = 92 * 400; // a little less than the feed's time holds
 constexpr int FrameMs = 16;
 constexpr int StreamFrameMs = 33;
+constexpr int GatherMs = StreamFrameMs;
 
 // Counts the turns posted to the window's object: each is one wake-up of its thread.
 class TurnCounter : public QObject {
@@ -81,12 +84,13 @@ class PacedLine {
         std::size_t written = 0;
         ASSERT_TRUE(modem->write(data.data(), data.size(), written, 1000));
     }
-    // Moves the line on by a millisecond and waits until the reader has taken what arrived.
+    // Moves the line on by a millisecond and waits until the reader has taken what arrived, or
+    // rests with the line's time still short of its end (it reads nothing before that).
     bool step(const ReadCounter& reads) const {
         const std::size_t before = reads.bytes;
         cable->advanceTime(1ms);
         const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (cable->queued(0) > 0 || reads.bytes == before)
+        while (!cable->resting(0) && (cable->queued(0) > 0 || reads.bytes == before))
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             else
@@ -123,7 +127,10 @@ TEST(PacedReceive, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryBy
         QCoreApplication::processEvents();
         mostHeld = std::max(mostHeld, reads->bytes - delivered.size());
     }
-    EXPECT_GE(reads->chunks, static_cast<std::size_t>(FeedMs - 10)) << "about a chunk a millisecond";
+    // A chunk a millisecond in the first frame, then a read a stream frame.
+    EXPECT_LE(reads->chunks, static_cast<std::size_t>(FrameMs + FeedMs / GatherMs + 2))
+        << "the reader is not woken for every chunk of a stream";
+    EXPECT_GE(reads->chunks, static_cast<std::size_t>(FeedMs / GatherMs - 2));
     EXPECT_LE(counter.turns, FeedMs / FrameMs + 1) << "at most once per frame, for " << reads->chunks << " chunks";
     EXPECT_GE(counter.turns, FeedMs / StreamFrameMs - 1) << "the window gets the bytes as the feed goes on";
     EXPECT_LE(mostHeld, 92u * (StreamFrameMs + 2)) << "nothing is held beyond a frame";
@@ -171,10 +178,13 @@ TEST_P(PacedModes, PrintingModesAreWokenOncePerFrameTransferModesForEveryChunk) 
             ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == reads->bytes; }, 5000))
                 << "millisecond " << ms << ": a transfer's bytes are not held for a frame";
     }
-    if (c.paced)
+    if (c.paced) {
         EXPECT_LE(counter.turns, 160 / FrameMs + 1) << reads->chunks << " chunks";
-    else
+        EXPECT_LE(reads->chunks, static_cast<std::size_t>(FrameMs + 160 / GatherMs + 2)) << "the stream is gathered";
+    } else {
+        EXPECT_GE(reads->chunks, 150u) << "every chunk is read as it comes";
         EXPECT_GE(counter.turns, static_cast<int>(reads->chunks) - 1) << "a turn for every chunk";
+    }
     line.cable->advanceTime(std::chrono::milliseconds(StreamFrameMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == sent.size(); }, 5000));
     EXPECT_TRUE(delivered == sent);
