@@ -10,8 +10,9 @@ HandOverPacer::HandOverPacer(Now now, Clock::duration frame, Clock::duration str
         now_ = [] { return Clock::now(); };
 }
 
-bool HandOverPacer::chunkQueued(bool windowIdle) {
+bool HandOverPacer::chunkQueued(bool windowIdle, std::size_t bytes) {
     const Clock::time_point now = now_();
+    batch_ += bytes;
     // Read after a rest: the stream goes on, though nothing was held in its frame.
     const bool gathered = paced_ && streaming_ && afterRead_;
     afterRead_ = true;
@@ -29,6 +30,8 @@ bool HandOverPacer::chunkQueued(bool windowIdle) {
 void HandOverPacer::handOver(Clock::time_point now, bool gathered) {
     // A frame that ends with chunks held was full: data are streaming in.
     streaming_ = held_ || gathered;
+    jumping_ = streaming_ && batch_ > screenful_;
+    batch_ = 0;
     held_ = false;
     last_ = now;
 }
@@ -52,6 +55,7 @@ bool HandOverPacer::releaseHeld() {
 
 void HandOverPacer::handedOver() {
     held_ = false;
+    batch_ = 0;
 }
 
 int HandOverPacer::restMs() const {

@@ -7,6 +7,10 @@
 // a modem sending at the line's full rate is drawn thirty times a second, each picture costing
 // the same whatever it shows.
 //
+// A stream that brings more than a screenful a frame replaces everything in sight each time, too
+// fast to read: then, as a teletype's jump scroll, frames last `JumpFrame` until a frame brings
+// less again.
+//
 // While data stream in, the reader also stops waking for every chunk: after each read it leaves
 // the port alone until the frame is over (and at least `Gather`) and then takes what came
 // meanwhile in one read, handed over at once, so a stream costs one wake-up of each thread a frame however small the
@@ -24,6 +28,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 namespace terminal {
@@ -34,6 +39,9 @@ class HandOverPacer {
     using Now = std::function<Clock::time_point()>;
     static constexpr Clock::duration Frame = std::chrono::milliseconds(16);
     static constexpr Clock::duration StreamFrame = std::chrono::milliseconds(33);
+    static constexpr Clock::duration JumpFrame = std::chrono::milliseconds(66);
+    // The terminal's 48 columns by the 41 lines in sight.
+    static constexpr std::size_t Screenful = 48 * 41;
     // About 3 KiB a read at 921600 bit/s. Above 1.2 Mbit/s a read takes more than the 4 KiB a
     // Linux terminal hands out at once, so the reader reads again (the driver keeps the rest).
     static constexpr Clock::duration Gather = StreamFrame;
@@ -44,9 +52,10 @@ class HandOverPacer {
     void setPaced(bool paced) { paced_ = paced; }
     bool paced() const { return paced_; }
 
-    // A chunk was queued; `windowIdle` is what the queue said (the window is not due to look at
-    // it yet). True: hand over now. False: the window is due already, or the hand-over is held.
-    bool chunkQueued(bool windowIdle);
+    // A chunk of `bytes` was queued; `windowIdle` is what the queue said (the window is not due
+    // to look at it yet). True: hand over now. False: the window is due already, or the
+    // hand-over is held.
+    bool chunkQueued(bool windowIdle, std::size_t bytes = 0);
     // True when a held hand-over is due now; it counts as made.
     bool heldDue();
     // Makes a held hand-over now (the reader is about to wait for room in a full queue, or
@@ -65,7 +74,7 @@ class HandOverPacer {
     void gatherEnded() { afterRead_ = false; }
 
   private:
-    Clock::duration frameLength() const { return streaming_ ? streamFrame_ : frame_; }
+    Clock::duration frameLength() const { return !streaming_ ? frame_ : jumping_ ? jumpFrame_ : streamFrame_; }
     bool frameOver(Clock::time_point now) const { return !paced_ || now - last_ >= frameLength(); }
     void handOver(Clock::time_point now, bool gathered = false);
 
@@ -73,7 +82,11 @@ class HandOverPacer {
     Clock::duration frame_;
     Clock::duration streamFrame_;
     Clock::duration gather_;
+    Clock::duration jumpFrame_ = JumpFrame;
+    std::size_t screenful_ = Screenful;
     bool streaming_ = false;
+    bool jumping_ = false;
+    std::size_t batch_ = 0; // bytes queued since the last hand-over
     std::atomic<bool> paced_{true};
     bool held_ = false;
     Clock::time_point last_{}; // the last hand-over

@@ -246,7 +246,7 @@ void TReadTheart::Execute() {
             postDelivery();
         // The queue owns its copy: the buffer is free for the next read at once.
         const bool windowIdle = delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got));
-        if (pacer_.chunkQueued(windowIdle))
+        if (pacer_.chunkQueued(windowIdle, got))
             postDelivery();
     }
     if (pacer_.releaseHeld())

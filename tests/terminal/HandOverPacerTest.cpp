@@ -151,6 +151,25 @@ TEST_F(HandOverPacerTest, WhileDataStreamInTheReaderRestsUntilTheFrameIsOver) {
     EXPECT_EQ(pacer.restMs(), -1) << "the stream paused: wait for input";
 }
 
+TEST_F(HandOverPacerTest, MoreThanAScreenfulAFrameMakesTheFramesTwiceAsLongUntilLessComes) {
+    startStream(); // 16 chunks without sizes
+    now += 33ms;
+    ASSERT_EQ(pacer.restMs(), 0);
+    EXPECT_TRUE(pacer.chunkQueued(true, HandOverPacer::Screenful));
+    EXPECT_EQ(pacer.restMs(), 33) << "a screenful: the view can still be read";
+    now += 33ms;
+    EXPECT_TRUE(pacer.chunkQueued(true, HandOverPacer::Screenful + 1));
+    EXPECT_EQ(pacer.restMs(), 66) << "everything in sight replaced each frame: jump";
+    now += 66ms;
+    EXPECT_TRUE(pacer.chunkQueued(true, 2 * HandOverPacer::Screenful));
+    EXPECT_EQ(pacer.restMs(), 66) << "and goes on jumping";
+    now += 33ms;
+    EXPECT_FALSE(pacer.chunkQueued(true, 100)) << "held to the end of the long frame";
+    now += 33ms;
+    EXPECT_TRUE(pacer.heldDue());
+    EXPECT_EQ(pacer.restMs(), 33) << "a frame that brought less: short frames again";
+}
+
 TEST_F(HandOverPacerTest, NoRestAfterAQuietFrameNorUnpaced) {
     startStream();
     now += 1ms;

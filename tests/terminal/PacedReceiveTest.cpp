@@ -31,10 +31,11 @@ using Bytes = std::vector<std::uint8_t>;
 using terminal::ReceiveMode;
 
 constexpr unsigned LineRate = 921600;       // 92.16 bytes a millisecond
-constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms
+constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms, 6 of 66 ms
 constexpr std::size_t FeedBytes = 92 * 400; // a little less than the feed's time holds
 constexpr int FrameMs = 16;
 constexpr int StreamFrameMs = 33;
+constexpr int JumpFrameMs = 66; // more than a screenful a frame
 constexpr int GatherMs = StreamFrameMs;
 
 // Counts the turns posted to the window's object: each is one wake-up of its thread.
@@ -132,10 +133,10 @@ TEST(PacedReceive, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryBy
         << "the reader is not woken for every chunk of a stream";
     EXPECT_GE(reads->chunks, static_cast<std::size_t>(FeedMs / GatherMs - 2));
     EXPECT_LE(counter.turns, FeedMs / FrameMs + 1) << "at most once per frame, for " << reads->chunks << " chunks";
-    EXPECT_GE(counter.turns, FeedMs / StreamFrameMs - 1) << "the window gets the bytes as the feed goes on";
-    EXPECT_LE(mostHeld, 92u * (StreamFrameMs + 2)) << "nothing is held beyond a frame";
+    EXPECT_GE(counter.turns, FeedMs / JumpFrameMs - 1) << "the window gets the bytes as the feed goes on";
+    EXPECT_LE(mostHeld, 93u * (JumpFrameMs + 2)) << "nothing is held beyond a frame";
 
-    line.cable->advanceTime(std::chrono::milliseconds(StreamFrameMs)); // the last frame ends with no more input
+    line.cable->advanceTime(std::chrono::milliseconds(JumpFrameMs)); // the last frame ends with no more input
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == sent.size(); }, 5000));
     EXPECT_TRUE(delivered == sent) << "every byte, in the order read";
     reader.stop();
@@ -185,7 +186,7 @@ TEST_P(PacedModes, PrintingModesAreWokenOncePerFrameTransferModesForEveryChunk) 
         EXPECT_GE(reads->chunks, 150u) << "every chunk is read as it comes";
         EXPECT_GE(counter.turns, static_cast<int>(reads->chunks) - 1) << "a turn for every chunk";
     }
-    line.cable->advanceTime(std::chrono::milliseconds(StreamFrameMs));
+    line.cable->advanceTime(std::chrono::milliseconds(JumpFrameMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == sent.size(); }, 5000));
     EXPECT_TRUE(delivered == sent);
     session.release();
