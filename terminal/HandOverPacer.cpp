@@ -13,6 +13,7 @@ HandOverPacer::HandOverPacer(Now now, Clock::duration frame, Clock::duration str
 bool HandOverPacer::chunkQueued(bool windowIdle, std::size_t bytes) {
     const Clock::time_point now = now_();
     batch_ += bytes;
+    cut_ = false;
     // Read after a rest: the stream goes on, though nothing was held in its frame.
     const bool gathered = paced_ && streaming_ && afterRead_;
     afterRead_ = true;
@@ -59,7 +60,7 @@ void HandOverPacer::handedOver() {
 }
 
 int HandOverPacer::restMs() const {
-    if (!paced_ || !streaming_ || !afterRead_)
+    if (!paced_ || !streaming_ || !afterRead_ || cut_)
         return -1;
     // Up to the end of the frame, so the batch is handed over with its read; never sooner than
     // `gather_` after the last read, should the window not have taken a frame's batch yet.

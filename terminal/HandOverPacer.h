@@ -72,6 +72,9 @@ class HandOverPacer {
     int restMs() const;
     // The read after a rest found nothing: the stream paused, so wait for input again.
     void gatherEnded() { afterRead_ = false; }
+    // The last read stopped at the terminal's limit with more on its way: wait for input rather
+    // than rest, or the driver's buffer fills and the far end is held up.
+    void readWasCut() { cut_ = true; }
 
   private:
     Clock::duration frameLength() const { return !streaming_ ? frame_ : jumping_ ? jumpFrame_ : streamFrame_; }
@@ -91,6 +94,7 @@ class HandOverPacer {
     bool held_ = false;
     Clock::time_point last_{}; // the last hand-over
     bool afterRead_ = false;   // a chunk was read and no look found the port empty since
+    bool cut_ = false;
     Clock::time_point lastRead_{};
 };
 

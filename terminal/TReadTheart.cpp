@@ -160,12 +160,15 @@ bool TReadTheart::runOnGui(std::function<void()> work) {
     return handover->completed >= ticket;
 }
 
-serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got) {
+serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got, bool& cut) {
     // Everything queued at the event (and what came since), up to the buffer's size. The driver
     // queue is meant to hold up to 64 KiB, but a Linux terminal hands out at most its line
-    // discipline's 4 KiB a read: after such a read, look again for what was pushed in behind it.
-    constexpr std::size_t TerminalReadLimit = 4096;
+    // discipline's buffer a read (4 KiB less the slot it keeps free): after such a read, look
+    // again for what was pushed in behind it. Should the driver not have pushed it in yet, the
+    // last read, a full one, is `cut`.
+    constexpr std::size_t TerminalReadLimit = 4095;
     got = 0;
+    cut = false;
     std::size_t wanted = queued;
     while (got < buffer_.size() && got < wanted) {
         std::size_t n = 0;
@@ -175,6 +178,7 @@ serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got) {
         if (n == 0)
             break;
         got += n;
+        cut = n >= TerminalReadLimit;
         std::size_t more = 0;
         if (got >= wanted && n >= TerminalReadLimit && port_->queuedInput(more))
             wanted = got + more;
@@ -231,7 +235,8 @@ void TReadTheart::Execute() {
                 continue;
         }
         std::size_t got = 0;
-        const serial::Status read = readQueued(queued, got);
+        bool cut = false;
+        const serial::Status read = readQueued(queued, got, cut);
         if (!read) {
             say(report_, QString::fromUtf8("Ошибка чтения №") + QString::number(read.code));
             continue;
@@ -248,6 +253,8 @@ void TReadTheart::Execute() {
         const bool windowIdle = delivery_->queue.push(ReceiveQueue::Chunk(buffer_.begin(), buffer_.begin() + got));
         if (pacer_.chunkQueued(windowIdle, got))
             postDelivery();
+        if (cut)
+            pacer_.readWasCut();
     }
     if (pacer_.releaseHeld())
         postDelivery();

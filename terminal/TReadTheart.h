@@ -81,7 +81,7 @@ class TReadTheart {
     struct Handover;
     struct Delivery;
     void Execute();
-    serial::Status readQueued(std::size_t queued, std::size_t& got);
+    serial::Status readQueued(std::size_t queued, std::size_t& got, bool& cut);
     bool runOnGui(std::function<void()> work);
     void postDelivery();
     static void postTurn(QObject* gui, std::shared_ptr<Delivery> delivery);

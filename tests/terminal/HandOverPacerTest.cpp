@@ -143,6 +143,11 @@ TEST_F(HandOverPacerTest, WhileDataStreamInTheReaderRestsUntilTheFrameIsOver) {
     EXPECT_TRUE(pacer.chunkQueued(true)) << "and hand it over with that read";
     EXPECT_EQ(pacer.restMs(), 33) << "the stream goes on: a read and a hand-over a frame";
 
+    pacer.readWasCut();
+    EXPECT_EQ(pacer.restMs(), -1) << "a read cut at the terminal's limit: take the rest as it comes";
+    EXPECT_FALSE(pacer.chunkQueued(false));
+    EXPECT_EQ(pacer.restMs(), 33) << "then rest again";
+
     now += 33ms;
     EXPECT_FALSE(pacer.chunkQueued(false)) << "the window has not taken the last batch yet";
     EXPECT_EQ(pacer.restMs(), 8) << "then the next read comes no sooner than 8 ms after this one";
