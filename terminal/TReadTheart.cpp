@@ -178,7 +178,7 @@ serial::Status TReadTheart::readQueued(std::size_t queued, std::size_t& got, boo
         if (n == 0)
             break;
         got += n;
-        cut = n >= TerminalReadLimit;
+        cut = n == TerminalReadLimit;
         std::size_t more = 0;
         if (got >= wanted && n >= TerminalReadLimit && port_->queuedInput(more))
             wanted = got + more;
