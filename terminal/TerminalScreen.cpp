@@ -10,11 +10,8 @@ namespace terminal {
 using G = ScreenGeometry;
 
 TerminalScreen::TerminalScreen(QColor background)
-    : background_(background), image_(G::Width, G::Height, QImage::Format_RGB32), atlas_(background),
-      cells_(G::Columns * G::Lines), lineGeneration_(G::Lines, 0), lineDirty_(G::Lines, 0), lineTime_(G::Lines, 0),
-      lineTimeGeneration_(G::Lines, 0) {
-    image_.fill(background_);
-}
+    : background_(background), atlas_(background), cells_(G::Columns * G::Lines), lineGeneration_(G::Lines, 0),
+      lineDirty_(G::Lines, 0), lineTime_(G::Lines, 0), lineTimeGeneration_(G::Lines, 0) {}
 
 bool TerminalScreen::print(const std::uint8_t* text, std::size_t length, QColor colour) {
     if (length == 0)
@@ -125,9 +122,8 @@ void TerminalScreen::blinkCursor() {
     }
 }
 
-void TerminalScreen::drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLine) {
-    const int top = line * G::LineHeight;
-    auto row = [&](int r) { return reinterpret_cast<QRgb*>(bits + (top + r) * bytesPerLine); };
+void TerminalScreen::drawLine(int line, std::uint8_t* topLeft, qsizetype stride) const {
+    auto row = [&](int r) { return reinterpret_cast<QRgb*>(topLeft + r * stride); };
     const QRgb back = background_.rgb();
     if (!isLive(line)) {
         for (int r = 0; r < G::LineHeight; ++r)
@@ -169,22 +165,32 @@ void TerminalScreen::drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLi
     }
 }
 
-const QImage& TerminalScreen::render() {
-    return render(0, G::Lines - 1);
-}
-
-const QImage& TerminalScreen::render(int firstLine, int lastLine) {
-    const int first = std::max(firstLine, dirtyFirst_);
-    const int last = std::min(lastLine, dirtyLast_);
-    if (first > last)
-        return image_;
-    // One detach check for the whole frame, then plain pointers.
-    std::uint8_t* bits = image_.bits();
-    const qsizetype bytesPerLine = image_.bytesPerLine();
-    for (int line = first; line <= last; ++line) {
-        if (!lineDirty_[line])
-            continue;
-        drawLine(line, bits, bytesPerLine);
+void TerminalScreen::paint(QImage& target, QPoint origin, const QRect& area) {
+    const QRect surface(0, 0, G::Width, G::Height);
+    // What may be drawn, in the surface's pixels: the area, on the surface and on the target.
+    const QRect part = area & surface & target.rect().translated(-origin);
+    if (part.isEmpty() || target.depth() != 32)
+        return;
+    std::uint8_t* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    // A line the part covers whole is drawn in place; one it cuts is drawn aside and the part copied.
+    std::uint8_t aside[G::Width * G::LineHeight * sizeof(QRgb)];
+    constexpr qsizetype asideStride = G::Width * sizeof(QRgb);
+    const int firstLine = part.top() / G::LineHeight;
+    const int lastLine = part.bottom() / G::LineHeight;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const QRect lineRect(0, line * G::LineHeight, G::Width, G::LineHeight);
+        const QRect drawn = part & lineRect;
+        std::uint8_t* at = bits + (drawn.top() + origin.y()) * stride + (drawn.left() + origin.x()) * sizeof(QRgb);
+        if (drawn == lineRect) {
+            drawLine(line, at, stride);
+        } else {
+            drawLine(line, aside, asideStride);
+            const std::uint8_t* from =
+                aside + (drawn.top() - lineRect.top()) * asideStride + drawn.left() * sizeof(QRgb);
+            for (int r = 0; r < drawn.height(); ++r)
+                std::memcpy(at + r * stride, from + r * asideStride, drawn.width() * sizeof(QRgb));
+        }
         lineDirty_[line] = 0;
     }
     // Shrink the pending span to what is still marked.
@@ -196,6 +202,12 @@ const QImage& TerminalScreen::render(int firstLine, int lastLine) {
         dirtyFirst_ = G::Lines;
         dirtyLast_ = -1;
     }
+}
+
+const QImage& TerminalScreen::render() {
+    if (image_.isNull())
+        image_ = QImage(G::Width, G::Height, QImage::Format_RGB32);
+    paint(image_, QPoint(0, 0), image_.rect());
     return image_;
 }
 

@@ -1,14 +1,17 @@
 // The character-cell terminal screen: 48 cells by 500 lines of 8 x 12 pixels, drawn like a glass
-// teletype. Printing only updates the cell grid; the picture is brought up to date by render(),
-// which redraws just the changed lines it is asked for (the visible ones), so a 64 KiB burst
-// costs a few cell writes per byte and at most one screenful of drawing. A clear costs the
-// lines used since the last one.
+// teletype. Printing only updates the cell grid and marks the lines it changed; the window then
+// asks for the marked lines in sight and paint() draws them from the grid straight into its
+// buffer, so a 64 KiB burst costs a few cell writes per byte and at most one screenful of
+// drawing, and no picture of the whole surface is kept. A clear costs the lines used since the
+// last one.
 #pragma once
 
 #include "terminal/GlyphAtlas.h"
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -54,10 +57,12 @@ class TerminalScreen {
     void setScrollPosition(int position) { scroll_ = position; }
     QColor background() const { return background_; }
 
-    // Brings the whole picture up to date and returns it (384 x 6000).
+    // Draws the part `area` of the surface (its pixels) as it stands into `target` (32 bits a
+    // pixel, RGB32 or premultiplied ARGB32), the surface's top left at `origin` of the target;
+    // nothing outside `area` or the target is touched. The lines drawn are no longer changed.
+    void paint(QImage& target, QPoint origin, const QRect& area);
+    // The whole surface drawn into a picture of its own (384 x 6000); for tests and tools.
     const QImage& render();
-    // Brings lines first..last (inclusive) up to date; the others keep their changes pending.
-    const QImage& render(int firstLine, int lastLine);
     // The first and last changed lines within first..last; false when none changed there.
     bool pendingLines(int firstLine, int lastLine, int& changedFirst, int& changedLast) const;
     bool hasPendingDrawing() const { return dirtyFirst_ <= dirtyLast_; }
@@ -84,11 +89,12 @@ class TerminalScreen {
     Cell& liveCell(int line, int column);
     bool isLive(int line) const { return lineGeneration_[line] == generation_; }
     void markLine(int line);
-    void drawLine(int line, std::uint8_t* bits, qsizetype bytesPerLine);
+    // The 384 x 12 pixels of the line, its top left at `topLeft`, rows `stride` bytes apart.
+    void drawLine(int line, std::uint8_t* topLeft, qsizetype stride) const;
 
     QColor background_;
-    QImage image_;
-    GlyphAtlas atlas_;
+    QImage image_; // made by the first render()
+    mutable GlyphAtlas atlas_;
     std::vector<Cell> cells_;
     // A line holds text only when stamped with the current generation: a clear moves the
     // generation on instead of resetting every cell.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -33,15 +34,45 @@ void TerminalSurface::showMatches(const ScreenFind* find, std::optional<ScreenMa
 }
 
 void TerminalSurface::paintEvent(QPaintEvent* event) {
-    // Only the lines this paint covers are brought up to date.
     const QRect area = event->rect();
     const int firstLine = area.top() / G::LineHeight;
     const int lastLine = area.bottom() / G::LineHeight;
-    const QImage& picture = screen_.render(firstLine, lastLine);
     QPainter painter(this);
-    painter.drawImage(area, picture, area);
+    if (!paintStraight(painter, event->region())) {
+        QImage part(area.size(), QImage::Format_RGB32);
+        screen_.paint(part, -area.topLeft(), area);
+        painter.drawImage(area.topLeft(), part);
+    }
     paintMatches(painter, firstLine, lastLine);
     paintSelection(painter, firstLine, lastLine);
+}
+
+bool TerminalSurface::paintStraight(QPainter& painter, const QRegion& region) {
+    // The lines go straight into the window's buffer when it is a plain 32-bit picture painted
+    // pixel for pixel; otherwise (a scaled screen, a printer) through a picture of the area.
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    QImage& target = *static_cast<QImage*>(device);
+    const bool plain =
+        target.format() == QImage::Format_RGB32 || target.format() == QImage::Format_ARGB32_Premultiplied;
+    // A shared picture would be copied by writing to it, leaving the engine's unchanged.
+    if (!plain || target.devicePixelRatio() != 1.0 || !target.isDetached())
+        return false;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate)
+        return false;
+    const QPoint origin(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    // Only where this paint may draw: the region asked for, within what the window lets it.
+    QRegion allowed = region.translated(origin);
+    if (const QRegion clip = engine->systemClip(); !clip.isEmpty())
+        allowed &= clip;
+    for (const QRect& rect : allowed)
+        screen_.paint(target, origin, rect.translated(-origin));
+    return true;
 }
 
 void TerminalSurface::paintMatches(QPainter& painter, int firstLine, int lastLine) {

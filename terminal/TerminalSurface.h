@@ -1,6 +1,6 @@
 // Image1: the 384 x 6000 drawing surface inside ScrollBox1. Paints only the exposed part of the
-// screen's picture, bringing the picture up to date first, and over it the find's matches and
-// the mouse selection (inverted). What is selected and found is worked out in ScreenText.
+// screen, its lines drawn from the cells straight into the window's buffer, and over it the
+// find's matches and the mouse selection (inverted). What is selected and found is worked out in ScreenText.
 #pragma once
 
 #include "terminal/ScreenText.h"
@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+class QRegion;
 class QScrollArea;
 
 namespace terminal {
@@ -42,6 +44,7 @@ class TerminalSurface : public QWidget {
     QScrollArea* box() const;
     void dragTo(QPoint at);
     void scrollWhileOutside();
+    bool paintStraight(QPainter& painter, const QRegion& region);
     void paintMatches(QPainter& painter, int firstLine, int lastLine);
     void paintSelection(QPainter& painter, int firstLine, int lastLine);
 

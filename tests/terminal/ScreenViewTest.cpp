@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -48,6 +49,13 @@ class ShownScreen : public VantelTest {
         auto b = form().screen().lineBytes(n);
         std::string s(b.begin(), b.end());
         return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+    QWidget* viewport() { return test_support::child<QScrollArea>(form(), "ScrollBox1")->viewport(); }
+    // What the window's buffer shows of the screen: the viewport's part of the window.
+    QImage shown() {
+        const QImage window = QGuiApplication::primaryScreen()->grabWindow(form().winId()).toImage();
+        const QRect box(viewport()->mapTo(&form(), QPoint(0, 0)), viewport()->size());
+        return window.copy(box).convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -130,11 +138,45 @@ TEST_F(ShownScreen, TheClearButtonClearsTheScreen) {
     EXPECT_EQ(line(40), "");
     letTimersRun(40);
     EXPECT_EQ(bar()->value(), 0);
-    // Nothing of the old text is left in the picture either.
-    const QImage& picture = form().screen().render();
-    for (int y = 0; y < 12 * 41; ++y)
+    // Nothing of the old text is left in the window either.
+    const QImage picture = shown();
+    for (int y = 0; y < picture.height(); ++y)
         for (int x = 40; x < 384; x += 3)
-            ASSERT_EQ(picture.pixel(x, y), form().screen().background().rgb());
+            ASSERT_EQ(picture.pixel(x, y), form().screen().background().rgb()) << x << "," << y;
+}
+
+// The lines go straight into the window's buffer: scrolled to the end, scrolled back by the
+// wheel and cleared, the window shows exactly the screen as drawn, in every colour.
+TEST_F(ShownScreen, TheWindowShowsTheScreenAsDrawnWhereverItIsScrolled) {
+    test_support::child<QTimer>(form(), "Timer_Cursor")->stop(); // a still cursor
+    for (int i = 0; i < 120; ++i)
+        form().TerminalPrint(QByteArray("line ") + QByteArray::number(i) + " " + QByteArray(i % 40, 'x') + "\r\n",
+                             i % 3 == 0   ? QColor(Qt::black)
+                             : i % 3 == 1 ? QColor(Qt::blue)
+                                          : QColor(Qt::red));
+    letTimersRun(60);
+    auto same = [&](const char* where) {
+        const QImage view = shown();
+        const QImage& picture = form().screen().render();
+        const int top = bar()->value();
+        ASSERT_GT(view.height(), 12 * 30) << where;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < std::min(view.width(), 384); ++x)
+                ASSERT_EQ(view.pixel(x, y), picture.pixel(x, top + y)) << where << ": " << x << "," << y;
+    };
+    ASSERT_GT(bar()->value(), 0);
+    same("at the end");
+    QPoint at = viewport()->rect().center();
+    for (int i = 0; i < 3; ++i) {
+        QWheelEvent wheel(at, viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &wheel);
+        letTimersRun(20);
+    }
+    same("scrolled back");
+    form().TerminalPrint(QByteArray("more\r\n"), Qt::black);
+    letTimersRun(40);
+    same("printed while scrolled back");
 }
 
 class AsciiViewWindow : public VantelTest {
