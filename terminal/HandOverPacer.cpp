@@ -14,6 +14,11 @@ bool HandOverPacer::chunkQueued(bool windowIdle, std::size_t bytes) {
     const Clock::time_point now = now_();
     batch_ += bytes;
     cut_ = false;
+    if (bytes > 0) {
+        // A second is longer than any rest: the product stays far from overflowing.
+        const Clock::duration since = std::min<Clock::duration>(now - lastRead_, std::chrono::seconds(1));
+        fillTime_ = since * static_cast<Clock::rep>(HalfBuffer) / static_cast<Clock::rep>(bytes);
+    }
     // Read after a rest: the stream goes on, though nothing was held in its frame.
     const bool gathered = paced_ && streaming_ && afterRead_;
     afterRead_ = true;
@@ -64,7 +69,10 @@ int HandOverPacer::restMs() const {
         return -1;
     // Up to the end of the frame, so the batch is handed over with its read; never sooner than
     // `gather_` after the last read, should the window not have taken a frame's batch yet.
-    const Clock::duration left = std::max(lastRead_ + gather_, last_ + frameLength()) - now_();
+    Clock::time_point end = std::max(lastRead_ + gather_, last_ + frameLength());
+    if (fillTime_ < end - lastRead_)
+        end = lastRead_ + fillTime_;
+    const Clock::duration left = end - now_();
     if (left <= Clock::duration::zero())
         return 0;
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());

@@ -13,9 +13,11 @@
 //
 // While data stream in, the reader also stops waking for every chunk: after each read it leaves
 // the port alone until the frame is over (and at least `Gather`) and then takes what came
-// meanwhile in one read, handed over at once, so a stream costs one wake-up of each thread a frame however small the
-// chunks the line delivers. The first chunk after a quiet stream frame is again read the moment
-// it comes.
+// meanwhile in one read, handed over at once, so a stream costs one wake-up of each thread a
+// frame however small the chunks the line delivers. A rest never lasts longer than the line
+// takes, at the rate of the last read, to bring `HalfBuffer` bytes: a terminal holds 4 KiB
+// before it holds up the sender, and a sender faster than that is read as fast as it comes.
+// The first chunk after a quiet stream frame is again read the moment it comes.
 //
 // Unpaced, every chunk that finds the window idle wakes it at once. The session paces only the
 // modes that print (Terminal, ScriptLog, Test): in FileTransfer the window answers each complete
@@ -45,6 +47,7 @@ class HandOverPacer {
     // About 3 KiB a read at 921600 bit/s. Above 1.2 Mbit/s a read takes more than the 4 KiB a
     // Linux terminal hands out at once, so the reader reads again (the driver keeps the rest).
     static constexpr Clock::duration Gather = StreamFrame;
+    static constexpr std::size_t HalfBuffer = 2048;
 
     explicit HandOverPacer(Now now = {}, Clock::duration frame = Frame, Clock::duration streamFrame = StreamFrame,
                            Clock::duration gather = Gather);
@@ -96,6 +99,7 @@ class HandOverPacer {
     bool afterRead_ = false;   // a chunk was read and no look found the port empty since
     bool cut_ = false;
     Clock::time_point lastRead_{};
+    Clock::duration fillTime_ = Clock::duration::max(); // for HalfBuffer at the last read's rate
 };
 
 } // namespace terminal

@@ -161,18 +161,36 @@ TEST_F(HandOverPacerTest, MoreThanAScreenfulAFrameMakesTheFramesTwiceAsLongUntil
     now += 33ms;
     ASSERT_EQ(pacer.restMs(), 0);
     EXPECT_TRUE(pacer.chunkQueued(true, HandOverPacer::Screenful));
-    EXPECT_EQ(pacer.restMs(), 33) << "a screenful: the view can still be read";
     now += 33ms;
-    EXPECT_TRUE(pacer.chunkQueued(true, HandOverPacer::Screenful + 1));
-    EXPECT_EQ(pacer.restMs(), 66) << "everything in sight replaced each frame: jump";
-    now += 66ms;
-    EXPECT_TRUE(pacer.chunkQueued(true, 2 * HandOverPacer::Screenful));
-    EXPECT_EQ(pacer.restMs(), 66) << "and goes on jumping";
+    EXPECT_TRUE(pacer.chunkQueued(true, HandOverPacer::Screenful + 1)) << "a screenful: the view can still be read";
     now += 33ms;
-    EXPECT_FALSE(pacer.chunkQueued(true, 100)) << "held to the end of the long frame";
+    EXPECT_FALSE(pacer.chunkQueued(true, 3000)) << "everything in sight replaced each frame: jump";
+    EXPECT_EQ(pacer.waitLimitMs(), 33);
     now += 33ms;
     EXPECT_TRUE(pacer.heldDue());
-    EXPECT_EQ(pacer.restMs(), 33) << "a frame that brought less: short frames again";
+    now += 33ms;
+    EXPECT_FALSE(pacer.chunkQueued(true, 100)) << "that batch was more than a screenful: still jumping";
+    now += 33ms;
+    EXPECT_TRUE(pacer.heldDue());
+    now += 33ms;
+    EXPECT_TRUE(pacer.chunkQueued(true, 100)) << "a frame that brought less: short frames again";
+}
+
+TEST_F(HandOverPacerTest, ARestLastsNoLongerThanTheLineTakesToFillHalfTheTerminalsBuffer) {
+    startStream();
+    now += 33ms;
+    ASSERT_EQ(pacer.restMs(), 0);
+    EXPECT_TRUE(pacer.chunkQueued(true, 1024)); // 1 KiB in 33 ms
+    EXPECT_EQ(pacer.restMs(), 33) << "2 KiB would take 66 ms: the frame ends first";
+    now += 33ms;
+    EXPECT_TRUE(pacer.chunkQueued(true, 4096)); // 4 KiB in 33 ms
+    EXPECT_EQ(pacer.restMs(), 17) << "2 KiB come in 16.5 ms at that rate";
+    now += 17ms;
+    EXPECT_FALSE(pacer.chunkQueued(true, 60000));
+    EXPECT_EQ(pacer.restMs(), 1) << "a sender faster than the reader: look again within a millisecond";
+    now += 1ms;
+    EXPECT_FALSE(pacer.chunkQueued(true, 100));
+    EXPECT_EQ(pacer.restMs(), 21) << "slow again: 2 KiB take 20.5 ms";
 }
 
 TEST_F(HandOverPacerTest, NoRestAfterAQuietFrameNorUnpaced) {

@@ -35,8 +35,8 @@ constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms, 
 constexpr std::size_t FeedBytes = 92 * 400; // a little less than the feed's time holds
 constexpr int FrameMs = 16;
 constexpr int StreamFrameMs = 33;
-constexpr int JumpFrameMs = 66; // more than a screenful a frame
-constexpr int GatherMs = StreamFrameMs;
+constexpr int JumpFrameMs = 66;     // more than a screenful a frame
+constexpr int GatherMs = 2048 / 92; // a rest brings half of a terminal's 4 KiB at most
 
 // Counts the turns posted to the window's object: each is one wake-up of its thread.
 class TurnCounter : public QObject {
@@ -134,7 +134,7 @@ TEST(PacedReceive, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryBy
     EXPECT_GE(reads->chunks, static_cast<std::size_t>(FeedMs / GatherMs - 2));
     EXPECT_LE(counter.turns, FeedMs / FrameMs + 1) << "at most once per frame, for " << reads->chunks << " chunks";
     EXPECT_GE(counter.turns, FeedMs / JumpFrameMs - 1) << "the window gets the bytes as the feed goes on";
-    EXPECT_LE(mostHeld, 93u * (JumpFrameMs + 2)) << "nothing is held beyond a frame";
+    EXPECT_LE(mostHeld, 93u * (JumpFrameMs + GatherMs)) << "nothing is held beyond a frame and a read";
 
     line.cable->advanceTime(std::chrono::milliseconds(JumpFrameMs)); // the last frame ends with no more input
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == sent.size(); }, 5000));
