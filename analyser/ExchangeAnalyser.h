@@ -34,8 +34,9 @@
 // Times: a time earlier than one given before counts as that one, and one below zero as zero,
 // so no time and no duration of a row is ever negative. Memory is bounded by AnalyserLimits.
 //
-// Threading: not thread-safe. One caller at a time (the window's feed calls it on a thread of its
-// own, under its lock); rows handed out are copies the caller owns.
+// Threading: not thread-safe. All calls come from one thread, the owner's (the window's feed, on
+// the GUI thread); rows handed out are copies the caller owns, rows looked at are valid during
+// the look only.
 #pragma once
 
 #include "analyser/CommandLine.h"
@@ -78,6 +79,9 @@ class ExchangeAnalyser final : private LineSink {
     // latest state. A row with an id above every id seen before is new; rows whose id fell below
     // rows().front().id were dropped.
     std::vector<Row> takeChanges() { return store_.takeChanges(); }
+    // The same rows handed to `look(const Row&)` in place, for a caller that keeps none of them
+    // (the hidden window looking for signal values); they count as taken.
+    template <class Look> void takeChanges(Look&& look) { store_.takeChanges(look); }
     // Every row kept, oldest first (ids increasing).
     const std::deque<Row>& rows() const { return store_.rows(); }
     // Rows dropped to keep within the limit, over the whole session.

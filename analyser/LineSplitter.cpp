@@ -3,6 +3,12 @@
 namespace analyser {
 
 void LineSplitter::feed(std::string_view bytes, LineSink& sink) {
+    // Where the next CR and LF are from i on; each is looked up again only once passed, so a read
+    // of lines ended by one of them alone is not searched over and over for the other.
+    std::size_t cr = 0;
+    std::size_t lf = 0;
+    bool crKnown = false;
+    bool lfKnown = false;
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (afterPrompt_) {
@@ -17,15 +23,28 @@ void LineSplitter::feed(std::string_view bytes, LineSink& sink) {
             ++i;
             continue;
         }
-        std::size_t end = i;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        append(bytes.substr(i, end - i), sink);
-        if (end == bytes.size())
+        if (!crKnown || cr < i) {
+            cr = bytes.find('\r', i);
+            crKnown = true;
+        }
+        if (!lfKnown || lf < i) {
+            lf = bytes.find('\n', i);
+            lfKnown = true;
+        }
+        const std::size_t end = cr < lf ? cr : lf;
+        if (end == std::string_view::npos) {
+            append(bytes.substr(i), sink);
             break;
-        if (!partial_.empty()) {
-            sink.lineReceived(partial_);
-            partial_.clear();
+        }
+        if (partial_.empty()) {
+            // The whole line is in this read: straight to the sink.
+            emit(bytes.substr(i, end - i), sink);
+        } else {
+            append(bytes.substr(i, end - i), sink);
+            if (!partial_.empty()) {
+                sink.lineReceived(partial_);
+                partial_.clear();
+            }
         }
         i = end + 1;
     }
@@ -45,6 +64,15 @@ void LineSplitter::append(std::string_view piece, LineSink& sink) {
         partial_.clear();
     }
     partial_.append(piece);
+}
+
+void LineSplitter::emit(std::string_view line, LineSink& sink) const {
+    while (line.size() > maxLine_) {
+        sink.lineReceived(line.substr(0, maxLine_));
+        line.remove_prefix(maxLine_);
+    }
+    if (!line.empty())
+        sink.lineReceived(line);
 }
 
 } // namespace analyser

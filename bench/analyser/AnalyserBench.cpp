@@ -43,8 +43,7 @@ Outcome analyse(const analyser::bench::GeneratedSession& session, Take how, std:
             for (const analyser::Row& r : a.takeChanges())
                 count(r);
         } else {
-            for (const analyser::Row& r : a.takeChanges())
-                count(r);
+            a.takeChanges(count);
         }
     };
     for (const auto& p : session.pieces) {
