@@ -38,7 +38,7 @@ void LineSplitter::feed(std::string_view bytes, LineSink& sink) {
         }
         if (partial_.empty()) {
             // The whole line is in this read: straight to the sink.
-            emit(bytes.substr(i, end - i), sink);
+            passOn(bytes.substr(i, end - i), sink);
         } else {
             append(bytes.substr(i, end - i), sink);
             if (!partial_.empty()) {
@@ -66,7 +66,7 @@ void LineSplitter::append(std::string_view piece, LineSink& sink) {
     partial_.append(piece);
 }
 
-void LineSplitter::emit(std::string_view line, LineSink& sink) const {
+void LineSplitter::passOn(std::string_view line, LineSink& sink) const {
     while (line.size() > maxLine_) {
         sink.lineReceived(line.substr(0, maxLine_));
         line.remove_prefix(maxLine_);
