@@ -1,14 +1,42 @@
 #include "analyser/LineSplitter.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace analyser {
 
+namespace {
+
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The first CR or LF from `i` on, or the size. Eight bytes at a time: a line is mostly text.
+std::size_t lineEnd(std::string_view bytes, std::size_t i) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        for (; i + 8 <= bytes.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            const std::uint64_t cr = word ^ (ones * '\r');
+            const std::uint64_t lf = word ^ (ones * '\n');
+            // The high bit of each byte that was CR or LF; bytes above the first may be marked
+            // wrongly, the first never is.
+            const std::uint64_t found = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+            if (found != 0)
+                return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        }
+    }
+    while (i < bytes.size() && !isLineEnd(bytes[i]))
+        ++i;
+    return i;
+}
+
+} // namespace
+
 void LineSplitter::feed(std::string_view bytes, LineSink& sink) {
-    // Where the next CR and LF are from i on; each is looked up again only once passed, so a read
-    // of lines ended by one of them alone is not searched over and over for the other.
-    std::size_t cr = 0;
-    std::size_t lf = 0;
-    bool crKnown = false;
-    bool lfKnown = false;
     std::size_t i = 0;
     while (i < bytes.size()) {
         if (afterPrompt_) {
@@ -23,16 +51,8 @@ void LineSplitter::feed(std::string_view bytes, LineSink& sink) {
             ++i;
             continue;
         }
-        if (!crKnown || cr < i) {
-            cr = bytes.find('\r', i);
-            crKnown = true;
-        }
-        if (!lfKnown || lf < i) {
-            lf = bytes.find('\n', i);
-            lfKnown = true;
-        }
-        const std::size_t end = cr < lf ? cr : lf;
-        if (end == std::string_view::npos) {
+        const std::size_t end = lineEnd(bytes, i);
+        if (end == bytes.size()) {
             append(bytes.substr(i), sink);
             break;
         }
@@ -46,7 +66,10 @@ void LineSplitter::feed(std::string_view bytes, LineSink& sink) {
                 partial_.clear();
             }
         }
+        // Empty lines give nothing: the LF of CR LF and blank lines are passed at once.
         i = end + 1;
+        while (i < bytes.size() && isLineEnd(bytes[i]))
+            ++i;
     }
 }
 

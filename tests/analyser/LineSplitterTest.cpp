@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EchoThenAnswer", "AT+CSQ\r\r\n+CSQ: 14,99\r\n", false, {"AT+CSQ", "+CSQ: 14,99"}, ""},
         SplitCase{"NumericResult", "0\r", false, {"0"}, ""},
         SplitCase{"LoneLineFeeds", "a\nb\n", false, {"a", "b"}, ""},
+        // Windows-1251 letters, and bytes that differ from CR or LF by one bit, are text.
+        SplitCase{"BytesNearTheLineEnds",
+                  "\xC0\xC1\x8D\x8A\xFF\xE0\x0C\x0E\x8D\x8A\x0B\x09\x01text\r\n\x8D\x8A\x8D\x8A\x8D\x8A\x8D\x8A\x8D\r",
+                  false,
+                  {"\xC0\xC1\x8D\x8A\xFF\xE0\x0C\x0E\x8D\x8A\x0B\x09\x01text", "\x8D\x8A\x8D\x8A\x8D\x8A\x8D\x8A\x8D"},
+                  ""},
         SplitCase{"MixedLineEnds", "a\rb\nc\r\nd\n\re\r\rf\n", false, {"a", "b", "c", "d", "e", "f"}, ""},
         SplitCase{"Unended", "\r\nOK\r\nAT+C", false, {"OK"}, "AT+C"},
         SplitCase{"PromptTaken", "\r\n> ", true, {"<prompt>"}, ""},
