@@ -15,6 +15,7 @@ std::uint64_t RowStore::add(Row row) {
 std::uint64_t RowStore::added() {
     const std::uint64_t id = nextId_++;
     rows_.back().id = id;
+    fetchAhead();
     trim();
     return id;
 }
@@ -114,6 +115,22 @@ std::size_t RowStore::lowerIndex(std::uint64_t id) const {
 std::size_t RowStore::indexOf(std::uint64_t id) const {
     const std::size_t i = lowerIndex(id);
     return i < rows_.size() && rows_[i].id == id ? i : rows_.size();
+}
+
+void RowStore::fetchAhead() const {
+#if defined(__GNUC__)
+    // The rows dropped next were added long ago and are out of the cache: fetch them a few
+    // drops ahead, the row first, then its lines, then the text of its first line.
+    if (rows_.size() <= limit_ || rows_.size() <= 16)
+        return;
+    const char* row = reinterpret_cast<const char*>(&rows_[12]);
+    for (std::size_t at = 0; at < sizeof(Row); at += 64)
+        __builtin_prefetch(row + at);
+    if (!rows_[6].lines.empty())
+        __builtin_prefetch(rows_[6].lines.data());
+    if (!rows_[3].lines.empty())
+        __builtin_prefetch(rows_[3].lines.front().data());
+#endif
 }
 
 void RowStore::trim() {

@@ -63,6 +63,8 @@ class RowStore {
     // Puts the indexes of the touched rows (in id order) in touchedAt_, clears touched_, and
     // returns the index of the first row added since the last take; the changes are then taken.
     std::size_t takeTouched();
+    // A hint to the processor: nothing changes.
+    void fetchAhead() const;
     void trim();
 
     std::size_t limit_;
