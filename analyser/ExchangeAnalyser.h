@@ -7,6 +7,7 @@
 //   a.sent(bytes, n, clockMs);        // everything written to the port
 //   a.received(bytes, n, clockMs);    // everything read from it
 //   for (const Row& r : a.takeChanges()) ...   // new and updated rows, for a table
+//   a.takeChanges([](const Row& r) { ... });   // the same, looked at in place
 //
 // The rules, with the choices where a line could be read two ways, are in analyser/README.md.
 //
