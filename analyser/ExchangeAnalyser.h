@@ -81,7 +81,8 @@ class ExchangeAnalyser final : private LineSink {
     // rows().front().id were dropped.
     std::vector<Row> takeChanges() { return store_.takeChanges(); }
     // The same rows handed to `look(const Row&)` in place, for a caller that keeps none of them
-    // (the hidden window looking for signal values); they count as taken.
+    // (the hidden window looking for signal values); they count as taken. `look` must not feed
+    // or clear the analyser.
     template <class Look> void takeChanges(Look&& look) { store_.takeChanges(look); }
     // Every row kept, oldest first (ids increasing).
     const std::deque<Row>& rows() const { return store_.rows(); }
