@@ -149,13 +149,13 @@ void ExchangeAnalyser::syncBody() {
 
 void ExchangeAnalyser::startCommand(std::string text, CommandLine line, std::string repeats) {
     closeUnanswered();
-    Row row;
-    row.type = RowType::Exchange;
-    row.command = std::move(text);
-    row.repeats = std::move(repeats);
-    row.startMs = now_;
     Running run;
-    run.id = store_.add(std::move(row));
+    run.id = store_.add([&](Row& row) {
+        row.type = RowType::Exchange;
+        row.command = std::move(text);
+        row.repeats = std::move(repeats);
+        row.startMs = now_;
+    });
     store_.pin(run.id);
     if (line.verbose)
         numeric_ = !*line.verbose; // the modem answers this very line in the new format
@@ -333,28 +333,28 @@ void ExchangeAnalyser::onlineLine(std::string_view line) {
         addUnsolicited(ResultKindText(final->kind), UnsolicitedKind::Listed, line);
         goOffline();
     } else if (final->kind == ResultKind::Ok && escapeMs_ >= 0) {
-        Row row;
-        row.type = RowType::Exchange;
-        row.command = "+++";
-        row.startMs = escapeMs_;
-        row.endMs = now_;
-        row.result = ResultKind::Ok;
-        row.resultLine = line;
-        row.numericResult = final->numeric;
-        store_.add(std::move(row));
+        store_.add([&](Row& row) {
+            row.type = RowType::Exchange;
+            row.command = "+++";
+            row.startMs = escapeMs_;
+            row.endMs = now_;
+            row.result = ResultKind::Ok;
+            row.resultLine = line;
+            row.numericResult = final->numeric;
+        });
         goOffline();
     }
 }
 
 std::uint64_t ExchangeAnalyser::addUnsolicited(std::string_view name, UnsolicitedKind kind, std::string_view line) {
-    Row row;
-    row.type = RowType::Unsolicited;
-    row.name = name;
-    row.unsolicited = kind;
-    row.startMs = now_;
-    row.endMs = now_;
-    addLine(row, line);
-    return store_.add(std::move(row));
+    return store_.add([&](Row& row) {
+        row.type = RowType::Unsolicited;
+        row.name = name;
+        row.unsolicited = kind;
+        row.startMs = now_;
+        row.endMs = now_;
+        addLine(row, line);
+    });
 }
 
 void ExchangeAnalyser::addLine(Row& row, std::string_view line) {

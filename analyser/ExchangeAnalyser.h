@@ -7,6 +7,7 @@
 //   a.sent(bytes, n, clockMs);        // everything written to the port
 //   a.received(bytes, n, clockMs);    // everything read from it
 //   for (const Row& r : a.takeChanges()) ...   // new and updated rows, for a table
+//   a.takeChanges([](const Row& r) { ... });   // the same, looked at in place
 //
 // The rules, with the choices where a line could be read two ways, are in analyser/README.md.
 //
@@ -34,8 +35,9 @@
 // Times: a time earlier than one given before counts as that one, and one below zero as zero,
 // so no time and no duration of a row is ever negative. Memory is bounded by AnalyserLimits.
 //
-// Threading: not thread-safe. One caller at a time (the window's feed calls it on a thread of its
-// own, under its lock); rows handed out are copies the caller owns.
+// Threading: not thread-safe. All calls come from one thread, the owner's (the window's feed, on
+// the GUI thread); rows handed out are copies the caller owns, rows looked at are valid during
+// the look only.
 #pragma once
 
 #include "analyser/CommandLine.h"
@@ -78,6 +80,10 @@ class ExchangeAnalyser final : private LineSink {
     // latest state. A row with an id above every id seen before is new; rows whose id fell below
     // rows().front().id were dropped.
     std::vector<Row> takeChanges() { return store_.takeChanges(); }
+    // The same rows handed to `look(const Row&)` in place, for a caller that keeps none of them
+    // (the hidden window looking for signal values); they count as taken. `look` must not feed
+    // or clear the analyser.
+    template <class Look> void takeChanges(Look&& look) { store_.takeChanges(look); }
     // Every row kept, oldest first (ids increasing).
     const std::deque<Row>& rows() const { return store_.rows(); }
     // Rows dropped to keep within the limit, over the whole session.

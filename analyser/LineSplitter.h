@@ -31,6 +31,8 @@ class LineSplitter {
 
   private:
     void append(std::string_view piece, LineSink& sink);
+    // A whole line found within one read, passed on without a copy (in pieces when too long).
+    void passOn(std::string_view line, LineSink& sink) const;
 
     std::size_t maxLine_;
     std::string partial_;

@@ -103,15 +103,19 @@ void ExchangePart::windowHidden() {
 
 void ExchangePart::refresh() {
     feed_.drain();
-    std::vector<analyser::Row> changes = analyser_.takeChanges();
     const std::uint64_t firstKept =
         analyser_.rows().empty() ? std::numeric_limits<std::uint64_t>::max() : analyser_.rows().front().id;
     bool chartChanged = false;
+    if (!shown_) {
+        // Only the chart follows: the rows are looked at where they are, none is copied.
+        analyser_.takeChanges([this](const analyser::Row& row) { series_.take(row); });
+        series_.forgetBelow(firstKept);
+        return;
+    }
+    std::vector<analyser::Row> changes = analyser_.takeChanges();
     for (const analyser::Row& row : changes)
         chartChanged = series_.take(row) || chartChanged;
     series_.forgetBelow(firstKept);
-    if (!shown_)
-        return;
     table_.apply(std::move(changes), firstKept);
     if (refreshed_)
         refreshed_(chartChanged);

@@ -1,6 +1,8 @@
 #include "GeneratedSession.h"
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string_view>
 
 namespace analyser::bench {
@@ -82,6 +84,36 @@ GeneratedSession MakeSession(std::size_t bytes) {
             b.receive("\r\n+CMT: ,22\r\n" + Pdu + "\r\n", 700);
     }
     return std::move(b.s);
+}
+
+GeneratedSession MakeStrayText(std::size_t bytes, unsigned seed) {
+    static const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.:;+-=()\"'?!"
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xE0\xE1\xE2\xE3\xE4"
+        "\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF";
+    std::mt19937 random(seed);
+    std::string text;
+    text.reserve(bytes + 82);
+    std::size_t lines = 0;
+    while (text.size() < bytes) {
+        const std::size_t length = random() % 81;
+        for (std::size_t i = 0; i < length; ++i)
+            text.push_back(alphabet[random() % alphabet.size()]);
+        text += "\r\n";
+        ++lines;
+    }
+    // A port read hands over what came since the last one: a few bytes when idle, kilobytes in a burst.
+    static constexpr std::array<std::size_t, 5> Reads{4096, 1024, 31, 4096, 256};
+    GeneratedSession s;
+    s.lines = lines;
+    std::string_view rest = text;
+    for (std::size_t i = 0; !rest.empty(); ++i) {
+        const std::size_t n = std::min(Reads[i % Reads.size()], rest.size());
+        s.pieces.push_back({false, std::string(rest.substr(0, n)), static_cast<std::int64_t>(i)});
+        s.bytes += n;
+        rest.remove_prefix(n);
+    }
+    return s;
 }
 
 } // namespace analyser::bench

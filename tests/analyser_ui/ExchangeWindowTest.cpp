@@ -238,6 +238,27 @@ TEST_F(ExchangeWindow, TheChartHasAPointForEverySignalValueSeen) {
     saveScreenshot(&window(), "exchange_window_chart");
 }
 
+TEST_F(ExchangeWindow, TheChartFollowsSignalValuesWhileItIsClosed) {
+    openFromMenu();
+    window().close();
+    ASSERT_FALSE(window().isVisible());
+    exchangeWithModem("AT+CSQ", Csq14);
+    answer("\r\nCall Ready\r\n\r\n+CESQ: 99,99,255,255,20,50\r\n");
+    // The refresh the hidden window's timer makes, without waiting a second for it.
+    ASSERT_TRUE(waitFor([&] {
+        exchange().refresh();
+        return exchange().signal().points().size() == 2;
+    }));
+    std::vector<int> dBm;
+    for (const auto& p : exchange().signal().points())
+        dBm.push_back(p.sample.dBm);
+    EXPECT_EQ(dBm, (std::vector<int>{-85, -91}));
+    openFromMenu();
+    ASSERT_TRUE(waitForRows(3));
+    EXPECT_EQ(commands(), (std::vector<std::string>{"AT+CSQ", Marker, Marker}));
+    EXPECT_EQ(exchange().signal().points().size(), 2u) << "no value read twice";
+}
+
 TEST_F(ExchangeWindow, RowsThatCameWhileItWasClosedAreThereWhenItOpensAgain) {
     openFromMenu();
     exchangeWithModem("AT+CSQ", Csq14);
