@@ -69,10 +69,15 @@ int HandOverPacer::restMs() const {
         return -1;
     // Up to the end of the frame, so the batch is handed over with its read; never sooner than
     // `gather_` after the last read, should the window not have taken a frame's batch yet.
-    Clock::time_point end = std::max(lastRead_ + gather_, last_ + frameLength());
-    if (fillTime_ < end - lastRead_)
-        end = lastRead_ + fillTime_;
-    const Clock::duration left = end - now_();
+    const Clock::time_point frameEnd = std::max(lastRead_ + gather_, last_ + frameLength());
+    if (fillTime_ < frameEnd - lastRead_) {
+        // Rounded down: a sender that fills half the buffer within a millisecond is read at once.
+        const Clock::duration left = lastRead_ + fillTime_ - now_();
+        return left <= Clock::duration::zero()
+                   ? 0
+                   : static_cast<int>(std::chrono::floor<std::chrono::milliseconds>(left).count());
+    }
+    const Clock::duration left = frameEnd - now_();
     if (left <= Clock::duration::zero())
         return 0;
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());

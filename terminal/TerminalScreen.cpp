@@ -32,12 +32,19 @@ bool TerminalScreen::print(const std::uint8_t* text, std::size_t length, QColor 
             drawCursor(cursorX_, cursorY_, background_);
             newLine();
             break;
-        default:
+        default: {
             if (cursorX_ == G::Width)
                 newLine();
-            putChar(byte, rgb);
-            cursorX_ += G::CharWidth;
+            // The run of characters that lands on this line is written in one go.
+            const std::size_t room = static_cast<std::size_t>((G::Width - cursorX_) / G::CharWidth);
+            std::size_t run = 1;
+            while (run < room && i + run < length && text[i + run] != 8 && text[i + run] != 10 && text[i + run] != 13)
+                ++run;
+            putChars(text + i, run, rgb);
+            cursorX_ += static_cast<int>(run) * G::CharWidth;
+            i += run - 1;
             break;
+        }
         }
     }
     return true;
@@ -72,17 +79,20 @@ void TerminalScreen::markLine(int line) {
     dirtyLast_ = std::max(dirtyLast_, line);
 }
 
-void TerminalScreen::putChar(std::uint8_t byte, QRgb colour) {
+void TerminalScreen::putChars(const std::uint8_t* bytes, std::size_t count, QRgb colour) {
     const int line = cursorY_ / G::LineHeight;
     if (lineTimeGeneration_[line] != generation_) {
         lineTimeGeneration_[line] = generation_;
         lineTime_[line] = clock_ ? clock_() : QDateTime::currentMSecsSinceEpoch();
     }
-    Cell& cell = liveCell(line, cursorX_ / G::CharWidth);
-    cell.blank = false;
-    cell.byte = byte;
-    cell.colour = colour;
-    cell.overlay = Overlay::None;
+    Cell* cells = &liveCell(line, cursorX_ / G::CharWidth);
+    for (std::size_t k = 0; k < count; ++k) {
+        Cell& cell = cells[k];
+        cell.blank = false;
+        cell.byte = bytes[k];
+        cell.colour = colour;
+        cell.overlay = Overlay::None;
+    }
 }
 
 void TerminalScreen::clear() {

@@ -85,7 +85,8 @@ class TerminalScreen {
         QRgb overlayColour = 0;
     };
 
-    void putChar(std::uint8_t byte, QRgb colour);
+    // Characters from the cursor on, all on the cursor's line.
+    void putChars(const std::uint8_t* bytes, std::size_t count, QRgb colour);
     Cell& liveCell(int line, int column);
     bool isLive(int line) const { return lineGeneration_[line] == generation_; }
     void markLine(int line);

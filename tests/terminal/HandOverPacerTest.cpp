@@ -184,13 +184,13 @@ TEST_F(HandOverPacerTest, ARestLastsNoLongerThanTheLineTakesToFillHalfTheTermina
     EXPECT_EQ(pacer.restMs(), 33) << "2 KiB would take 66 ms: the frame ends first";
     now += 33ms;
     EXPECT_TRUE(pacer.chunkQueued(true, 4096)); // 4 KiB in 33 ms
-    EXPECT_EQ(pacer.restMs(), 17) << "2 KiB come in 16.5 ms at that rate";
+    EXPECT_EQ(pacer.restMs(), 16) << "2 KiB come in 16.5 ms at that rate (rounded down)";
     now += 17ms;
     EXPECT_FALSE(pacer.chunkQueued(true, 60000));
-    EXPECT_EQ(pacer.restMs(), 1) << "a sender faster than the reader: look again within a millisecond";
+    EXPECT_EQ(pacer.restMs(), 0) << "a sender faster than the reader: read on at once";
     now += 1ms;
     EXPECT_FALSE(pacer.chunkQueued(true, 100));
-    EXPECT_EQ(pacer.restMs(), 21) << "slow again: 2 KiB take 20.5 ms";
+    EXPECT_EQ(pacer.restMs(), 20) << "slow again: 2 KiB take 20.5 ms";
 }
 
 TEST_F(HandOverPacerTest, NoRestAfterAQuietFrameNorUnpaced) {
