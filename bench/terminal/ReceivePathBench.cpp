@@ -246,6 +246,10 @@ int main(int argc, char** argv) {
                     plain, run.rate / plain);
         std::printf("memory over the 100 MB run: %.1f -> %.1f MB, growing %.1f MB (goal <= 3) %s\n", before, after,
                     after - before, after - before <= 3 ? "met" : "NOT met");
+        // The feeds are this process's own data, not the program's: what is left is Vantel's.
+        const double data = static_cast<double>(text.size() + binary.size() + longText.size()) / 1e6;
+        std::printf("the program after it: %.1f MB (the process less the %.0f MB of feeds it holds; goal <= 55) %s\n",
+                    after - data, data, after - data <= 55 ? "met" : "NOT met");
     }
     if (!complete)
         std::printf("SOME RUNS DID NOT RECEIVE EVERYTHING\n");
