@@ -455,6 +455,27 @@ TEST_F(NetworkPort, AnInterruptEndsExactlyOneWait) {
     EXPECT_EQ(port->waitForInput(20), WaitResult::Timeout);
 }
 
+// A reader gathering a stream rests: input does not end the rest, an interrupt or a close does.
+TEST_F(NetworkPort, ARestIgnoresInputAndEndsOnItsTimeAnInterruptOrAClose) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    server->sendData({'x'});
+    ASSERT_EQ(port->waitForInput(5000), WaitResult::Ready);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port->rest(30), WaitResult::Timeout) << "queued input does not end it";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(25));
+
+    port->interruptWait();
+    EXPECT_EQ(port->rest(60'000), WaitResult::Closed) << "an interrupt ends it, and is taken";
+    EXPECT_EQ(port->waitForInput(1000), WaitResult::Ready);
+
+    WaitResult result = WaitResult::Ready;
+    std::thread rester([&] { result = port->rest(60'000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    port->close();
+    rester.join();
+    EXPECT_EQ(result, WaitResult::Closed);
+}
+
 TEST(NetworkPortConnection, ARefusedConnectionCarriesTheSystemsText) {
     Status status;
     const std::string name = "rfc2217://127.0.0.1:" + std::to_string(serial::testing::freeLoopbackPort());

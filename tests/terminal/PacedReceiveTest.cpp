@@ -142,6 +142,34 @@ TEST(PacedReceive, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryBy
     reader.stop();
 }
 
+// The line's clock stands still, so a resting reader could only end its rest by being stopped.
+TEST(PacedReceive, StoppingAReaderThatRestsEndsItAndKeepsWhatItRead) {
+    PacedLine line;
+    serial::Status status;
+    std::shared_ptr<serial::Port> port = line.cable->openEnd(0, status);
+    ASSERT_TRUE(port);
+    QObject gui;
+    auto reads = std::make_shared<ReadCounter>();
+    Bytes delivered;
+    terminal::ReaderOptions options;
+    options.tap = reads;
+    options.frameClock = line.lineClock();
+    terminal::TReadTheart reader(
+        port, &gui, [&](const std::uint8_t* b, std::size_t n) { delivered.insert(delivered.end(), b, b + n); },
+        [](const QString&) {}, options);
+    line.send(numbered(92 * 100));
+    int ms = 0;
+    while (!line.cable->resting(0) && ms++ < 100) {
+        ASSERT_TRUE(line.step(*reads));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(line.cable->resting(0)) << "the stream is on: the reader rests";
+    reader.stop();
+    EXPECT_TRUE(reader.finished());
+    reader.deliverPending();
+    EXPECT_EQ(delivered.size(), reads->bytes.load()) << "what was read before the stop is delivered";
+}
+
 struct ModeCase {
     ReceiveMode mode;
     bool paced;
