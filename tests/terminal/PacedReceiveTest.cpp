@@ -103,22 +103,32 @@ class PacedLine {
     std::unique_ptr<serial::Port> modem;
 };
 
-TEST(PacedReceive, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryByteInOrder) {
+// A reader on the computer's end of the paced line, its turns counted, what it hands over kept.
+class PacedReader : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        serial::Status status;
+        port = line.cable->openEnd(0, status);
+        ASSERT_TRUE(port);
+        gui.installEventFilter(&counter);
+        terminal::ReaderOptions options;
+        options.tap = reads;
+        options.frameClock = line.lineClock();
+        reader = std::make_unique<terminal::TReadTheart>(
+            port, &gui, [this](const std::uint8_t* b, std::size_t n) { delivered.insert(delivered.end(), b, b + n); },
+            [](const QString&) {}, options);
+    }
+
     PacedLine line;
-    serial::Status status;
-    std::shared_ptr<serial::Port> port = line.cable->openEnd(0, status);
-    ASSERT_TRUE(port);
+    std::shared_ptr<serial::Port> port;
     QObject gui;
     TurnCounter counter;
-    gui.installEventFilter(&counter);
-    auto reads = std::make_shared<ReadCounter>();
+    std::shared_ptr<ReadCounter> reads = std::make_shared<ReadCounter>();
     Bytes delivered;
-    terminal::ReaderOptions options;
-    options.tap = reads;
-    options.frameClock = line.lineClock();
-    terminal::TReadTheart reader(
-        port, &gui, [&](const std::uint8_t* b, std::size_t n) { delivered.insert(delivered.end(), b, b + n); },
-        [](const QString&) {}, options);
+    std::unique_ptr<terminal::TReadTheart> reader;
+};
+
+TEST_F(PacedReader, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryByteInOrder) {
 
     const Bytes sent = numbered(FeedBytes);
     line.send(sent);
@@ -139,24 +149,11 @@ TEST(PacedReceive, ASteadyFeedWakesTheWindowAtMostOncePerFrameAndDeliversEveryBy
     line.cable->advanceTime(std::chrono::milliseconds(JumpFrameMs)); // the last frame ends with no more input
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.size() == sent.size(); }, 5000));
     EXPECT_TRUE(delivered == sent) << "every byte, in the order read";
-    reader.stop();
+    reader->stop();
 }
 
 // The line's clock stands still, so a resting reader could only end its rest by being stopped.
-TEST(PacedReceive, StoppingAReaderThatRestsEndsItAndKeepsWhatItRead) {
-    PacedLine line;
-    serial::Status status;
-    std::shared_ptr<serial::Port> port = line.cable->openEnd(0, status);
-    ASSERT_TRUE(port);
-    QObject gui;
-    auto reads = std::make_shared<ReadCounter>();
-    Bytes delivered;
-    terminal::ReaderOptions options;
-    options.tap = reads;
-    options.frameClock = line.lineClock();
-    terminal::TReadTheart reader(
-        port, &gui, [&](const std::uint8_t* b, std::size_t n) { delivered.insert(delivered.end(), b, b + n); },
-        [](const QString&) {}, options);
+TEST_F(PacedReader, StoppingAReaderThatRestsEndsItAndKeepsWhatItRead) {
     line.send(numbered(92 * 100));
     int ms = 0;
     while (!line.cable->resting(0) && ms++ < 100) {
@@ -164,9 +161,9 @@ TEST(PacedReceive, StoppingAReaderThatRestsEndsItAndKeepsWhatItRead) {
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(line.cable->resting(0)) << "the stream is on: the reader rests";
-    reader.stop();
-    EXPECT_TRUE(reader.finished());
-    reader.deliverPending();
+    reader->stop();
+    EXPECT_TRUE(reader->finished());
+    reader->deliverPending();
     EXPECT_EQ(delivered.size(), reads->bytes.load()) << "what was read before the stop is delivered";
 }
 
