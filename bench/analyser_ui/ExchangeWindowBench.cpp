@@ -6,7 +6,10 @@
 // Prints each median ratio with its goal; never fails on speed.
 //
 //   vantel_exchange_bench [megabytes=20] [repetitions=3]
+#include "bench/Figures.h"
 #include "bench/terminal/BenchProgram.h"
+#include "bench/terminal/Drain.h"
+#include "bench/terminal/RandomData.h"
 #include "bench/terminal/SocatPair.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "tests/support/Child.h"
@@ -38,24 +41,10 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes randomText(std::size_t size, unsigned seed) {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.:;+-=()\"'?!"
-                                        "\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5\xEE\xEF\xF0\xF1\xF2";
-    std::mt19937 random(seed);
-    Bytes data;
-    data.reserve(size + 2);
-    while (data.size() < size) {
-        const std::size_t length = random() % 81;
-        for (std::size_t i = 0; i < length && data.size() < size; ++i)
-            data.push_back(static_cast<std::uint8_t>(alphabet[random() % alphabet.size()]));
-        data.push_back('\r');
-        data.push_back('\n');
-    }
-    data.resize(size);
-    return data;
-}
+using bench::Bytes;
+using bench::load;
+using bench::median;
+using bench::randomText;
 
 // What a modem says on its own and in answers, with a signal that moves.
 Bytes modemLines(std::size_t size, unsigned seed) {
@@ -88,25 +77,7 @@ Bytes modemLines(std::size_t size, unsigned seed) {
     return data;
 }
 
-std::thread writer(int fd, const Bytes& data) {
-    return std::thread([fd, &data] {
-        std::size_t done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::write(fd, data.data() + done, std::min<std::size_t>(65536, data.size() - done));
-            if (n > 0)
-                done += static_cast<std::size_t>(n);
-            else if (errno != EAGAIN && errno != EINTR)
-                break;
-        }
-    });
-}
-
-struct Run {
-    double rate = 0;
-    bool complete = false;
-};
-
-Run vantel(const Bytes& data, bool windowOpen) {
+bench::DrainRun vantel(const Bytes& data, bool windowOpen) {
     bench::SocatPair pair;
     bench::Program program;
     auto& form = program.form();
@@ -114,36 +85,7 @@ Run vantel(const Bytes& data, bool windowOpen) {
     if (windowOpen)
         test_support::child<QAction>(form, "Exchange1")->trigger(); // the menu bar's item
     QCoreApplication::processEvents();
-    test_support::child<QComboBox>(form, "ComboBox1")->setEditText(QString::fromStdString(pair.readEnd));
-    std::thread fill = writer(pair.writeFd, data);
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (form.session().receivedBytes() >= data.size() || clock.elapsed() > 120000)
-            loop.quit();
-    });
-    check.start(5);
-    loop.exec();
-    Run run;
-    run.rate = form.session().receivedBytes() / 1e6 / (clock.nsecsElapsed() / 1e9);
-    run.complete = form.session().receivedBytes() >= data.size();
-    form.SpeedButton26Click();
-    fill.join();
-    return run;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-std::string load() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
+    return bench::drain(form, pair, data);
 }
 
 struct Series {
@@ -180,8 +122,8 @@ int main(int argc, char** argv) {
     vantel(randomText(1000 * 1000, 9), true); // fonts and the first pair cost once per process
     for (int rep = 0; rep < repetitions; ++rep) {
         for (auto [data, series] : {std::pair{&text, &textSeries}, std::pair{&modem, &modemSeries}}) {
-            const Run closed = vantel(*data, false);
-            const Run open = vantel(*data, true);
+            const bench::DrainRun closed = vantel(*data, false);
+            const bench::DrainRun open = vantel(*data, true);
             complete = complete && closed.complete && open.complete;
             series->closed.push_back(closed.rate);
             series->open.push_back(open.rate);

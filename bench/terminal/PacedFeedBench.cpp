@@ -10,6 +10,7 @@
 // Never fails on speed.
 //
 //   vantel_paced_bench [seconds=20] [runs=3] [idle-seconds=10] [bit/s ...]   (921600 and 115200)
+#include "bench/Figures.h"
 #include "bench/terminal/BenchProgram.h"
 #include "bench/terminal/FarEnd.h"
 #include "bench/terminal/Pacer.h"
@@ -43,12 +44,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::load;
+using bench::median;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using Clock = std::chrono::steady_clock;
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -56,13 +55,6 @@ double percentile(std::vector<double> values, double p) {
         return 0;
     const std::size_t at = std::min(values.size() - 1, static_cast<std::size_t>(p * values.size()));
     return values[at];
-}
-
-std::string load() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
 }
 
 // The program's threads by role: the window's thread, the reader, and the others by name.

@@ -6,7 +6,9 @@
 // the machine and the program's memory. Never fails on speed.
 //
 //   vantel_receive_bench [megabytes=20] [repetitions=3] [--long]   (--long adds 100 MB of text)
+#include "bench/Figures.h"
 #include "bench/terminal/BenchProgram.h"
+#include "bench/terminal/Drain.h"
 #include "bench/terminal/RandomData.h"
 #include "bench/terminal/SocatPair.h"
 #include "terminal/OKVHyperTerminal.h"
@@ -40,28 +42,18 @@
 
 namespace {
 
+using bench::load;
+using bench::median;
+
 using bench::Bytes;
 using bench::randomBinary;
 using bench::randomText;
 using bench::SocatPair;
 
-std::thread writer(int fd, const Bytes& data) {
-    return std::thread([fd, &data] {
-        std::size_t done = 0;
-        while (done < data.size()) {
-            const ssize_t n = ::write(fd, data.data() + done, std::min<std::size_t>(65536, data.size() - done));
-            if (n > 0)
-                done += static_cast<std::size_t>(n);
-            else if (errno != EAGAIN && errno != EINTR)
-                break;
-        }
-    });
-}
-
 double plainReader(const Bytes& data) {
     SocatPair pair;
     const int fd = pair.openReadEnd();
-    std::thread fill = writer(pair.writeFd, data);
+    std::thread fill = bench::writeAll(pair.writeFd, data);
     Bytes buffer(65536);
     std::size_t got = 0;
     QElapsedTimer clock;
@@ -80,15 +72,10 @@ double plainReader(const Bytes& data) {
 
 using bench::Program;
 
-struct ProgramRun {
-    double rate = 0;
-    bool complete = false;
-};
-
 // What the user has on the screen while the modem sends.
 enum class Look { Plain, AsciiViewOpen, SelectionAndFindBar };
 
-ProgramRun vantel(const Bytes& data, Look look) {
+bench::DrainRun vantel(const Bytes& data, Look look) {
     SocatPair pair;
     Program program;
     auto& form = program.form();
@@ -102,33 +89,10 @@ ProgramRun vantel(const Bytes& data, Look look) {
         form.screenText().openFind();
     }
     QCoreApplication::processEvents();
-    test_support::child<QComboBox>(form, "ComboBox1")
-        ->setEditText(QString::fromStdString(pair.readEnd)); // opens it, Terminal mode
-    std::thread fill = writer(pair.writeFd, data);
-    QElapsedTimer clock;
-    clock.start();
-    // The GUI thread blocks in its event loop as in the program, looking at the count now and then.
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (form.session().receivedBytes() >= data.size() || clock.elapsed() > 120000)
-            loop.quit();
-    });
-    check.start(5);
-    loop.exec();
-    ProgramRun run;
-    run.rate = form.session().receivedBytes() / 1e6 / (clock.nsecsElapsed() / 1e9);
-    run.complete = form.session().receivedBytes() >= data.size();
-    form.SpeedButton26Click();
-    fill.join();
+    const bench::DrainRun run = bench::drain(form, pair, data);
     if (!program.boxes.boxes.empty())
         std::printf("  (message: %s)\n", program.boxes.boxes.front().text.toLocal8Bit().constData());
     return run;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 std::string status(const char* key) {
@@ -144,13 +108,6 @@ long kilobytes(const char* key) {
     const std::string line = status(key);
     const std::size_t digits = line.find_first_of("0123456789");
     return digits == std::string::npos ? 0 : std::stol(line.substr(digits));
-}
-
-std::string load() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
 }
 
 struct Series {
@@ -206,11 +163,11 @@ int main(int argc, char** argv) {
     }
     for (int rep = 0; rep < repetitions; ++rep) {
         const double plainText = plainReader(text);
-        const ProgramRun closedText = vantel(text, Look::Plain);
+        const bench::DrainRun closedText = vantel(text, Look::Plain);
         const double plainBinary = plainReader(binary);
-        const ProgramRun closedBinary = vantel(binary, Look::Plain);
-        const ProgramRun openText = vantel(text, Look::AsciiViewOpen);
-        const ProgramRun selectedText = vantel(text, Look::SelectionAndFindBar);
+        const bench::DrainRun closedBinary = vantel(binary, Look::Plain);
+        const bench::DrainRun openText = vantel(text, Look::AsciiViewOpen);
+        const bench::DrainRun selectedText = vantel(text, Look::SelectionAndFindBar);
         complete =
             complete && closedText.complete && closedBinary.complete && openText.complete && selectedText.complete;
         selectionSeries.vantelRates.push_back(selectedText.rate);
@@ -239,7 +196,7 @@ int main(int argc, char** argv) {
         const Bytes longText = randomText(100 * 1000 * 1000, 3);
         const double plain = plainReader(longText);
         const double before = kilobytes("VmRSS") / 1000.0;
-        const ProgramRun run = vantel(longText, Look::Plain);
+        const bench::DrainRun run = vantel(longText, Look::Plain);
         const double after = kilobytes("VmRSS") / 1000.0;
         complete = complete && run.complete;
         std::printf("random text, 100 MB, once: Vantel %.1f MB/s, plain reader %.1f MB/s: ratio %.2f\n", run.rate,

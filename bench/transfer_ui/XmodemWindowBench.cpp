@@ -7,6 +7,7 @@
 //
 //   vantel_xmodem_bench [kibibytes=1024] [repetitions=3]
 #include "apps/vantel/VantelApplication.h"
+#include "bench/Figures.h"
 #include "platform/MessageBoxes.h"
 #include "serial/Port.h"
 #include "terminal/OKVHyperTerminal.h"
@@ -41,6 +42,9 @@
 #include <vector>
 
 namespace {
+
+using bench::load;
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
@@ -321,18 +325,6 @@ Run throughSx(const QString& dir, const QString& source, const Bytes& file) {
     reap(rx, 15000);
     reap(sx, 2000);
     return finish(relay, dir + "/" + received, file);
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-std::string load() {
-    std::ifstream in("/proc/loadavg");
-    std::string a, b, c;
-    in >> a >> b >> c;
-    return a + " " + b + " " + c;
 }
 
 } // namespace
