@@ -81,22 +81,13 @@ void ModemSimulator::consoleLine(const std::string& line) {
 // The restart's steps: the port goes when what was written to it has been read (or after a
 // limit), and comes back after the away time on a new terminal.
 bool ModemSimulator::stepReset(sim::TimePoint now) {
-    switch (reset_.tick(now, terminal_.unread() + toTerminal_.pending())) {
-    case sim::ResetCycle::Step::None:
-        return true;
-    case sim::ResetCycle::Step::Unplug:
+    using Step = sim::DeviceTerminal::RestartStep;
+    const Step step =
+        terminal_.followRestart(reset_, now, toTerminal_.pending(), [this](const std::string& line) { report(line); });
+    if (step == Step::Gone)
         toTerminal_.clear();
-        terminal_.unplug();
-        report("the terminal is gone; back in " + std::to_string(reset_.timing().away.count()) + " ms");
-        return true;
-    case sim::ResetCycle::Step::Plug:
-        break;
-    }
-    std::string error;
-    if (!terminal_.plug(error)) {
-        report("cannot come back: " + error);
-        return false;
-    }
+    if (step != Step::Back)
+        return step != Step::Failed;
     setPath(terminal_.path());
     modem_.powerOn(now);
     report("back on " + terminal_.path() + " (firmware " + modem_.revision() + ")");

@@ -7,6 +7,26 @@ DeviceTerminal::DeviceTerminal(DeviceTerminalSettings settings) : settings_(std:
         tree_ = std::make_unique<FakeUsbTree>(settings_.sysfsRoot, settings_.usb);
 }
 
+DeviceTerminal::RestartStep DeviceTerminal::followRestart(ResetCycle& reset, TimePoint now, std::size_t pending,
+                                                          const std::function<void(const std::string&)>& report) {
+    switch (reset.tick(now, unread() + pending)) {
+    case ResetCycle::Step::None:
+        return RestartStep::None;
+    case ResetCycle::Step::Unplug:
+        unplug();
+        report("the terminal is gone; back in " + std::to_string(reset.timing().away.count()) + " ms");
+        return RestartStep::Gone;
+    case ResetCycle::Step::Plug:
+        break;
+    }
+    std::string error;
+    if (!plug(error)) {
+        report("cannot come back: " + error);
+        return RestartStep::Failed;
+    }
+    return RestartStep::Back;
+}
+
 bool DeviceTerminal::plug(std::string& error) {
     if (pty_.isOpen())
         return true;

@@ -8,8 +8,10 @@
 
 #include "FakeUsbTree.h"
 #include "PseudoTerminal.h"
+#include "ResetCycle.h"
 #include "StableLink.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,14 @@ class DeviceTerminal {
 
     bool plug(std::string& error);
     void unplug();
+
+    enum class RestartStep { None, Gone, Back, Failed };
+    // Moves the device's restart on: unplugs once the cycle says what was written (and the
+    // `pending` bytes the device still holds for the port) has been read, plugs back in after
+    // the away time, and reports either. Gone: the device drops its pending bytes; Back: it
+    // powers on; Failed: it cannot come back (reported).
+    RestartStep followRestart(ResetCycle& reset, TimePoint now, std::size_t pending,
+                              const std::function<void(const std::string&)>& report);
 
     bool plugged() const { return pty_.isOpen(); }
     int master() const { return pty_.master(); }

@@ -116,22 +116,13 @@ int ZelSimulator::run(int stopFd, int resetFd) {
 }
 
 bool ZelSimulator::stepReset(sim::TimePoint now) {
-    switch (reset_.tick(now, terminal_.unread() + output_.pending())) {
-    case sim::ResetCycle::Step::None:
-        return true;
-    case sim::ResetCycle::Step::Unplug:
-        terminal_.unplug();
+    using Step = sim::DeviceTerminal::RestartStep;
+    const Step step =
+        terminal_.followRestart(reset_, now, output_.pending(), [this](const std::string& line) { report(line); });
+    if (step == Step::Gone)
         output_.clear();
-        report("the terminal is gone; back in " + std::to_string(reset_.timing().away.count()) + " ms");
-        return true;
-    case sim::ResetCycle::Step::Plug:
-        break;
-    }
-    std::string error;
-    if (!terminal_.plug(error)) {
-        report("cannot come back: " + error);
-        return false;
-    }
+    if (step != Step::Back)
+        return step != Step::Failed;
     {
         std::lock_guard lock(pathMutex_);
         path_ = terminal_.path();
