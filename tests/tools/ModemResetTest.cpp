@@ -15,21 +15,6 @@ namespace {
 
 constexpr Millis Away = 60ms;
 
-// The old terminal reports a hang-up, or its reads end (within a second).
-bool hungUp(TestTerminal& terminal) {
-    pollfd p{terminal.fd(), POLLIN, 0};
-    for (auto end = std::chrono::steady_clock::now() + 1000ms; std::chrono::steady_clock::now() < end;) {
-        if (::poll(&p, 1, 20) == 1) {
-            if (p.revents & (POLLHUP | POLLERR))
-                return true;
-            char buf[256];
-            if (::read(terminal.fd(), buf, sizeof buf) <= 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 class Restart : public testing::Test {
   protected:
     modemsim::ModemSimOptions options() {
@@ -62,7 +47,7 @@ class Restart : public testing::Test {
     void restarting() { restarted_ = std::chrono::steady_clock::now(); }
     // Waits for the hang-up and the return; opens the new terminal.
     void comeBack() {
-        ASSERT_TRUE(hungUp(t_)) << "the old terminal is still there";
+        ASSERT_TRUE(t_.hungUp()) << "the old terminal is still there";
         const std::string moved = waitForLinkToMove(link(), first_);
         ASSERT_FALSE(moved.empty()) << "the link did not move";
         EXPECT_GE(std::chrono::steady_clock::now() - restarted_, Away) << "back too early";
@@ -192,7 +177,7 @@ TEST(RestartMessages, AMessageSentWhileTheModemIsAwayReachesItWhenItIsBack) {
     ASSERT_TRUE(alpha.started() && beta.started() && a.open(alpha.path()) && b.open(beta.path()));
     const std::string old = beta.path();
     beta.requestReset();
-    ASSERT_TRUE(hungUp(b));
+    ASSERT_TRUE(b.hungUp());
     ASSERT_EQ(ask(a, "ATE0;+CMGF=1;+CMGS=\"beta\"", "> "), "ATE0;+CMGF=1;+CMGS=\"beta\"\r\r\n> ");
     a.send("while away\x1a");
     ASSERT_EQ(a.waitFor(OK), "\r\n+CMGS: 1\r\n" + OK);

@@ -73,4 +73,18 @@ std::string TestTerminal::drain(Millis quiet, Millis limit) {
     return std::exchange(kept_, {});
 }
 
+bool TestTerminal::hungUp(Millis limit) {
+    pollfd p{fd(), POLLIN, 0};
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        if (::poll(&p, 1, 20) == 1) {
+            if (p.revents & (POLLHUP | POLLERR))
+                return true;
+            char buf[256];
+            if (::read(fd(), buf, sizeof buf) <= 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace simtest

@@ -32,6 +32,8 @@ class TestTerminal {
     // Reads until the line has been quiet for `quiet` (at most for `limit`); returns
     // everything, the text kept from earlier calls too.
     std::string drain(Millis quiet = 50ms, Millis limit = 2000ms);
+    // The device went: a hang-up is reported or reads end (looked for within `limit`).
+    bool hungUp(Millis limit = 1000ms);
 
   private:
     bool readSome(Millis limit);

@@ -15,20 +15,6 @@ namespace {
 
 using test_support::TempDir;
 
-bool hungUp(TestTerminal& terminal) {
-    pollfd p{terminal.fd(), POLLIN, 0};
-    for (auto end = std::chrono::steady_clock::now() + 1000ms; std::chrono::steady_clock::now() < end;) {
-        if (::poll(&p, 1, 20) == 1) {
-            if (p.revents & (POLLHUP | POLLERR))
-                return true;
-            char buf[256];
-            if (::read(terminal.fd(), buf, sizeof buf) <= 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 enum class Trigger { Command, Signal };
 
 class ZelRestart : public testing::TestWithParam<Trigger> {};
@@ -58,7 +44,7 @@ TEST_P(ZelRestart, TheLogStartsAgainOnANewTerminal) {
     } else {
         zel.requestReset();
     }
-    ASSERT_TRUE(hungUp(device));
+    ASSERT_TRUE(device.hungUp());
     const std::string moved = waitForLinkToMove(options.linkPath, first);
     ASSERT_FALSE(moved.empty());
     EXPECT_GE(std::chrono::steady_clock::now() - restarted, options.reset.away);
@@ -87,7 +73,7 @@ TEST(ZelRestartState, TheDeviceForgetsWhatCommandsSet) {
     ASSERT_EQ(device.waitFor("LINE 3 <ZEL\r\n"), "AT@13\r\r\nOK\r\nZEL> LINE 3 <ZEL\r\n");
     const std::string first = readLink(options.linkPath);
     device.send("AT@00\r");
-    ASSERT_TRUE(hungUp(device));
+    ASSERT_TRUE(device.hungUp());
     ASSERT_FALSE(waitForLinkToMove(options.linkPath, first).empty());
     device.close();
     ASSERT_TRUE(device.open(options.linkPath));
