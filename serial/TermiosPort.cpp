@@ -104,12 +104,23 @@ bool TermiosPort::takeInterrupt() {
 }
 
 WaitResult TermiosPort::waitForInput(int timeoutMs, Status* failure) {
+    return wait(true, timeoutMs, failure);
+}
+
+WaitResult TermiosPort::rest(int timeoutMs) {
+    // Should waiting on our own events fail, the rest is over and the reader looks at the port.
+    const WaitResult result = wait(false, timeoutMs, nullptr);
+    return result == WaitResult::Failed ? WaitResult::Timeout : result;
+}
+
+WaitResult TermiosPort::wait(bool forInput, int timeoutMs, Status* failure) {
     GateVisit visit(gate_);
     if (!visit || takeInterrupt())
         return WaitResult::Closed;
     const Deadline deadline(timeoutMs);
     for (;;) {
-        pollfd fds[3] = {{fd_, POLLIN, 0}, {closeEvent_, POLLIN, 0}, {interruptEvent_, POLLIN, 0}};
+        // poll() passes over a negative descriptor: a rest does not look at the device.
+        pollfd fds[3] = {{forInput ? fd_ : -1, POLLIN, 0}, {closeEvent_, POLLIN, 0}, {interruptEvent_, POLLIN, 0}};
         const int ready = ::poll(fds, 3, deadline.remainingMs());
         if (ready < 0 && errno == EINTR)
             continue;
@@ -143,26 +154,6 @@ WaitResult TermiosPort::hangUpOrReady(Status* failure) {
     if (failure)
         *failure = Status::failure(EIO, "устройство больше не доступно");
     return WaitResult::Failed;
-}
-
-WaitResult TermiosPort::rest(int timeoutMs) {
-    GateVisit visit(gate_);
-    if (!visit || takeInterrupt())
-        return WaitResult::Closed;
-    const Deadline deadline(timeoutMs);
-    for (;;) {
-        pollfd fds[2] = {{closeEvent_, POLLIN, 0}, {interruptEvent_, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, deadline.remainingMs());
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return WaitResult::Timeout; // over, or our own events failed: the reader looks at the port
-        if (fds[0].revents != 0)
-            return WaitResult::Closed;
-        clearEvent(interruptEvent_);
-        if (interruptPending_.exchange(false))
-            return WaitResult::Closed;
-    }
 }
 
 Status TermiosPort::queuedInput(std::size_t& count) {

@@ -45,6 +45,8 @@ class TermiosPort final : public Port {
     void rememberInitialLines();
     Status applyFrameAndSpeed(const LineSettings& settings);
     Status applyLines(const LineSettings& settings);
+    // Waits for input (or, not `forInput`, only for a close or an interrupt).
+    WaitResult wait(bool forInput, int timeoutMs, Status* failure);
     WaitResult hangUpOrReady(Status* failure);
     Status waitWritable(int timeoutMs);
     bool takeInterrupt();
