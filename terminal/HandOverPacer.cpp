@@ -4,6 +4,18 @@
 
 namespace terminal {
 
+namespace {
+// Whole milliseconds of `left`, none when it is over; rounded up, so a wait never ends early,
+// or down.
+int wholeMs(HandOverPacer::Clock::duration left, bool roundUp) {
+    if (left <= HandOverPacer::Clock::duration::zero())
+        return 0;
+    const auto ms = roundUp ? std::chrono::ceil<std::chrono::milliseconds>(left)
+                            : std::chrono::floor<std::chrono::milliseconds>(left);
+    return static_cast<int>(ms.count());
+}
+} // namespace
+
 HandOverPacer::HandOverPacer(Now now, Clock::duration frame, Clock::duration streamFrame, Clock::duration gather)
     : now_(std::move(now)), frame_(frame), streamFrame_(streamFrame), gather_(gather) {
     if (!now_)
@@ -36,7 +48,7 @@ bool HandOverPacer::chunkQueued(bool windowIdle, std::size_t bytes) {
 void HandOverPacer::handOver(Clock::time_point now, bool gathered) {
     // A frame that ends with chunks held was full: data are streaming in.
     streaming_ = held_ || gathered;
-    jumping_ = streaming_ && batch_ > screenful_;
+    jumping_ = streaming_ && batch_ > Screenful;
     batch_ = 0;
     held_ = false;
     last_ = now;
@@ -70,26 +82,16 @@ int HandOverPacer::restMs() const {
     // Up to the end of the frame, so the batch is handed over with its read; never sooner than
     // `gather_` after the last read, should the window not have taken a frame's batch yet.
     const Clock::time_point frameEnd = std::max(lastRead_ + gather_, last_ + frameLength());
-    if (fillTime_ < frameEnd - lastRead_) {
-        // Rounded down: a sender that fills half the buffer within a millisecond is read at once.
-        const Clock::duration left = lastRead_ + fillTime_ - now_();
-        return left <= Clock::duration::zero()
-                   ? 0
-                   : static_cast<int>(std::chrono::floor<std::chrono::milliseconds>(left).count());
-    }
-    const Clock::duration left = frameEnd - now_();
-    if (left <= Clock::duration::zero())
-        return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    // Rounded down: a sender that fills half the buffer within a millisecond is read at once.
+    if (fillTime_ < frameEnd - lastRead_)
+        return wholeMs(lastRead_ + fillTime_ - now_(), false);
+    return wholeMs(frameEnd - now_(), true);
 }
 
 int HandOverPacer::waitLimitMs() const {
     if (!held_)
         return -1;
-    const Clock::duration left = last_ + frameLength() - now_();
-    if (left <= Clock::duration::zero())
-        return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    return wholeMs(last_ + frameLength() - now_(), true);
 }
 
 } // namespace terminal

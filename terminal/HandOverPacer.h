@@ -80,7 +80,7 @@ class HandOverPacer {
     void readWasCut() { cut_ = true; }
 
   private:
-    Clock::duration frameLength() const { return !streaming_ ? frame_ : jumping_ ? jumpFrame_ : streamFrame_; }
+    Clock::duration frameLength() const { return !streaming_ ? frame_ : jumping_ ? JumpFrame : streamFrame_; }
     bool frameOver(Clock::time_point now) const { return !paced_ || now - last_ >= frameLength(); }
     void handOver(Clock::time_point now, bool gathered = false);
 
@@ -88,8 +88,6 @@ class HandOverPacer {
     Clock::duration frame_;
     Clock::duration streamFrame_;
     Clock::duration gather_;
-    Clock::duration jumpFrame_ = JumpFrame;
-    std::size_t screenful_ = Screenful;
     bool streaming_ = false;
     bool jumping_ = false;
     std::size_t batch_ = 0; // bytes queued since the last hand-over
