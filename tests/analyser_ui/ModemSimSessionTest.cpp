@@ -9,11 +9,11 @@
 #include "analyser/ui/ExchangePart.h"
 #include "analyser/ui/RowText.h"
 #include "tests/support/Child.h"
+#include "tests/support/ModemSimProcess.h"
 #include "tests/support/WholeVantel.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -32,17 +32,14 @@ using namespace test_support;
 
 // A modem simulator in a process of its own; its terminal opened raw by the test.
 struct Simulator {
-    QProcess process;
+    ModemSimProcess process;
     int fd = -1;
     std::string path;
 
     bool start(const QStringList& args) {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(VZ_MODEM_SIM), args);
-        if (!process.waitForStarted() ||
-            !waitFor([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; }))
+        if (!process.start(QStringLiteral(VZ_MODEM_SIM), args))
             return false;
-        path = process.readLine().trimmed().toStdString();
+        path = process.terminalPath().toStdString();
         fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0)
             return false;
@@ -56,9 +53,6 @@ struct Simulator {
     ~Simulator() {
         if (fd >= 0)
             ::close(fd);
-        process.terminate();
-        if (!process.waitForFinished(5000))
-            process.kill();
     }
 };
 

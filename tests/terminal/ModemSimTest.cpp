@@ -1,13 +1,13 @@
 // Vantel against the project's modem simulator, a separate process on a pseudo-terminal: keys
 // typed with no control focused reach the modem, and its answers appear on the screen.
 #include "tests/support/Child.h"
+#include "tests/support/ModemSimProcess.h"
 #include "tests/support/WholeVantel.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 
 #include <unistd.h>
@@ -36,14 +36,11 @@ TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
     ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
     setting.write("NoLoadATCommandList\r\nNoFile\r\n");
     setting.close();
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QStringLiteral(VZ_MODEM_SIM),
-              {"--name", QStringLiteral("termtest%1").arg(::getpid()), "--call-dir", work.filePath("calls")});
-    ASSERT_TRUE(sim.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }));
-    const QString terminalPath = QString::fromUtf8(sim.readLine().trimmed());
-    ASSERT_TRUE(terminalPath.startsWith("/dev/")) << terminalPath.toStdString();
+    ModemSimProcess sim;
+    ASSERT_TRUE(sim.start(QStringLiteral(VZ_MODEM_SIM), {"--name", QStringLiteral("termtest%1").arg(::getpid()),
+                                                         "--call-dir", work.filePath("calls")}))
+        << sim.terminalPath().toStdString();
+    const QString terminalPath = sim.terminalPath();
 
     serial::SystemPortProvider ports;
     platform::RecordingMessageBoxes boxes;
@@ -69,9 +66,6 @@ TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
         // Only the open's own boxes may be there: none.
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
     }
-    sim.terminate();
-    if (!sim.waitForFinished(5000))
-        sim.kill();
 }
 
 // A modem restarted by AT+CFUN=1,1 leaves its pseudo-terminal and comes back on another under
@@ -81,12 +75,11 @@ TEST(ModemSimulator, ARestartedModemIsOpenedAgainWithItsSettings) {
     ASSERT_TRUE(work.isValid());
     QDir(work.path()).mkpath("calls");
     const QString link = work.filePath("modem0");
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QStringLiteral(VZ_MODEM_SIM), {"--name", QStringLiteral("cfuntest%1").arg(::getpid()), "--call-dir",
-                                             work.filePath("calls"), "--link", link, "--reset-away", "300"});
-    ASSERT_TRUE(sim.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link) || sim.state() == QProcess::NotRunning; }));
+    ModemSimProcess sim;
+    ASSERT_TRUE(
+        sim.start(QStringLiteral(VZ_MODEM_SIM), {"--name", QStringLiteral("cfuntest%1").arg(::getpid()), "--call-dir",
+                                                 work.filePath("calls"), "--link", link, "--reset-away", "300"}));
+    ASSERT_TRUE(QFileInfo::exists(link));
 
     serial::SystemPortProvider ports;
     WholeVantel v(ports);
@@ -111,9 +104,6 @@ TEST(ModemSimulator, ARestartedModemIsOpenedAgainWithItsSettings) {
     QTest::keyClick(&v.form(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return v.screenText().contains("MODEM-SIM"); }, 5000)) << v.screenText().toStdString();
     EXPECT_TRUE(v.messages().isEmpty()) << v.messages().join('|').toStdString();
-    sim.terminate();
-    if (!sim.waitForFinished(5000))
-        sim.kill();
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // pseudo-terminal under the same link), Vantel opening it again by itself, and ATI answering
 // with the new revision at once.
 #include "tests/support/Child.h"
+#include "tests/support/ModemSimProcess.h"
 #include "tests/support/WholeVantel.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 
@@ -22,13 +22,11 @@ TEST(FirmwareRestart, AfterAnUploadTheModemRestartsAndVantelReopensItWithTheNewR
     ASSERT_TRUE(work.isValid());
     QDir(work.path()).mkpath("calls");
     const QString link = work.filePath("modem0");
-    QProcess sim;
-    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim.start(QStringLiteral(VZ_MODEM_SIM),
-              {"--name", QStringLiteral("fwtest%1").arg(::getpid()), "--call-dir", work.filePath("calls"), "--link",
-               link, "--nak-ms", "200", "--next-image-ms", "300", "--reset-away", "400"});
-    ASSERT_TRUE(sim.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(link) || sim.state() == QProcess::NotRunning; }));
+    ModemSimProcess sim;
+    ASSERT_TRUE(sim.start(QStringLiteral(VZ_MODEM_SIM),
+                          {"--name", QStringLiteral("fwtest%1").arg(::getpid()), "--call-dir", work.filePath("calls"),
+                           "--link", link, "--nak-ms", "200", "--next-image-ms", "300", "--reset-away", "400"}));
+    ASSERT_TRUE(QFileInfo::exists(link));
 
     serial::SystemPortProvider ports;
     WholeVantel v(ports);
@@ -59,9 +57,6 @@ TEST(FirmwareRestart, AfterAnUploadTheModemRestartsAndVantelReopensItWithTheNewR
     ASSERT_TRUE(waitFor([&] { return v.screenText().contains("7.1-test"); }, 5000)) << v.screenText().toStdString();
     EXPECT_TRUE(v.screenText().contains(u("открыт снова")));
     EXPECT_TRUE(v.messages().isEmpty()) << v.messages().join('|').toStdString();
-    sim.terminate();
-    if (!sim.waitForFinished(5000))
-        sim.kill();
 }
 
 } // namespace

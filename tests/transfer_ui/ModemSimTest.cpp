@@ -1,11 +1,11 @@
 // Firmware loading from the programming tab into the project's modem simulator, a separate
 // process on a pseudo-terminal: AT+WDWL, the modem's NAK, "Прошить", and the stored image.
 #include "tests/support/Child.h"
+#include "tests/support/ModemSimProcess.h"
 #include "tests/support/WholeVantel.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTabWidget>
 
 #include <unistd.h>
@@ -20,23 +20,16 @@ class ModemSim : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(work.isValid());
         QDir(work.path()).mkpath("calls");
-        sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sim.start(QStringLiteral(VZ_MODEM_SIM), {"--name", QStringLiteral("uitest%1").arg(::getpid()), "--call-dir",
-                                                 work.filePath("calls"), "--image", image(), "--nak-ms", "200"});
-        ASSERT_TRUE(sim.waitForStarted());
-        ASSERT_TRUE(waitFor([&] { return sim.canReadLine() || sim.state() == QProcess::NotRunning; }));
-        terminalPath = QString::fromUtf8(sim.readLine().trimmed());
-        ASSERT_TRUE(terminalPath.startsWith("/dev/")) << terminalPath.toStdString();
-    }
-    void TearDown() override {
-        sim.terminate();
-        if (!sim.waitForFinished(5000))
-            sim.kill();
+        ASSERT_TRUE(
+            sim.start(QStringLiteral(VZ_MODEM_SIM), {"--name", QStringLiteral("uitest%1").arg(::getpid()), "--call-dir",
+                                                     work.filePath("calls"), "--image", image(), "--nak-ms", "200"}))
+            << sim.terminalPath().toStdString();
+        terminalPath = sim.terminalPath();
     }
     QString image() const { return work.filePath("image.bin"); }
 
     QTemporaryDir work;
-    QProcess sim;
+    ModemSimProcess sim;
     QString terminalPath;
     serial::SystemPortProvider ports;
 };
