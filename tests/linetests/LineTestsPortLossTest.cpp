@@ -39,16 +39,10 @@ class LineTestsPortLoss : public VantelTest {
         child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(3);
         clearMessages();
     }
-    void unplug() {
-        ASSERT_TRUE(ports.unplug("virtual0"));
-        ASSERT_TRUE(waitFor([&] { return !form().session().isOpen(); }));
-        QCoreApplication::processEvents();
-    }
+    // What was sent before the loss is not looked at after the return.
     void plugBack() {
         sentNow();
-        ports.add("virtual0", cable, 0);
-        ASSERT_TRUE(waitFor([&] { return form().session().isOpen(); }, 1000)) << "the port opens again";
-        QCoreApplication::processEvents();
+        VantelTest::plugBack();
     }
     int count(const char* text) { return static_cast<int>(screenText().count(u(text))); }
     QTimer* timerSendWord() { return child<QTimer>(form(), "TimerSendWord"); }

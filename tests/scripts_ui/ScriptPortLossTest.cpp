@@ -31,16 +31,6 @@ class ScriptPortLoss : public VantelTest {
         form().session().setReturnRetryMs(10);
         clearMessages();
     }
-    void unplug() {
-        ASSERT_TRUE(ports.unplug("virtual0"));
-        ASSERT_TRUE(waitFor([&] { return !form().session().isOpen(); }));
-        QCoreApplication::processEvents();
-    }
-    void plugBack() {
-        ports.add("virtual0", cable, 0);
-        ASSERT_TRUE(waitFor([&] { return form().session().isOpen(); }, 1000)) << "the port opens again";
-        QCoreApplication::processEvents();
-    }
     void tick() { scripts().Timer2Timer(); }
     std::string protocol() const { return read("Logs/ScriptLog.atl"); }
     int markers() { return static_cast<int>(screenText().count(u("***") + u(Stopped) + u("***"))); }

@@ -19,6 +19,7 @@
 #include "transfer/ui/TransferPart.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -154,6 +155,18 @@ class VantelTest : public ::testing::Test, public WholeVantel {
     void TearDown() override { app.reset(); }
     // Files the program finds at start-up.
     virtual void prepare() {}
+    // The modem's adapter is pulled out: the open port fails as a vanished device does.
+    void unplug() {
+        ASSERT_TRUE(ports.unplug("virtual0"));
+        ASSERT_TRUE(waitFor([&] { return !form().session().isOpen(); }));
+        QCoreApplication::processEvents();
+    }
+    // And put back under the same name; the program, waiting for it, opens it again.
+    void plugBack() {
+        ports.add("virtual0", cable, 0);
+        ASSERT_TRUE(waitFor([&] { return form().session().isOpen(); }, 1000)) << "the port opens again";
+        QCoreApplication::processEvents();
+    }
 };
 
 } // namespace test_support

@@ -207,11 +207,6 @@ class WindowReturn : public test_support::VantelTest {
     QCheckBox* reconnect() { return control<QCheckBox>("CheckBoxReconnect"); }
     QPushButton* takeRelease() { return control<QPushButton>("SpeedButton26"); }
     QLabel* portPanel() { return control<QLabel>("StatusPanel0"); }
-    void unplug() {
-        ASSERT_TRUE(ports.unplug("virtual0"));
-        ASSERT_TRUE(test_support::waitFor([&] { return !form().session().isOpen(); }));
-        QCoreApplication::processEvents();
-    }
 };
 
 TEST_F(WindowReturn, LossAndReturnAreLinesOnTheScreenAndThePortOpensWithItsSpeed) {

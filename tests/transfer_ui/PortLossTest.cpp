@@ -50,18 +50,12 @@ class PortLoss : public VantelTest {
         ASSERT_TRUE(form().session().reopensAutomatically()) << "on by default";
         clearMessages();
     }
-    void unplug() {
-        ASSERT_TRUE(ports.unplug("virtual0"));
-        ASSERT_TRUE(waitFor([&] { return !form().session().isOpen(); }));
-        QCoreApplication::processEvents();
-    }
 
   public:
+    // What was sent before the loss is not looked at after the return.
     void plugBack() {
         sentNow();
-        ports.add("virtual0", cable, 0);
-        ASSERT_TRUE(waitFor([&] { return form().session().isOpen(); }, 1000)) << "the port opens again";
-        QCoreApplication::processEvents();
+        VantelTest::plugBack();
     }
     // The modem or the far end sends; waits until the program has taken it.
     void modem(const std::string& bytes) {
