@@ -1,7 +1,7 @@
 #include "terminal/AsciiLinesView.h"
 
 #include "terminal/AsciiViewModel.h"
-#include "terminal/CachedScrollBarStyle.h"
+#include "terminal/MovingScrollBar.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -34,8 +34,7 @@ AsciiLinesView::AsciiLinesView(const AsciiViewModel& lines, QWidget* parent)
     rowHeight_ = metrics.height();
     ascent_ = metrics.ascent();
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    verticalScrollBar()->setSingleStep(rowHeight_);
-    CachedScrollBarStyle::install(verticalScrollBar());
+    MovingScrollBar::install(this)->setSingleStep(rowHeight_);
     frame_ = new FrameFollower(
         FrameMs, [this] { refresh(); }, this);
     connect(&lines_, &AsciiViewModel::linesChanged, this, &AsciiLinesView::linesChanged);

@@ -15,17 +15,20 @@ void CachedScrollBarStyle::install(QScrollBar* bar) {
     auto* style = new CachedScrollBarStyle;
     style->setParent(bar);
     bar->setStyle(style);
-    if (style->baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+    if (style->drawsKept())
         // The kept groove covers the whole bar: what lies beneath (the scroll box's frame) is not
         // painted again with every move.
         bar->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+bool CachedScrollBarStyle::drawsKept() const {
+    return baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
 void CachedScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                               QPainter* painter, const QWidget* widget) const {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (control != CC_ScrollBar || !bar || (bar->subControls & Kept) != Kept ||
-        baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    if (control != CC_ScrollBar || !bar || (bar->subControls & Kept) != Kept || !drawsKept())
         return QProxyStyle::drawComplexControl(control, option, painter, widget);
     // Fusion draws nothing else of a scroll bar: no pages beside the slider, no first and last.
     drawKept(*bar, painter, widget);

@@ -25,6 +25,8 @@ class CachedScrollBarStyle : public QProxyStyle {
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override;
+    // Whether bars are drawn from the kept pictures: under Fusion, not under other styles.
+    bool drawsKept() const;
 
   private:
     CachedScrollBarStyle() = default;

@@ -1,5 +1,5 @@
 // TForm1's controls at their fixed positions, its menus, status bar and timers.
-#include "terminal/CachedScrollBarStyle.h"
+#include "terminal/MovingScrollBar.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/ScreenTextActions.h"
 #include "terminal/TerminalSurface.h"
@@ -183,8 +183,7 @@ void TForm1::buildScreenArea(QWidget* parent) {
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Image1 = new TerminalSurface(screen_, ScrollBox1);
     ScrollBox1->setWidget(Image1);
-    ScrollBox1->verticalScrollBar()->setSingleStep(12);
-    CachedScrollBarStyle::install(ScrollBox1->verticalScrollBar());
+    MovingScrollBar::install(ScrollBox1)->setSingleStep(12);
     Image1->onClick = [this] { clearActiveControl(); };
     screen_.setClock(services_.nowMs);
     screenText_ = new ScreenTextActions(*this, *Image1, *ScrollBox1, *services_.boxes, services_.now,

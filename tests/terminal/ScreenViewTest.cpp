@@ -51,10 +51,11 @@ class ShownScreen : public VantelTest {
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
     QWidget* viewport() { return test_support::child<QScrollArea>(form(), "ScrollBox1")->viewport(); }
-    // What the window's buffer shows of the screen: the viewport's part of the window.
-    QImage shown() {
+    // What the window's buffer shows of `widget` (the screen: the viewport).
+    QImage shown(QWidget* widget = nullptr) {
+        widget = widget ? widget : viewport();
         const QImage window = QGuiApplication::primaryScreen()->grabWindow(form().winId()).toImage();
-        const QRect box(viewport()->mapTo(&form(), QPoint(0, 0)), viewport()->size());
+        const QRect box(widget->mapTo(&form(), QPoint(0, 0)), widget->size());
         return window.copy(box).convertToFormat(QImage::Format_RGB32);
     }
 };
@@ -177,6 +178,39 @@ TEST_F(ShownScreen, TheWindowShowsTheScreenAsDrawnWhereverItIsScrolled) {
     form().TerminalPrint(QByteArray("more\r\n"), Qt::black);
     letTimersRun(40);
     same("printed while scrolled back");
+}
+
+// The bar repaints only where its slider was and is: followed frame by frame through the
+// screen's wrap to the top and moved by its own keys, the window shows it as a whole repaint
+// draws it, with no slider left behind.
+TEST_F(ShownScreen, TheScrollBarShowsItsSliderWhereverTheLinesTakeIt) {
+    test_support::child<QTimer>(form(), "Timer_Cursor")->stop();
+    auto same = [&](const char* where) {
+        const QImage view = shown(bar());
+        const QImage whole = bar()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(view.size(), whole.size()) << where;
+        int differ = 0;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                differ += view.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(differ, 0) << where << " at " << bar()->value();
+    };
+    int printed = 0;
+    for (int frame = 0; frame < 14; ++frame) {
+        for (int i = 0; i < 40; ++i, ++printed)
+            form().TerminalPrint(QByteArray("line ") + QByteArray::number(printed) + "\r\n", Qt::black);
+        letTimersRun(40);
+        same("following");
+    }
+    ASSERT_GT(printed, 500) << "the screen wrapped to its top";
+    QTest::keyClick(bar(), Qt::Key_End);
+    letTimersRun(40);
+    same("at the end");
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(bar(), Qt::Key_PageUp);
+        letTimersRun(20);
+        same("a page up");
+    }
 }
 
 class AsciiViewWindow : public VantelTest {
