@@ -318,7 +318,9 @@ void TForm1::buildStatusBar() {
     for (int i = 0; i < 5; ++i) {
         auto* panel = new QLabel(texts[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
+        // Fixed both ways, at the height the bar's layout gives it (20 less 3 above and 2
+        // below): a new text, the clock's every second, then lays out nothing again.
+        panel->setFixedSize(widths[i], 15);
         bar->addWidget(panel);
         StatusPanels.push_back(panel);
     }

@@ -268,12 +268,34 @@ TEST_F(TextFit, EveryTextOfTheMainWindowFitsWithTheLongestRunTimeTexts) {
     // The longest process text is shown while its tab is up; walk() has shown every tab.
     EXPECT_TRUE(misfits.empty()) << report(misfits);
 
-    // The widths of the status bar's panels, left to right.
+    // The widths of the status bar's panels, left to right, each across the bar's text line.
     const int widths[] = {75, 100, 200, 250, 100};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(test_support::child<QLabel>(form(), qPrintable(QStringLiteral("StatusPanel%1").arg(i)))->width(),
-                  widths[i])
-            << i;
+    for (int i = 0; i < 5; ++i) {
+        QLabel* panel = test_support::child<QLabel>(form(), qPrintable(QStringLiteral("StatusPanel%1").arg(i)));
+        EXPECT_EQ(panel->width(), widths[i]) << i;
+        EXPECT_EQ(panel->geometry().top(), 3) << i;
+        EXPECT_EQ(panel->geometry().bottom(), panel->parentWidget()->height() - 3) << i;
+    }
+}
+
+// The clock's panel changes every second: its new text is drawn without laying the status bar
+// out again.
+TEST_F(TextFit, ANewStatusTextLaysNothingOut) {
+    form().show();
+    QCoreApplication::processEvents();
+    struct LayoutCount : QObject {
+        int requests = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            requests += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } count;
+    QWidget* bar = test_support::child<QWidget>(form(), "StatusBar1");
+    bar->installEventFilter(&count);
+    test_support::child<QLabel>(form(), "StatusPanel4")->setText(QString::fromUtf8("Время: 23:59:59"));
+    test_support::child<QLabel>(form(), "StatusPanel3")->setText(QString::fromUtf8("Порт не открыт"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.requests, 0);
 }
 
 TEST_F(TextFit, TheStatusBarShowsTheEndOfALongPortPath) {
