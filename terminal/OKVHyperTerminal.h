@@ -35,6 +35,7 @@ class QTabWidget;
 
 namespace terminal {
 
+class CounterText;
 class ScreenTextActions;
 class TerminalSurface;
 
@@ -253,6 +254,7 @@ class TForm1 : public QMainWindow, public Console {
     QString lastOpenFailure_;
     QTimer* logFlushTimer_ = nullptr; // runs only while the log holds bytes not yet written
     FrameFollower* repaint_ = nullptr;
+    CounterText* sentCounter_ = nullptr; // Edit14's text
     QTimer* noticeTimer_ = nullptr; // puts panel 3 back after a notice
 };
 

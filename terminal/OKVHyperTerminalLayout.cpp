@@ -1,4 +1,5 @@
 // TForm1's controls at their fixed positions, its menus, status bar and timers.
+#include "terminal/CounterText.h"
 #include "terminal/MovingScrollBar.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/ScreenTextActions.h"
@@ -230,6 +231,7 @@ void TForm1::buildTabs(QWidget* parent) {
     Edit14->setReadOnly(true);
     Edit13->setGeometry(220, 200, 110, 20);
     Edit14->setGeometry(220, 226, 110, 20);
+    sentCounter_ = new CounterText(Edit14, [this] { return session_.connection().sentCount(); });
 }
 
 void TForm1::buildMenus() {

@@ -1,5 +1,6 @@
 // TForm1: WritePort and the sent-bytes counter, typed keys, AT commands, the modem lines, BREAK.
 #include "terminal/OKVHyperTerminal.h"
+#include "terminal/CounterText.h"
 #include "terminal/ScreenTextActions.h"
 
 #include "platform/Cp1251.h"
@@ -17,7 +18,7 @@
 namespace terminal {
 
 void TForm1::showSentCounter() {
-    Edit14->setText(QString::number(session_.connection().sentCount()));
+    sentCounter_->changed();
 }
 
 bool TForm1::WritePort(const std::uint8_t* buffer, std::size_t count, ReceiveMode as) {

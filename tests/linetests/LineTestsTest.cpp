@@ -62,7 +62,7 @@ TEST_F(LineTestsTab, ALineGoesOutWithTheTimeStampAndIsPrintedAndCounted) {
     tests().TimerSendWordTimer();
     const std::string expected = cp1251::encode(QString::fromUtf8("abcВремя:10:55:03")) + "\r";
     EXPECT_EQ(sent(expected.size()), expected);
-    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), QString::number(expected.size()));
+    EXPECT_TRUE(waitFor([&] { return sentCounter() == QString::number(expected.size()); }));
     EXPECT_EQ(form().asciiLines().lineCount(), expected.size());
 
     // The array start does nothing while the line test runs; the DCD drop pauses the sends.
@@ -116,9 +116,11 @@ TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
     EXPECT_FALSE(tests().senderRunning());
     EXPECT_FALSE(tests().arrayTestRunning());
     // Every write is counted as it starts; a block caught by the CTS drop is counted but held back.
-    QCoreApplication::processEvents();
-    const auto counted = test_support::child<QLineEdit>(form(), "Edit14")->text().toULongLong();
-    EXPECT_TRUE(counted == stream.size() || counted == stream.size() + 256) << counted << " " << stream.size();
+    std::uint64_t counted = 0;
+    EXPECT_TRUE(waitFor([&] {
+        counted = sentCounter().toULongLong();
+        return counted == stream.size() || counted == stream.size() + 256;
+    })) << counted << " " << stream.size();
 }
 
 TEST_F(LineTestsTab, LeavingTheTabStopsBothTestsSoTheyNeverWriteIntoAnotherTabsExchange) {
@@ -151,7 +153,7 @@ TEST_F(LineTestsTab, CountersFollowTheTrafficAndClear) {
     cable->inject(0, bytes("0123456789"));
     ASSERT_TRUE(waitFor([&] { return test_support::child<QLineEdit>(form(), "Edit13")->text() == "10"; }));
     form().Send_AT_Command("AT");
-    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), "3");
+    EXPECT_TRUE(waitFor([&] { return sentCounter() == "3"; }));
     tests().SpeedButton23->click();
     EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit13")->text(), "0");
     EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), "0");

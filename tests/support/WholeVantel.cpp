@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <random>
@@ -149,6 +150,13 @@ bool WholeVantel::openPort(const QString& name) {
 
 void WholeVantel::selectTab(int index) {
     child<QTabWidget>(form(), "PageControl1")->setCurrentIndex(index);
+}
+
+QString WholeVantel::sentCounter() {
+    form().show();
+    selectTab(3);
+    QCoreApplication::processEvents();
+    return child<QLineEdit>(form(), "Edit14")->text();
 }
 
 void WholeVantel::click(const char* name) {

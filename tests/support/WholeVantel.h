@@ -95,6 +95,9 @@ class WholeVantel {
     // its opening has ended).
     bool openPort(const QString& name = QStringLiteral("virtual0"));
     void selectTab(int index);
+    // The sent-bytes counter as the user reads it: the window shown at the test tab. Its text
+    // follows a frame later, so callers wait for the number they expect.
+    QString sentCounter();
     // A button of the main window clicked like a user; it must be visible and enabled.
     void click(const char* name);
 

@@ -425,7 +425,7 @@ TEST_F(Transmit, TypedKeysGoOutOneByteAtATime) {
     QTest::keyClick(&form(), Qt::Key_Escape);
     QTest::keyClick(&form(), Qt::Key_Backspace);
     EXPECT_EQ(sent(6), std::string("AT\r\x1A\x1B\b"));
-    EXPECT_EQ(test_support::child<QLineEdit>(form(), "Edit14")->text(), "6");
+    EXPECT_EQ(form().session().connection().sentCount(), 6u);
     EXPECT_EQ(form().asciiLines().lineCount(), 0u) << "nothing is echoed locally";
 }
 
@@ -443,6 +443,7 @@ TEST_F(Transmit, AWriteHeldByTheHandshakeGivesUp) {
 }
 
 TEST_F(Transmit, TheCountersCannotBeEditedAndCountEveryByteOffered) {
+    selectTab(3);
     auto* counter = test_support::child<QLineEdit>(form(), "Edit14");
     counter->setFocus();
     QTest::keyClicks(counter, "abc");
@@ -451,8 +452,29 @@ TEST_F(Transmit, TheCountersCannotBeEditedAndCountEveryByteOffered) {
     form().sendTypedByte('x');
     EXPECT_EQ(sent(1), "x");
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(counter->text(), "1");
+    EXPECT_TRUE(waitFor([&] { return counter->text() == "1"; })) << counter->text().toStdString();
     EXPECT_TRUE(test_support::child<QLineEdit>(form(), "Edit13")->isReadOnly());
+}
+
+// The counter's text is set at most once a frame, and not while it is out of sight (the window
+// hidden): then it is right the moment the window comes back.
+TEST_F(Transmit, TheSentCounterIsSetOnceAFrameAndWhenItComesIntoSight) {
+    selectTab(3);
+    auto* counter = test_support::child<QLineEdit>(form(), "Edit14");
+    int texts = 0;
+    QObject::connect(counter, &QLineEdit::textChanged, counter, [&] { ++texts; });
+    for (int i = 0; i < 20; ++i)
+        form().sendTypedByte('x');
+    EXPECT_EQ(sent(20).size(), 20u);
+    ASSERT_TRUE(waitFor([&] { return counter->text() == "20"; })) << counter->text().toStdString();
+    EXPECT_EQ(texts, 1) << "twenty bytes in one turn, set more than once";
+
+    form().hide();
+    form().Send_AT_Command("ATI");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts, 1) << "set out of sight";
+    form().show();
+    EXPECT_EQ(counter->text(), "24") << "not right when it came into sight";
 }
 
 TEST_F(Transmit, IndicatorsFollowTheLines) {

@@ -62,7 +62,7 @@ TEST(ModemSimulator, TypedCommandsAreAnsweredOnTheScreen) {
         const std::string shown = screenText(form, 10);
         EXPECT_EQ(shown.rfind("ATI\n", 0), 0u) << "the modem's echo comes first: " << shown;
         EXPECT_NE(shown.find("MODEM-SIM"), std::string::npos) << shown;
-        EXPECT_EQ(test_support::child<QLineEdit>(form, "Edit14")->text(), "4");
+        EXPECT_EQ(form.session().connection().sentCount(), 4u);
         // Only the open's own boxes may be there: none.
         EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text.toStdString();
     }
