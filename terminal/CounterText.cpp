@@ -6,9 +6,8 @@
 namespace terminal {
 
 CounterText::CounterText(QLineEdit* field, std::function<std::uint64_t()> count)
-    : QObject(field), field_(field), count_(std::move(count)),
-      frame_(
-          FrameFollower::PictureMs, [this] { show(); }, this) {
+    : QObject(field), field_(field), count_(std::move(count)), frame_(
+                                                                   FrameFollower::PictureMs, [this] { show(); }, this) {
     field_->installEventFilter(this);
 }
 

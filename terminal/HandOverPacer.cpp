@@ -29,7 +29,7 @@ bool HandOverPacer::chunkQueued(bool windowIdle, std::size_t bytes) {
     if (bytes > 0) {
         // A second is longer than any rest: the product stays far from overflowing.
         const Clock::duration since = std::min<Clock::duration>(now - lastRead_, std::chrono::seconds(1));
-        fillTime_ = since * static_cast<Clock::rep>(HalfBuffer) / static_cast<Clock::rep>(bytes);
+        fillTime_ = since * static_cast<Clock::rep>(RestBytes) / static_cast<Clock::rep>(bytes);
     }
     // Read after a rest: the stream goes on, though nothing was held in its frame.
     const bool gathered = paced_ && streaming_ && afterRead_;
@@ -82,7 +82,7 @@ int HandOverPacer::restMs() const {
     // Up to the end of the frame, so the batch is handed over with its read; never sooner than
     // `gather_` after the last read, should the window not have taken a frame's batch yet.
     const Clock::time_point frameEnd = std::max(lastRead_ + gather_, last_ + frameLength());
-    // Rounded down: a sender that fills half the buffer within a millisecond is read at once.
+    // Rounded down: a sender that brings `RestBytes` within a millisecond is read at once.
     if (fillTime_ < frameEnd - lastRead_)
         return wholeMs(lastRead_ + fillTime_ - now_(), false);
     return wholeMs(frameEnd - now_(), true);

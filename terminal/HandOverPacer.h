@@ -15,8 +15,9 @@
 // the port alone until the frame is over (and at least `Gather`) and then takes what came
 // meanwhile in one read, handed over at once, so a stream costs one wake-up of each thread a
 // frame however small the chunks the line delivers. A rest never lasts longer than the line
-// takes, at the rate of the last read, to bring `HalfBuffer` bytes: a terminal holds 4 KiB
-// before it holds up the sender, and a sender faster than that is read as fast as it comes.
+// takes, at the rate of the last read, to bring `RestBytes`: a terminal holds 4 KiB, and under
+// flow control holds up the sender 128 bytes short of that; a sender faster than that is read
+// as fast as it comes.
 // The first chunk after a quiet stream frame is again read the moment it comes.
 //
 // Unpaced, every chunk that finds the window idle wakes it at once. The session paces only the
@@ -47,7 +48,9 @@ class HandOverPacer {
     // About 3 KiB a read at 921600 bit/s. Above 1.2 Mbit/s a read takes more than the 4 KiB a
     // Linux terminal hands out at once, so the reader reads again (the driver keeps the rest).
     static constexpr Clock::duration Gather = StreamFrame;
-    static constexpr std::size_t HalfBuffer = 2048;
+    // Three quarters of the terminal's 4 KiB: at 921600 bit/s a rest of 33 ms, two reads a jump
+    // frame, with 10 ms to spare before flow control would hold up the sender.
+    static constexpr std::size_t RestBytes = 3072;
 
     explicit HandOverPacer(Now now = {}, Clock::duration frame = Frame, Clock::duration streamFrame = StreamFrame,
                            Clock::duration gather = Gather);
@@ -97,7 +100,7 @@ class HandOverPacer {
     bool afterRead_ = false;   // a chunk was read and no look found the port empty since
     bool cut_ = false;
     Clock::time_point lastRead_{};
-    Clock::duration fillTime_ = Clock::duration::max(); // for HalfBuffer at the last read's rate
+    Clock::duration fillTime_ = Clock::duration::max(); // for RestBytes at the last read's rate
 };
 
 } // namespace terminal

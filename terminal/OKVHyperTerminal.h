@@ -30,13 +30,13 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QTabWidget;
 
 namespace terminal {
 
 class CounterText;
 class ScreenTextActions;
+class TerminalBox;
 class TerminalSurface;
 
 struct VantelWindows; // the other seven windows, attached after they exist
@@ -166,7 +166,7 @@ class TForm1 : public QMainWindow, public Console {
     QWidget* TabSheet2 = nullptr;
     QWidget* TabSheet3 = nullptr;
     QWidget* TabSheet4 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
+    TerminalBox* ScrollBox1 = nullptr;
     TerminalSurface* Image1 = nullptr;
     ScreenTextActions* screenText_ = nullptr;
     QPushButton* SpeedButton10 = nullptr;
@@ -255,7 +255,7 @@ class TForm1 : public QMainWindow, public Console {
     QTimer* logFlushTimer_ = nullptr; // runs only while the log holds bytes not yet written
     FrameFollower* repaint_ = nullptr;
     CounterText* sentCounter_ = nullptr; // Edit14's text
-    QTimer* noticeTimer_ = nullptr; // puts panel 3 back after a notice
+    QTimer* noticeTimer_ = nullptr;      // puts panel 3 back after a notice
 };
 
 } // namespace terminal

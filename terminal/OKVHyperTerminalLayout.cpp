@@ -1,8 +1,8 @@
 // TForm1's controls at their fixed positions, its menus, status bar and timers.
 #include "terminal/CounterText.h"
-#include "terminal/MovingScrollBar.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/ScreenTextActions.h"
+#include "terminal/TerminalBox.h"
 #include "terminal/TerminalSurface.h"
 #include "terminal/VantelWindows.h"
 
@@ -17,7 +17,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -177,14 +176,10 @@ void TForm1::buildScreenArea(QWidget* parent) {
     for (QPushButton* b : {SpeedButton_Start, SpeedButton_Reset, SpeedButton_Stop})
         b->setFont(bold);
 
-    ScrollBox1 = named(new QScrollArea(parent), "ScrollBox1");
+    ScrollBox1 = named(new TerminalBox(screen_, parent), "ScrollBox1");
     ScrollBox1->setGeometry(352, 32, 405, 492);
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Image1 = new TerminalSurface(screen_, ScrollBox1);
-    ScrollBox1->setWidget(Image1);
-    MovingScrollBar::install(ScrollBox1)->setSingleStep(12);
+    Image1 = ScrollBox1->surface();
     Image1->onClick = [this] { clearActiveControl(); };
     screen_.setClock(services_.nowMs);
     screenText_ = new ScreenTextActions(*this, *Image1, *ScrollBox1, *services_.boxes, services_.now,

@@ -1,10 +1,10 @@
 // TForm1: printing on the terminal screen, clearing it and the cursor blink.
 #include "terminal/ConsoleMessage.h"
 #include "terminal/OKVHyperTerminal.h"
+#include "terminal/TerminalBox.h"
 #include "terminal/TerminalSurface.h"
 
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace terminal {
@@ -42,8 +42,7 @@ void TForm1::repaintScreen() {
     int first = 0;
     int last = 0;
     if (screen_.pendingLines(top / ScreenGeometry::LineHeight, bottom / ScreenGeometry::LineHeight, first, last))
-        Image1->update(0, first * ScreenGeometry::LineHeight, ScreenGeometry::Width,
-                       (last - first + 1) * ScreenGeometry::LineHeight);
+        Image1->updateLines(first, last);
 }
 
 void TForm1::TerminalPrint(const QByteArray& text, QColor colour) {

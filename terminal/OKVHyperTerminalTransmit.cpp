@@ -1,6 +1,6 @@
 // TForm1: WritePort and the sent-bytes counter, typed keys, AT commands, the modem lines, BREAK.
-#include "terminal/OKVHyperTerminal.h"
 #include "terminal/CounterText.h"
+#include "terminal/OKVHyperTerminal.h"
 #include "terminal/ScreenTextActions.h"
 
 #include "platform/Cp1251.h"

@@ -3,6 +3,7 @@
 #include "platform/MessageBoxes.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/PartContext.h"
+#include "terminal/TerminalBox.h"
 #include "terminal/TerminalSurface.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -68,7 +68,7 @@ std::optional<ScreenSaveChoice> chooseWithSaveDialog(QWidget* parent, const Scre
     return choice;
 }
 
-ScreenTextActions::ScreenTextActions(TForm1& form, TerminalSurface& surface, QScrollArea& box,
+ScreenTextActions::ScreenTextActions(TForm1& form, TerminalSurface& surface, TerminalBox& box,
                                      platform::MessageBoxes& boxes, std::function<QDateTime()> now, QString saveFolder)
     : QObject(&form), form_(form), surface_(surface), box_(box), boxes_(boxes), now_(std::move(now)),
       saveFolder_(std::move(saveFolder)) {
@@ -99,7 +99,7 @@ ScreenTextActions::ScreenTextActions(TForm1& form, TerminalSurface& surface, QSc
     buildFindBar(box);
 }
 
-void ScreenTextActions::buildFindBar(QScrollArea& box) {
+void ScreenTextActions::buildFindBar(TerminalBox& box) {
     // Above the screen, in room the box gives up while the bar is open: no line is hidden.
     findBar_ = new QWidget(box.parentWidget());
     findBar_->setObjectName(QStringLiteral("FindBar"));
@@ -269,8 +269,7 @@ void ScreenTextActions::showFound(const std::optional<ScreenFind::Found>& found,
     findStatus_->setText(!found->wrapped ? QString()
                          : forward       ? QStringLiteral("С начала")
                                          : QStringLiteral("С конца"));
-    box_.ensureVisible(found->match.column * G::CharWidth, found->match.line * G::LineHeight + G::LineHeight / 2, 0,
-                       2 * G::LineHeight);
+    box_.ensureVisible(found->match.line * G::LineHeight + G::LineHeight / 2, 2 * G::LineHeight);
     surface_.showMatches(&find_, current_);
 }
 

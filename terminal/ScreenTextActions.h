@@ -16,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QScrollArea;
 class QWidget;
 
 namespace platform {
@@ -26,6 +25,7 @@ class MessageBoxes;
 namespace terminal {
 
 class TForm1;
+class TerminalBox;
 class TerminalSurface;
 
 // The save dialog's answer.
@@ -45,7 +45,7 @@ std::optional<ScreenSaveChoice> chooseWithSaveDialog(QWidget* parent, const Scre
 class ScreenTextActions : public QObject {
     Q_OBJECT
   public:
-    ScreenTextActions(TForm1& form, TerminalSurface& surface, QScrollArea& box, platform::MessageBoxes& boxes,
+    ScreenTextActions(TForm1& form, TerminalSurface& surface, TerminalBox& box, platform::MessageBoxes& boxes,
                       std::function<QDateTime()> now, QString saveFolder);
 
     // The keys of this part; false for every other key, which stays the keyboard rule's.
@@ -64,14 +64,14 @@ class ScreenTextActions : public QObject {
     ScreenSaveChooser chooseSaveFile = chooseWithSaveDialog;
 
   private:
-    void buildFindBar(QScrollArea& box);
+    void buildFindBar(TerminalBox& box);
     void findFromStart();
     void showFound(const std::optional<ScreenFind::Found>& found, bool forward);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TForm1& form_;
     TerminalSurface& surface_;
-    QScrollArea& box_;
+    TerminalBox& box_;
     platform::MessageBoxes& boxes_;
     std::function<QDateTime()> now_;
     QString saveFolder_;

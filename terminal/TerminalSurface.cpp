@@ -2,16 +2,17 @@
 
 #include "terminal/TerminalScreen.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleHints>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace terminal {
 
@@ -19,12 +20,26 @@ using G = ScreenGeometry;
 
 TerminalSurface::TerminalSurface(TerminalScreen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
     setObjectName(QStringLiteral("Image1"));
-    setFixedSize(G::Width, G::Height);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::IBeamCursor);
     edgeScroll_.setInterval(50);
     connect(&edgeScroll_, &QTimer::timeout, this, &TerminalSurface::scrollWhileOutside);
+}
+
+void TerminalSurface::setTop(int top) {
+    const int by = top_ - top;
+    if (by == 0)
+        return;
+    top_ = top;
+    if (std::abs(by) < height())
+        scroll(0, by);
+    else
+        update();
+}
+
+void TerminalSurface::updateLines(int first, int last) {
+    update(0, first * G::LineHeight - top_, G::Width, (last - first + 1) * G::LineHeight);
 }
 
 void TerminalSurface::showMatches(const ScreenFind* find, std::optional<ScreenMatch> current) {
@@ -34,15 +49,16 @@ void TerminalSurface::showMatches(const ScreenFind* find, std::optional<ScreenMa
 }
 
 void TerminalSurface::paintEvent(QPaintEvent* event) {
-    const QRect area = event->rect();
+    const QRect area = event->rect().translated(0, top_); // in the screen's pixels
     const int firstLine = area.top() / G::LineHeight;
     const int lastLine = area.bottom() / G::LineHeight;
     QPainter painter(this);
     if (!paintStraight(painter, event->region())) {
         QImage part(area.size(), QImage::Format_RGB32);
         screen_.paint(part, -area.topLeft(), area);
-        painter.drawImage(area.topLeft(), part);
+        painter.drawImage(event->rect().topLeft(), part);
     }
+    painter.translate(0, -top_);
     paintMatches(painter, firstLine, lastLine);
     paintSelection(painter, firstLine, lastLine);
 }
@@ -65,11 +81,13 @@ bool TerminalSurface::paintStraight(QPainter& painter, const QRegion& region) {
     const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() > QTransform::TxTranslate)
         return false;
-    const QPoint origin(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    const QPoint widgetAt(qRound(toDevice.dx()), qRound(toDevice.dy()));
     // Only where this paint may draw: the region asked for, within what the window lets it.
-    QRegion allowed = region.translated(origin);
+    QRegion allowed = region.translated(widgetAt);
     if (const QRegion clip = engine->systemClip(); !clip.isEmpty())
         allowed &= clip;
+    // Where the screen's top left pixel would be in the buffer.
+    const QPoint origin = widgetAt - QPoint(0, top_);
     for (const QRect& rect : allowed)
         screen_.paint(target, origin, rect.translated(-origin));
     return true;
@@ -107,7 +125,7 @@ void TerminalSurface::paintSelection(QPainter& painter, int firstLine, int lastL
 void TerminalSurface::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
-        const QPoint at = event->position().toPoint();
+        const QPoint at = onScreen(event->position());
         const bool third = sinceDoubleClick_.isValid() &&
                            sinceDoubleClick_.elapsed() < QApplication::styleHints()->mouseDoubleClickInterval() &&
                            (at - doubleClickAt_).manhattanLength() < QApplication::styleHints()->startDragDistance();
@@ -127,7 +145,7 @@ void TerminalSurface::mouseDoubleClickEvent(QMouseEvent* event) {
     // A third click quick enough to count as a double click still selects the line.
     if (event->button() != Qt::LeftButton || thirdClick_)
         return QWidget::mouseDoubleClickEvent(event);
-    const QPoint at = event->position().toPoint();
+    const QPoint at = onScreen(event->position());
     selection_.press(screen_, at.x(), at.y(), SelectUnit::Word);
     dragging_ = true;
     sinceDoubleClick_.start();
@@ -138,7 +156,7 @@ void TerminalSurface::mouseDoubleClickEvent(QMouseEvent* event) {
 void TerminalSurface::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton))
         return QWidget::mouseMoveEvent(event);
-    dragTo(event->position().toPoint());
+    dragTo(onScreen(event->position()));
 }
 
 void TerminalSurface::mouseReleaseEvent(QMouseEvent* event) {
@@ -149,20 +167,16 @@ void TerminalSurface::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
-QScrollArea* TerminalSurface::box() const {
-    return qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+QAbstractScrollArea* TerminalSurface::box() const {
+    return qobject_cast<QAbstractScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
 }
 
 void TerminalSurface::dragTo(QPoint at) {
     dragAt_ = at;
     selection_.drag(screen_, at.x(), at.y());
     update();
-    // Held past the top or bottom of the box, the view keeps moving a line at a time.
-    QScrollArea* area = box();
-    if (!area)
-        return;
-    const QRect seen(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
-    const bool outside = at.y() < seen.top() || at.y() > seen.bottom();
+    // Held past the top or bottom of the view, the view keeps moving a line at a time.
+    const bool outside = at.y() < top_ || at.y() >= top_ + height();
     if (outside && !edgeScroll_.isActive())
         edgeScroll_.start();
     else if (!outside)
@@ -170,17 +184,16 @@ void TerminalSurface::dragTo(QPoint at) {
 }
 
 void TerminalSurface::scrollWhileOutside() {
-    QScrollArea* area = box();
+    QAbstractScrollArea* area = box();
     if (!dragging_ || !area)
         return edgeScroll_.stop();
-    const QRect seen(mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
-    const int step = dragAt_.y() < seen.top() ? -G::LineHeight : G::LineHeight;
+    const int step = dragAt_.y() < top_ ? -G::LineHeight : G::LineHeight;
     QScrollBar* bar = area->verticalScrollBar();
     const int before = bar->value();
     bar->setValue(before + step);
     if (bar->value() == before)
         return; // at the end of the screen
-    // The pointer stays where it is on the box, so on the surface it moves with the view.
+    // The pointer stays where it is on the view, so on the screen it moves with the view.
     dragTo(dragAt_ + QPoint(0, step));
 }
 

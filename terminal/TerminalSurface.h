@@ -1,6 +1,8 @@
-// Image1: the 384 x 6000 drawing surface inside ScrollBox1. Paints only the exposed part of the
-// screen, its lines drawn from the cells straight into the window's buffer, and over it the
-// find's matches and the mouse selection (inverted). What is selected and found is worked out in ScreenText.
+// Image1: the terminal screen's drawing surface, as big as ScrollBox1's view, showing the
+// screen's pixels from row `top()` down. Paints only the exposed part, its lines drawn from the
+// cells straight into the window's buffer, and over it the find's matches and the mouse selection
+// (inverted). Positions of the mouse are taken in the screen's pixels (the top added). What is
+// selected and found is worked out in ScreenText.
 #pragma once
 
 #include "terminal/ScreenText.h"
@@ -12,9 +14,9 @@
 #include <functional>
 #include <optional>
 
+class QAbstractScrollArea;
 class QPainter;
 class QRegion;
-class QScrollArea;
 
 namespace terminal {
 
@@ -26,6 +28,13 @@ class TerminalSurface : public QWidget {
     TerminalSurface(TerminalScreen& screen, QWidget* parent);
     std::function<void()> onClick;
     std::function<void()> onMiddleClick;
+
+    // The first of the screen's pixel rows in sight; a move scrolls what is drawn, or draws
+    // all anew when it is a view or more.
+    int top() const { return top_; }
+    void setTop(int top);
+    // Draws the screen's lines first..last anew where they are in sight.
+    void updateLines(int first, int last);
 
     ScreenSelection& selection() { return selection_; }
     CellRange selectedRange() const { return selection_.range(screen_); }
@@ -41,7 +50,8 @@ class TerminalSurface : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    QScrollArea* box() const;
+    QAbstractScrollArea* box() const;
+    QPoint onScreen(QPointF at) const { return at.toPoint() + QPoint(0, top_); }
     void dragTo(QPoint at);
     void scrollWhileOutside();
     bool paintStraight(QPainter& painter, const QRegion& region);
@@ -50,8 +60,9 @@ class TerminalSurface : public QWidget {
 
     TerminalScreen& screen_;
     ScreenSelection selection_;
+    int top_ = 0;
     bool dragging_ = false;
-    QPoint dragAt_;                  // where the pointer is, in the surface's pixels
+    QPoint dragAt_;                  // where the pointer is, in the screen's pixels
     QTimer edgeScroll_;              // while the pointer is held above or below the box
     QElapsedTimer sinceDoubleClick_; // a press soon after a double click is the third
     QPoint doubleClickAt_;

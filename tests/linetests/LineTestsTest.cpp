@@ -120,7 +120,8 @@ TEST_F(LineTestsTab, TheContinuousSenderFollowsCtsAndTheHandshakeBox) {
     EXPECT_TRUE(waitFor([&] {
         counted = sentCounter().toULongLong();
         return counted == stream.size() || counted == stream.size() + 256;
-    })) << counted << " " << stream.size();
+    })) << counted
+        << " " << stream.size();
 }
 
 TEST_F(LineTestsTab, LeavingTheTabStopsBothTestsSoTheyNeverWriteIntoAnotherTabsExchange) {

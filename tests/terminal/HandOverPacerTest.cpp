@@ -176,21 +176,21 @@ TEST_F(HandOverPacerTest, MoreThanAScreenfulAFrameMakesTheFramesTwiceAsLongUntil
     EXPECT_TRUE(pacer.chunkQueued(true, 100)) << "a frame that brought less: short frames again";
 }
 
-TEST_F(HandOverPacerTest, ARestLastsNoLongerThanTheLineTakesToFillHalfTheTerminalsBuffer) {
+TEST_F(HandOverPacerTest, ARestLastsNoLongerThanTheLineTakesToFillThreeQuartersOfTheTerminalsBuffer) {
     startStream();
     now += 33ms;
     ASSERT_EQ(pacer.restMs(), 0);
     EXPECT_TRUE(pacer.chunkQueued(true, 1024)); // 1 KiB in 33 ms
-    EXPECT_EQ(pacer.restMs(), 33) << "2 KiB would take 66 ms: the frame ends first";
+    EXPECT_EQ(pacer.restMs(), 33) << "3 KiB would take 99 ms: the frame ends first";
     now += 33ms;
     EXPECT_TRUE(pacer.chunkQueued(true, 4096)); // 4 KiB in 33 ms
-    EXPECT_EQ(pacer.restMs(), 16) << "2 KiB come in 16.5 ms at that rate (rounded down)";
+    EXPECT_EQ(pacer.restMs(), 24) << "3 KiB come in 24.75 ms at that rate (rounded down)";
     now += 17ms;
     EXPECT_FALSE(pacer.chunkQueued(true, 60000));
     EXPECT_EQ(pacer.restMs(), 0) << "a sender faster than the reader: read on at once";
     now += 1ms;
     EXPECT_FALSE(pacer.chunkQueued(true, 100));
-    EXPECT_EQ(pacer.restMs(), 20) << "slow again: 2 KiB take 20.5 ms";
+    EXPECT_EQ(pacer.restMs(), 30) << "slow again: 3 KiB take 30.72 ms";
 }
 
 TEST_F(HandOverPacerTest, NoRestAfterAQuietFrameNorUnpaced) {

@@ -35,8 +35,8 @@ constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms, 
 constexpr std::size_t FeedBytes = 92 * 400; // a little less than the feed's time holds
 constexpr int FrameMs = 16;
 constexpr int StreamFrameMs = 33;
-constexpr int JumpFrameMs = 66;     // more than a screenful a frame
-constexpr int GatherMs = 2048 / 92; // a rest brings half of a terminal's 4 KiB at most
+constexpr int JumpFrameMs = 66;                                   // more than a screenful a frame
+constexpr int GatherMs = terminal::HandOverPacer::RestBytes / 92; // the longest rest at the line rate
 
 // Counts the turns posted to the window's object: each is one wake-up of its thread.
 class TurnCounter : public QObject {

@@ -5,6 +5,7 @@
 
 #include "terminal/TerminalSurface.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -33,7 +33,7 @@ class ScreenText : public VantelTest {
         QGuiApplication::clipboard()->clear();
     }
     QWidget* surface() { return child<QWidget>(form(), "Image1"); }
-    QScrollBar* bar() { return child<QScrollArea>(form(), "ScrollBox1")->verticalScrollBar(); }
+    QScrollBar* bar() { return child<QAbstractScrollArea>(form(), "ScrollBox1")->verticalScrollBar(); }
     QWidget* findBar() { return child<QWidget>(form(), "FindBar"); }
     QLineEdit* findEdit() { return child<QLineEdit>(form(), "FindEdit"); }
     QString findStatus() { return child<QLabel>(form(), "FindStatus")->text(); }
@@ -93,7 +93,7 @@ TEST_F(ScreenText, HeldBelowTheBoxTheDragScrollsTheViewOnItsOwn) {
         show(QByteArray("line " + QByteArray::number(i) + "\r\n").constData());
     bar()->setValue(0);
     settle(20);
-    const int height = child<QScrollArea>(form(), "ScrollBox1")->viewport()->height();
+    const int height = child<QAbstractScrollArea>(form(), "ScrollBox1")->viewport()->height();
     QTest::mousePress(surface(), Qt::LeftButton, {}, cell(2, 0, 0));
     QTest::mouseMove(surface(), QPoint(20, height + 20)); // below the box, then held still
     ASSERT_TRUE(waitFor([&] { return bar()->value() >= 10 * G::LineHeight; }, 3000));
@@ -198,7 +198,7 @@ TEST_F(ScreenText, FindGoesForwardBackRoundTheEndsAndScrollsThere) {
     show("+csq: 31,0\r\nok\r\n");
     bar()->setValue(0);
     settle(20);
-    auto* box = child<QScrollArea>(form(), "ScrollBox1");
+    auto* box = child<QAbstractScrollArea>(form(), "ScrollBox1");
     const QRect screenPlace = box->geometry();
 
     key(Qt::Key_F3);
@@ -210,7 +210,7 @@ TEST_F(ScreenText, FindGoesForwardBackRoundTheEndsAndScrollsThere) {
     saveScreenshot(&form(), "screen-find");
     const auto seen = [&](int line) {
         const int top = bar()->value();
-        const int height = child<QScrollArea>(form(), "ScrollBox1")->viewport()->height();
+        const int height = child<QAbstractScrollArea>(form(), "ScrollBox1")->viewport()->height();
         return line * G::LineHeight >= top && (line + 1) * G::LineHeight <= top + height;
     };
     EXPECT_TRUE(seen(1));

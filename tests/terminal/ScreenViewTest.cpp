@@ -8,12 +8,12 @@
 #include "terminal/OutCHARinASCII.h"
 #include "terminal/TerminalSurface.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -39,7 +39,7 @@ class ShownScreen : public VantelTest {
         form().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
     }
-    QScrollBar* bar() { return test_support::child<QScrollArea>(form(), "ScrollBox1")->verticalScrollBar(); }
+    QScrollBar* bar() { return test_support::child<QAbstractScrollArea>(form(), "ScrollBox1")->verticalScrollBar(); }
     void printLines(int count) {
         for (int i = 0; i < count; ++i)
             form().TerminalPrint(QByteArray("line ") + QByteArray::number(i) + "\r\n", Qt::black);
@@ -50,7 +50,7 @@ class ShownScreen : public VantelTest {
         std::string s(b.begin(), b.end());
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
-    QWidget* viewport() { return test_support::child<QScrollArea>(form(), "ScrollBox1")->viewport(); }
+    QWidget* viewport() { return test_support::child<QAbstractScrollArea>(form(), "ScrollBox1")->viewport(); }
     // What the window's buffer shows of `widget` (the screen: the viewport).
     QImage shown(QWidget* widget = nullptr) {
         widget = widget ? widget : viewport();
@@ -70,7 +70,7 @@ class ScrollBack : public ShownScreen, public ::testing::WithParamInterface<Scro
             // Fifteen notches up, over the picture. The picture leaves the wheel to the scroll
             // box's viewport under it, where a real wheel event ends up; a sent one is not
             // passed on, so it goes there directly.
-            QWidget* viewport = test_support::child<QScrollArea>(form(), "ScrollBox1")->viewport();
+            QWidget* viewport = test_support::child<QAbstractScrollArea>(form(), "ScrollBox1")->viewport();
             const QPoint at(100, 100);
             QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 15 * 120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
