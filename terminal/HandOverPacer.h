@@ -42,13 +42,13 @@ class HandOverPacer {
     using Now = std::function<Clock::time_point()>;
     static constexpr Clock::duration Frame = std::chrono::milliseconds(16);
     static constexpr Clock::duration StreamFrame = std::chrono::milliseconds(33);
-    static constexpr Clock::duration JumpFrame = std::chrono::milliseconds(66);
+    static constexpr Clock::duration JumpFrame = std::chrono::milliseconds(100);
     // The terminal's 48 columns by the 41 lines in sight.
     static constexpr std::size_t Screenful = 48 * 41;
     // About 3 KiB a read at 921600 bit/s. Above 1.2 Mbit/s a read takes more than the 4 KiB a
     // Linux terminal hands out at once, so the reader reads again (the driver keeps the rest).
     static constexpr Clock::duration Gather = StreamFrame;
-    // Three quarters of the terminal's 4 KiB: at 921600 bit/s a rest of 33 ms, two reads a jump
+    // Three quarters of the terminal's 4 KiB: at 921600 bit/s a rest of 33 ms, three reads a jump
     // frame, with 10 ms to spare before flow control would hold up the sender.
     static constexpr std::size_t RestBytes = 3072;
 

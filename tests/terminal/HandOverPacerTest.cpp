@@ -156,7 +156,11 @@ TEST_F(HandOverPacerTest, WhileDataStreamInTheReaderRestsUntilTheFrameIsOver) {
     EXPECT_EQ(pacer.restMs(), -1) << "the stream paused: wait for input";
 }
 
-TEST_F(HandOverPacerTest, MoreThanAScreenfulAFrameMakesTheFramesTwiceAsLongUntilLessComes) {
+TEST_F(HandOverPacerTest, MoreThanAScreenfulAFrameMakesTheFramesJumpFramesUntilLessComes) {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const milliseconds jump = duration_cast<milliseconds>(HandOverPacer::JumpFrame);
+    ASSERT_EQ(jump, 100ms);
     startStream(); // 16 chunks without sizes
     now += 33ms;
     ASSERT_EQ(pacer.restMs(), 0);
@@ -165,12 +169,14 @@ TEST_F(HandOverPacerTest, MoreThanAScreenfulAFrameMakesTheFramesTwiceAsLongUntil
     EXPECT_TRUE(pacer.chunkQueued(true, HandOverPacer::Screenful + 1)) << "a screenful: the view can still be read";
     now += 33ms;
     EXPECT_FALSE(pacer.chunkQueued(true, 3000)) << "everything in sight replaced each frame: jump";
-    EXPECT_EQ(pacer.waitLimitMs(), 33);
-    now += 33ms;
+    EXPECT_EQ(pacer.waitLimitMs(), jump.count() - 33);
+    now += jump - 34ms;
+    EXPECT_FALSE(pacer.heldDue()) << "a millisecond before the jump frame's end";
+    now += 1ms;
     EXPECT_TRUE(pacer.heldDue());
     now += 33ms;
     EXPECT_FALSE(pacer.chunkQueued(true, 100)) << "that batch was more than a screenful: still jumping";
-    now += 33ms;
+    now += jump - 33ms;
     EXPECT_TRUE(pacer.heldDue());
     now += 33ms;
     EXPECT_TRUE(pacer.chunkQueued(true, 100)) << "a frame that brought less: short frames again";

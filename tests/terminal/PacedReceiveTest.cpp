@@ -31,11 +31,11 @@ using Bytes = std::vector<std::uint8_t>;
 using terminal::ReceiveMode;
 
 constexpr unsigned LineRate = 921600;       // 92.16 bytes a millisecond
-constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms, 6 of 66 ms
+constexpr int FeedMs = 400;                 // 25 frames of 16 ms, 12 of 33 ms, 4 of 100 ms
 constexpr std::size_t FeedBytes = 92 * 400; // a little less than the feed's time holds
 constexpr int FrameMs = 16;
 constexpr int StreamFrameMs = 33;
-constexpr int JumpFrameMs = 66;                                   // more than a screenful a frame
+constexpr int JumpFrameMs = 100;                                  // more than a screenful a frame
 constexpr int GatherMs = terminal::HandOverPacer::RestBytes / 92; // the longest rest at the line rate
 
 // Counts the turns posted to the window's object: each is one wake-up of its thread.
