@@ -6,6 +6,13 @@ FrameFollower::FrameFollower(int minMs, std::function<void()> draw, QObject* par
     : QObject(parent), minMs_(minMs), draw_(std::move(draw)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &FrameFollower::run);
+    within_.setSingleShot(true);
+    connect(&within_, &QTimer::timeout, this, &FrameFollower::request);
+}
+
+void FrameFollower::requestWithin(int ms) {
+    if (!pending() && !within_.isActive())
+        within_.start(ms);
 }
 
 void FrameFollower::request() {
@@ -27,6 +34,7 @@ void FrameFollower::request() {
 }
 
 void FrameFollower::run() {
+    within_.stop();
     last_.start();
     draw_();
 }

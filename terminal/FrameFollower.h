@@ -22,6 +22,10 @@ class FrameFollower : public QObject {
 
     FrameFollower(int minMs, std::function<void()> draw, QObject* parent);
     void request();
+    // Asks for a drawing within `ms`, or with the next one request() brings sooner: for a change
+    // nobody waits for (the cursor's blink), which while data stream in rides on their frame
+    // instead of costing a picture of its own.
+    void requestWithin(int ms);
     bool pending() const { return posted_ || timer_.isActive(); }
 
   private:
@@ -30,6 +34,7 @@ class FrameFollower : public QObject {
     int minMs_;
     std::function<void()> draw_;
     QTimer timer_;
+    QTimer within_;
     QElapsedTimer last_;
     bool posted_ = false;
 };

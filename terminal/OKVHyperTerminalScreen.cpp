@@ -1,5 +1,6 @@
 // TForm1: printing on the terminal screen, clearing it and the cursor blink.
 #include "terminal/ConsoleMessage.h"
+#include "terminal/HandOverPacer.h"
 #include "terminal/OKVHyperTerminal.h"
 #include "terminal/TerminalBox.h"
 #include "terminal/TerminalSurface.h"
@@ -71,7 +72,9 @@ void TForm1::ClearScreen() {
 
 void TForm1::Timer_CursorTimer() {
     screen_.blinkCursor();
-    scheduleRepaint();
+    // Drawn with the next frame of received bytes, or a jump frame later when none comes.
+    repaint_->requestWithin(
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(HandOverPacer::JumpFrame).count()));
 }
 
 } // namespace terminal

@@ -1,0 +1,50 @@
+// The window's drawings after hand-overs: at most one per turn of the event loop, and a change
+// nobody waits for (the cursor's blink) drawn with the next frame or within its own time.
+#include "terminal/FrameFollower.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using terminal::FrameFollower;
+
+// Lets the event loop run until `ms` have passed.
+void runFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+}
+
+TEST(FrameFollower, ManyRequestsInOneTurnDrawOnce) {
+    int drawn = 0;
+    FrameFollower frame(
+        0, [&] { ++drawn; }, nullptr);
+    frame.request();
+    frame.request();
+    EXPECT_EQ(drawn, 0) << "drawn within the request";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn, 1);
+}
+
+TEST(FrameFollower, AChangeThatCanWaitRidesOnTheNextFrameOrIsDrawnInItsTime) {
+    int drawn = 0;
+    FrameFollower frame(
+        0, [&] { ++drawn; }, nullptr);
+    frame.requestWithin(30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn, 0) << "drawn before its time with nothing else to draw";
+    frame.request(); // received bytes: drawn now, the waiting change with them
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn, 1);
+    runFor(50);
+    EXPECT_EQ(drawn, 1) << "the change was drawn again after the frame that drew it";
+
+    frame.requestWithin(10);
+    runFor(40);
+    EXPECT_EQ(drawn, 2) << "with no frame coming, the change is drawn in its time";
+}
+
+} // namespace
