@@ -11,8 +11,12 @@ FrameFollower::FrameFollower(int minMs, std::function<void()> draw, QObject* par
 }
 
 void FrameFollower::requestWithin(int ms) {
-    if (!pending() && !within_.isActive())
-        within_.start(ms);
+    if (pending() || within_.isActive())
+        return;
+    // Nothing drawn for that long: no frame is coming to ride on.
+    if (!last_.isValid() || last_.elapsed() >= ms)
+        return request();
+    within_.start(ms);
 }
 
 void FrameFollower::request() {

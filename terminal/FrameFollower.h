@@ -24,7 +24,7 @@ class FrameFollower : public QObject {
     void request();
     // Asks for a drawing within `ms`, or with the next one request() brings sooner: for a change
     // nobody waits for (the cursor's blink), which while data stream in rides on their frame
-    // instead of costing a picture of its own.
+    // instead of costing a picture of its own. With nothing drawn for `ms`, it is a request().
     void requestWithin(int ms);
     bool pending() const { return posted_ || timer_.isActive(); }
 

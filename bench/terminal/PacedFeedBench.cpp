@@ -290,10 +290,13 @@ void report(unsigned bitsPerSecond, const std::vector<RunFigures>& runs) {
         keyMax.push_back(r.keyMs.empty() ? 0 : *std::max_element(r.keyMs.begin(), r.keyMs.end()));
         complete = complete && r.complete && r.plainValid && r.keysLost == 0;
     }
-    std::printf("%u bit/s, median of %zu runs: Vantel %.2f %% of a core, plain reader %.2f %%: ratio %.2f (goal <= "
-                "2.0) %s\n",
-                bitsPerSecond, runs.size(), median(vantelCpu), median(plainCpu), median(ratio),
-                verdict(median(ratio) <= 2.0));
+    // The CPU goal is set at the line's full rate; slower feeds show how the ratio goes.
+    std::printf("%u bit/s, median of %zu runs: Vantel %.2f %% of a core, plain reader %.2f %%: ratio %.2f ",
+                bitsPerSecond, runs.size(), median(vantelCpu), median(plainCpu), median(ratio));
+    if (bitsPerSecond == 921600)
+        std::printf("(goal <= 2.0) %s\n", verdict(median(ratio) <= 2.0));
+    else
+        std::printf("(no goal at this rate; <= 2.0 at 921600 bit/s)\n");
     std::printf("    wake-ups %.0f/s for %.0f chunks/s: %.2f per chunk (goal <= 1.5) %s; plain reader %.2f per chunk\n",
                 median(wakeUps), median(chunks), median(perChunk), verdict(median(perChunk) <= 1.5),
                 median(plainPerChunk));

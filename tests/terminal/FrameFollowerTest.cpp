@@ -33,18 +33,28 @@ TEST(FrameFollower, AChangeThatCanWaitRidesOnTheNextFrameOrIsDrawnInItsTime) {
     int drawn = 0;
     FrameFollower frame(
         0, [&] { ++drawn; }, nullptr);
+    frame.request();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(drawn, 1); // frames are coming
+
     frame.requestWithin(30);
     QCoreApplication::processEvents();
-    EXPECT_EQ(drawn, 0) << "drawn before its time with nothing else to draw";
+    EXPECT_EQ(drawn, 1) << "drawn before its time while frames come";
     frame.request(); // received bytes: drawn now, the waiting change with them
     QCoreApplication::processEvents();
-    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(drawn, 2);
     runFor(50);
-    EXPECT_EQ(drawn, 1) << "the change was drawn again after the frame that drew it";
+    EXPECT_EQ(drawn, 2) << "the change was drawn again after the frame that drew it";
 
-    frame.requestWithin(10);
+    frame.requestWithin(30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn, 3) << "no frame for longer than it may wait: drawn at once";
+
+    frame.requestWithin(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn, 3);
     runFor(40);
-    EXPECT_EQ(drawn, 2) << "with no frame coming, the change is drawn in its time";
+    EXPECT_EQ(drawn, 4) << "with no frame coming after all, the change is drawn in its time";
 }
 
 } // namespace
