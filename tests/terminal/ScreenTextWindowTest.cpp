@@ -108,6 +108,21 @@ TEST_F(ScreenText, HeldBelowTheBoxTheDragScrollsTheViewOnItsOwn) {
     EXPECT_GE(copied.size(), height / G::LineHeight + 8) << "the selection went on with the view";
 }
 
+// Scrolled back, the pointer selects the lines it is over, and they are drawn inverted there.
+TEST_F(ScreenText, ADragInAViewScrolledBackSelectsTheLinesUnderThePointer) {
+    for (int i = 0; i < 100; ++i)
+        show(QByteArray("line " + QByteArray::number(i) + "\r\n").constData());
+    bar()->setValue(60 * G::LineHeight);
+    settle(20);
+    drag(cell(0, 0, 0), cell(1, 6, 7)); // the view's first two lines
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), "line 60\nline 61");
+    const QImage picture = surface()->grab().toImage();
+    const QColor back = form().screen().background();
+    EXPECT_EQ(picture.pixelColor(cell(0, 20)).rgb(), qRgb(255 - back.red(), 255 - back.green(), 255 - back.blue()));
+    EXPECT_EQ(picture.pixelColor(cell(2, 20)).rgb(), back.rgb());
+}
+
 TEST_F(ScreenText, DoubleClickSelectsAWordAndATripleClickALine) {
     show("+CREG: 1,\"Связь_2\"\r\n");
     QTest::mouseDClick(surface(), Qt::LeftButton, {}, cell(0, 12));
