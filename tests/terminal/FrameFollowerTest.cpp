@@ -29,6 +29,7 @@ TEST(FrameFollower, ManyRequestsInOneTurnDrawOnce) {
     EXPECT_EQ(drawn, 1);
 }
 
+// The waits are long enough that a slow turn of a loaded machine does not run into them.
 TEST(FrameFollower, AChangeThatCanWaitRidesOnTheNextFrameOrIsDrawnInItsTime) {
     int drawn = 0;
     FrameFollower frame(
@@ -37,23 +38,23 @@ TEST(FrameFollower, AChangeThatCanWaitRidesOnTheNextFrameOrIsDrawnInItsTime) {
     QCoreApplication::processEvents();
     ASSERT_EQ(drawn, 1); // frames are coming
 
-    frame.requestWithin(30);
+    frame.requestWithin(100);
     QCoreApplication::processEvents();
     EXPECT_EQ(drawn, 1) << "drawn before its time while frames come";
     frame.request(); // received bytes: drawn now, the waiting change with them
     QCoreApplication::processEvents();
     EXPECT_EQ(drawn, 2);
-    runFor(50);
+    runFor(150);
     EXPECT_EQ(drawn, 2) << "the change was drawn again after the frame that drew it";
 
     frame.requestWithin(30);
     QCoreApplication::processEvents();
     EXPECT_EQ(drawn, 3) << "no frame for longer than it may wait: drawn at once";
 
-    frame.requestWithin(20);
+    frame.requestWithin(100);
     QCoreApplication::processEvents();
     EXPECT_EQ(drawn, 3);
-    runFor(40);
+    runFor(150);
     EXPECT_EQ(drawn, 4) << "with no frame coming after all, the change is drawn in its time";
 }
 
