@@ -122,12 +122,8 @@ WaitResult Rfc2217Port::waitForInput(int timeoutMs, Status* failure) {
         changed_.wait(lock, settled);
     else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), settled))
         return WaitResult::Timeout;
-    if (stopping_)
+    if (takeClose())
         return WaitResult::Closed;
-    if (interruptPending_) {
-        interruptPending_ = false;
-        return WaitResult::Closed;
-    }
     if (inputHead_ < input_.size())
         return WaitResult::Ready;
     if (failure)
@@ -142,13 +138,16 @@ WaitResult Rfc2217Port::rest(int timeoutMs) {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
                       [this] { return stopping_ || interruptPending_; });
+    return takeClose() ? WaitResult::Closed : WaitResult::Timeout;
+}
+
+bool Rfc2217Port::takeClose() {
     if (stopping_)
-        return WaitResult::Closed;
-    if (interruptPending_) {
-        interruptPending_ = false;
-        return WaitResult::Closed;
-    }
-    return WaitResult::Timeout;
+        return true;
+    if (!interruptPending_)
+        return false;
+    interruptPending_ = false;
+    return true;
 }
 
 void Rfc2217Port::interruptWait() {

@@ -92,6 +92,8 @@ class Rfc2217Port final : public Port {
     bool transmit();
     void lose(Status why);
     void wake();
+    // A wait ends Closed: the port is closing, or an interrupt came (it is taken). Mutex held.
+    bool takeClose();
     void handle(const telnet::Command& command); // mutex held
     void handleOption(std::uint8_t verb, std::uint8_t option);
     void handleComPort(const telnet::Bytes& payload);

@@ -100,10 +100,8 @@ WaitResult VirtualPort::waitForInput(int timeoutMs, Status* failure) {
     for (;;) {
         if (!mine())
             return WaitResult::Closed;
-        if (end().interrupted) {
-            end().interrupted = false;
+        if (takeInterrupt())
             return WaitResult::Closed;
-        }
         if (const int err = cable_->failureOf(side_, Operation::Wait); err != 0) {
             if (failure)
                 *failure = Status::fromErrno(err);
@@ -127,19 +125,23 @@ WaitResult VirtualPort::rest(int timeoutMs) {
     const Clock::time_point until = cable_->lineNow() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     end().restUntil = until;
     for (;;) {
-        WaitResult result = WaitResult::Timeout;
         if (!mine())
             return WaitResult::Closed; // the end belongs to another opening now: leave it alone
-        if (end().interrupted) {
-            end().interrupted = false;
-            result = WaitResult::Closed;
-        } else if (cable_->lineNow() < until) {
+        const bool interrupted = takeInterrupt();
+        if (!interrupted && cable_->lineNow() < until) {
             waitUntil(cable_->changed_, held, cable_->wakeFor(until));
             continue;
         }
         end().restUntil.reset();
-        return result;
+        return interrupted ? WaitResult::Closed : WaitResult::Timeout;
     }
+}
+
+bool VirtualPort::takeInterrupt() const {
+    if (!end().interrupted)
+        return false;
+    end().interrupted = false;
+    return true;
 }
 
 void VirtualPort::interruptWait() {

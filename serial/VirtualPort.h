@@ -41,6 +41,8 @@ class VirtualPort final : public Port {
     Status admit(Operation op) const;
     Lock lock() const { return Lock(cable_->mutex_); }
     VirtualCable::End& end() const { return cable_->ends_[side_]; }
+    // An interrupt came for this end's wait: it is taken. Expects the cable's mutex held.
+    bool takeInterrupt() const;
     // Waits for a change until `deadline`; false when it had already passed.
     bool waitChange(Lock& held, const Deadline& deadline) const;
     std::size_t room() const;
