@@ -25,8 +25,8 @@ void TerminalBox::fitToViewport() {
     surface_->setGeometry(0, 0, G::Width, height);
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(height);
+    // A range that cuts the value moves the bar, and scrollContentsBy() the surface with it.
     bar->setRange(0, std::max(0, G::Height - height));
-    surface_->setTop(bar->value());
 }
 
 void TerminalBox::resizeEvent(QResizeEvent* event) {
