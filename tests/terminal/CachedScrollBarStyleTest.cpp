@@ -1,6 +1,7 @@
 // A scroll bar drawn from kept pictures looks exactly like one the style draws live: at every
 // position, after a resize, disabled, and after its colours change.
 #include "terminal/CachedScrollBarStyle.h"
+#include "tests/support/Pictures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -27,17 +28,7 @@ struct Bars {
         kept.setValue(value);
     }
     // The pixels that differ between the two pictures.
-    int differences() {
-        const QImage a = live.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage b = kept.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (a.size() != b.size())
-            return -1;
-        int count = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                count += a.pixel(x, y) != b.pixel(x, y);
-        return count;
-    }
+    int differences() { return test_support::differingPixels(live.grab().toImage(), kept.grab().toImage()); }
 };
 
 TEST(CachedScrollBarStyle, LooksLikeTheLiveBarAtEveryPositionSizeAndState) {

@@ -2,6 +2,7 @@
 // back, the clear button, the rows of the ASCII view. Driven by real input events, with the
 // blink and the repaint timers running.
 #include "tests/support/Child.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/WholeVantel.h"
 
 #include "terminal/AsciiLinesView.h"
@@ -186,14 +187,8 @@ TEST_F(ShownScreen, TheWindowShowsTheScreenAsDrawnWhereverItIsScrolled) {
 TEST_F(ShownScreen, TheScrollBarShowsItsSliderWhereverTheLinesTakeIt) {
     test_support::child<QTimer>(form(), "Timer_Cursor")->stop();
     auto same = [&](const char* where) {
-        const QImage view = shown(bar());
-        const QImage whole = bar()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(view.size(), whole.size()) << where;
-        int differ = 0;
-        for (int y = 0; y < view.height(); ++y)
-            for (int x = 0; x < view.width(); ++x)
-                differ += view.pixel(x, y) != whole.pixel(x, y);
-        EXPECT_EQ(differ, 0) << where << " at " << bar()->value();
+        // -1: the two pictures are not even the same size.
+        EXPECT_EQ(differingPixels(shown(bar()), bar()->grab().toImage()), 0) << where << " at " << bar()->value();
     };
     int printed = 0;
     for (int frame = 0; frame < 14; ++frame) {
